@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "core/types.h"
+
+namespace eco {
+
+using StageList = std::array<int, 9>;
+
+struct CampaignState {
+    // mission values
+    double stage_timer = 60 * FPS, stage_timer_max = 60 * FPS;
+    double stage_life = NONE, stage_life_max = NONE;
+    double stage_score = 0, stage_score_max = 0;
+
+    std::array<std::string, 7> continentNames{"ASIA", "NORTH AMERICA", "SOUTH AMERICA", "LOCKED",
+                                              "LOCKED", "LOCKED", "LOCKED"};
+    int continent = 0;
+    double continent_from = 3, continent_to = 3;
+    int stage_selected = 0;
+    int stage_selected_id = NONE;
+    double xPin = 0, yPin = 0, xPin_to = 0, yPin_to = 0;
+
+    StageList stage_status_asia{1, 0, 0, 0, 0, 0, 0, 0, 0};
+    StageList stage_status_na{};
+    StageList stage_status_sa{};
+    StageList star_progress_asia{};
+    StageList star_progress_na{};
+    StageList star_progress_sa{};
+
+    // The lists themselves, not copies, so every write lands in the continent's own list.
+    StageList& status_list(int c) { return c == 1 ? stage_status_na : (c == 2 ? stage_status_sa : stage_status_asia); }
+    StageList& star_list(int c) { return c == 1 ? star_progress_na : (c == 2 ? star_progress_sa : star_progress_asia); }
+    const StageList& status_list(int c) const {
+        return c == 1 ? stage_status_na : (c == 2 ? stage_status_sa : stage_status_asia);
+    }
+    const StageList& star_list(int c) const {
+        return c == 1 ? star_progress_na : (c == 2 ? star_progress_sa : star_progress_asia);
+    }
+};
+
+}  // namespace eco

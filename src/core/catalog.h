@@ -1,0 +1,62 @@
+#pragma once
+// Geometry of every picture and the font list, as the asset build wrote them.
+#include <string>
+#include <vector>
+
+#include "sprite_ids.h"
+
+namespace eco {
+
+struct MaskFrame {
+    int left = 0, top = 0, right = 0, bottom = 0;  // opaque box, local pixels, right/bottom exclusive
+    int cols = 0, rows = 0;
+    std::vector<unsigned char> bits;  // row-major, one bit per cell, rows padded to whole bytes
+    bool cell(int cx, int cy, int cell_size) const;
+    bool at(double lx, double ly, int cell_size) const;
+};
+
+struct Collision {
+    enum class Shape { Rect, Circle, Alpha } shape = Shape::Rect;
+    double left = 0, top = 0, right = 0, bottom = 0;  // rect (and the bounds of a circle)
+    double cx = 0, cy = 0, r = 0;                      // circle
+    int cell = 4;
+    std::vector<MaskFrame> frames;  // alpha
+};
+
+struct SpriteInfo {
+    std::string name;
+    int frames = 1;
+    double width = 1, height = 1, xorig = 0, yorig = 0;
+    bool placeholder = true;
+    bool known = false;  // found in the catalog file
+    Collision collision;
+};
+
+struct FontInfo {
+    std::string file;  // relative to the asset folder
+    int size = 32;
+};
+
+class Catalog {
+public:
+    // Reads <dir>/catalog.json; missing or broken entries fall back to a 64 x 64 centred box.
+    bool load(const std::string& dir, std::string& error);
+    const SpriteInfo& sprite(int id) const;
+    const std::string& dir() const { return dir_; }
+    const std::vector<FontInfo>& fonts() const { return fonts_; }
+    std::string sprite_file(int id, int frame) const;
+
+    // One catalog per process: it is immutable after start-up.
+    static Catalog& global();
+    // Finds the asset folder (beside the binary, or the build's own) and loads it once.
+    static const Catalog& ensure_loaded(std::string* error = nullptr);
+
+private:
+    std::string dir_;
+    std::vector<SpriteInfo> sprites_;
+    std::vector<FontInfo> fonts_;
+};
+
+std::string asset_dir_guess();
+
+}  // namespace eco

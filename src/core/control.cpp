@@ -1,0 +1,139 @@
+#include "core/control.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "campaign/campaign.h"
+#include "campaign/save.h"
+#include "core/branches.h"
+#include "core/button.h"
+#include "core/catalog.h"
+#include "core/helpers.h"
+
+namespace eco {
+
+oControl::oControl(Platform& p, const GameOptions& opts)
+    : platform(p), gfx(p), audio(p), options(opts) {
+    devmode = opts.devmode;
+    if (devmode) {
+        for (int c = 0; c < 3; ++c) status_list(c).fill(1);
+    }
+    player_avatar_scale.assign(static_cast<std::size_t>(Catalog::global().sprite(spr_avatar_player).frames), 0.9);
+    tutorial_init(*this);
+    init_scrolling(*this);
+    init_typing(*this);
+
+    const std::uint64_t seed =
+        opts.seeded ? opts.seed
+                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                          static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    rng.reseed(seed);
+
+    game_load_json(*this);
+    audio.volume_set_sfx(audio_vol_sfx);
+    audio.volume_set_music(audio_vol_music);
+    platform.set_fullscreen(fullscreen);
+}
+
+void oControl::frame() {
+    update_phase();
+    draw_phase();
+    ++frames_run;
+}
+
+void oControl::update_phase() {
+    keycontrols(*this);
+    world.each<oButton>([&](oButton& b) { b.update(*this); });
+    world.each_of(Kind::oGame, [&](Instance& g) { g.update(*this); });
+    // the kinds that step themselves
+    for (Kind k : {Kind::oStage, Kind::oFire, Kind::oTrash, Kind::oCoral, Kind::oShip, Kind::oBullet})
+        world.each_of(k, [&](Instance& i) { i.update(*this); });
+}
+
+void oControl::entry_cleanup() {
+    world.destroy_all(Kind::oButton);
+    world.destroy_all(Kind::oStage);
+    world.destroy_all(Kind::oFire);
+    paused = false;
+}
+
+void oControl::no_overlay_branch() {
+    world.each<oButton>([&](oButton& b) {
+        if (b.screenLevel >= 9) world.destroy(b);
+    });
+    counterB = cMax;
+    trivia_question_spr = NONE;
+    trivia_answer_spr = NONE;
+    trivia_answer_correct = NONE;
+}
+
+void oControl::fade_step() {
+    if (screenA != screenA_to) {
+        loading = static_cast<int>(approach(loading, fadeMax));
+        if (loading == fadeMax) {
+            screenA = screenA_to;
+            screenB = NONE;
+        }
+    } else {
+        loading = static_cast<int>(approach(loading, 0));
+    }
+}
+
+void oControl::draw_phase() {
+    gfx.draw_set_text(4, 1, 1, c_white);
+    button_last_id = button_get_hover(*this);
+    if (loading == fadeMax) entry_cleanup();
+
+    switch (screenA) {
+        case screen::title: screen_title(*this); break;
+        case screen::lobby: screen_lobby(*this); break;
+        case screen::avatar: screen_avatar(*this); break;
+        case screen::name: screen_name(*this); break;
+        case screen::continent: screen_continent(*this); break;
+        case screen::stageselect: screen_stageselect(*this); break;
+        case screen::database: screen_database(*this); break;
+        case screen::mission: screen_mission(*this); break;
+        default: break;  // no branch: only the common layers
+    }
+    world.each<oButton>([&](oButton& b) {
+        if (b.screenLevel < 9) b.draw(*this);
+    });
+    tutorial_checker(*this);
+
+    if (screenB != NONE) counterB = static_cast<int>(approach(counterB, 0));
+    cMax = FPS / 4;
+
+    bool has_branch = false;
+    switch (screenB) {
+        case overlay::fact: has_branch = overlay_fact(*this); break;
+        case overlay::settings: has_branch = overlay_settings(*this); break;
+        case overlay::pause: has_branch = overlay_pause(*this); break;
+        case overlay::tutorial: has_branch = overlay_tutorial(*this); break;
+        case overlay::mission_fact: has_branch = overlay_mission_fact(*this); break;
+        case overlay::quiz: has_branch = overlay_quiz(*this); break;
+        case overlay::failed: has_branch = overlay_failed(*this); break;
+        case overlay::complete: has_branch = overlay_complete(*this); break;
+        default: break;
+    }
+    if (!has_branch) no_overlay_branch();
+    world.each<oButton>([&](oButton& b) {
+        if (b.screenLevel >= 9) b.draw(*this);
+    });
+
+    if (!paused) ++current_step;
+    xPin = ease_toward(xPin, xPin_to, 0.3);
+    yPin = ease_toward(yPin, yPin_to, 0.3);
+    continent_from = ease_toward(continent_from, continent_to, 0.1);
+    continent = static_cast<int>(wrap(7 - std::round(continent_from) + 3, 0, 7));
+    step_scrolling(*this);
+    fade_step();
+    if (loading != 0) platform.draw_rect(0, 0, CANVAS_W, CANVAS_H, c_black, static_cast<double>(loading) / fadeMax, false);
+    gfx.screen_blackbar(CANVAS_W, CANVAS_H);
+    gfx.draw_set_text();
+    gfx.set_alpha(1);
+    if (debug) draw_debug(*this);
+}
+
+void oControl::system_event_keyboard(double height) { keyboard_notification(*this, height); }
+
+}  // namespace eco

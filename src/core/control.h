@@ -1,0 +1,74 @@
+#pragma once
+// oControl: the one controller. It owns every piece of game state and runs every screen,
+// overlay and mission kind from its frame; everything else is an entity it creates.
+#include <string>
+#include <vector>
+
+#include "campaign/campaign_state.h"
+#include "core/audio.h"
+#include "core/draw.h"
+#include "core/frame_state.h"
+#include "core/instance.h"
+#include "core/rng.h"
+#include "missions/mission_state.h"
+#include "platform/platform.h"
+#include "screens/menu_state.h"
+#include "tutorial/tutorial_state.h"
+
+namespace eco {
+
+struct GameOptions {
+    std::uint64_t seed = 0;
+    bool seeded = false;  // false: seed from the clock, so every run plays differently
+    bool devmode = false;
+};
+
+class oControl : public FrameState,
+                 public CampaignState,
+                 public MenuState,
+                 public MissionState,
+                 public TutorialState {
+public:
+    oControl(Platform& platform, const GameOptions& options);
+    oControl(const oControl&) = delete;
+    oControl& operator=(const oControl&) = delete;
+
+    // One frame: the update phase, then the draw phase that holds the game logic.
+    void frame();
+    void update_phase();
+    void draw_phase();
+    // The platform's asynchronous system event (virtual keyboard status).
+    void system_event_keyboard(double height);
+
+    // Input of this frame, in canvas units.
+    const InputState& in() const { return platform.input(); }
+    bool pressed() const { return in().pressed[0]; }
+    bool released() const { return in().released[0]; }
+    bool held() const { return in().held[0]; }
+    double mx() const { return in().mouse_x; }
+    double my() const { return in().mouse_y; }
+    bool entry_frame() const { return loading == fadeMax; }
+    bool overlay_setup_frame() const { return counterB == cMax - 1; }
+    // Main screens act on presses only with no overlay and no fade.
+    bool screen_input_ok() const { return screenB == NONE && loading == 0; }
+    double time_since_start_ms() const { return platform.time_ms(); }
+
+    void log(const std::string& line) { platform.log(line); }
+
+    Platform& platform;
+    Gfx gfx;
+    Audio audio;
+    Rng rng;
+    World world;
+    GameOptions options;
+    long long frames_run = 0;  // every frame, paused or not (for tools and the debug panel)
+    int saves_written = 0;
+    std::vector<std::string> saves_log;  // files written so far
+
+private:
+    void entry_cleanup();
+    void fade_step();
+    void no_overlay_branch();
+};
+
+}  // namespace eco

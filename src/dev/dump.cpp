@@ -1,0 +1,119 @@
+#include "dev/dump.h"
+
+#include "core/button.h"
+#include "core/control.h"
+#include "platform/platform_base.h"
+
+namespace eco {
+
+namespace {
+
+nlohmann::json open_var(const OpenVar& v) {
+    struct Visitor {
+        nlohmann::json operator()(std::monostate) const { return NONE; }
+        nlohmann::json operator()(const std::vector<double>& xs) const { return xs; }
+        nlohmann::json operator()(const IdList& ids) const { return ids.v; }
+        nlohmann::json operator()(const std::vector<Vec2>& pts) const {
+            nlohmann::json a = nlohmann::json::array();
+            for (const Vec2& p : pts) a.push_back({p.x, p.y});
+            return a;
+        }
+        nlohmann::json operator()(const std::vector<IdList>& lists) const {
+            nlohmann::json a = nlohmann::json::array();
+            for (const IdList& l : lists) a.push_back(l.v);
+            return a;
+        }
+    };
+    return std::visit(Visitor{}, v);
+}
+
+}  // namespace
+
+nlohmann::json dump_state(oControl& c, PlatformBase& p) {
+    nlohmann::json j;
+    j["frame"] = c.frames_run - 1;  // the frame that just ran
+    j["screenA"] = c.screenA;
+    j["screenA_to"] = c.screenA_to;
+    j["screenB"] = c.screenB;
+    j["loading"] = c.loading;
+    j["fadeMax"] = c.fadeMax;
+    j["counterA"] = c.counterA;
+    j["counterA_max"] = c.counterA_max;
+    j["counterB"] = c.counterB;
+    j["counterC"] = c.counterC;
+    j["loadingB"] = c.loadingB;
+    j["paused"] = c.paused;
+    j["current_step"] = c.current_step;
+    j["button_last_id"] = c.button_last_id;
+    j["button_last"] = hovered_button_id(c);
+    j["player_name"] = c.player_name;
+    j["player_avatar"] = c.player_avatar;
+    j["continent"] = c.continent;
+    j["continent_from"] = c.continent_from;
+    j["continent_to"] = c.continent_to;
+    j["stage_selected"] = c.stage_selected;
+    j["stage_timer"] = c.stage_timer;
+    j["stage_timer_max"] = c.stage_timer_max;
+    j["stage_life"] = c.stage_life;
+    j["stage_life_max"] = c.stage_life_max;
+    j["stage_score"] = c.stage_score;
+    j["stage_score_max"] = c.stage_score_max;
+    j["holdA"] = c.holdA ? nlohmann::json(true) : nlohmann::json(NONE);
+    j["tutorial_progress"] = c.tutorial_progress;
+    j["tutorial_progress_last"] = c.tutorial_progress_last;
+    j["stage_status_asia"] = c.stage_status_asia;
+    j["stage_status_na"] = c.stage_status_na;
+    j["stage_status_sa"] = c.stage_status_sa;
+    j["star_progress_asia"] = c.star_progress_asia;
+    j["star_progress_na"] = c.star_progress_na;
+    j["star_progress_sa"] = c.star_progress_sa;
+    j["audio_vol_sfx"] = c.audio_vol_sfx;
+    j["audio_vol_music"] = c.audio_vol_music;
+    j["fullscreen"] = c.fullscreen;
+    j["db_continent_selected"] = c.db_continent_selected;
+    j["db_selected"] = c.db_selected;
+    j["db_x"] = c.db_x;
+    j["db_y"] = c.db_y;
+    j["setting_selected"] = c.setting_selected;
+    j["is_typing"] = c.is_typing;
+    j["keyboard_height"] = c.keyboard_height;
+    j["keyboard_string"] = p.keyboard_string();
+    j["answerChosen"] = c.answerChosen;
+    j["xPin"] = c.xPin;
+    j["yPin"] = c.yPin;
+    j["debug"] = c.debug;
+    j["devmode"] = c.devmode;
+    j["trash_selected"] = c.trash_selected;
+
+    nlohmann::json counts = nlohmann::json::object();
+    nlohmann::json instances = nlohmann::json::object();
+    for (int k = 0; k < KIND_COUNT; ++k) {
+        const Kind kind = static_cast<Kind>(k);
+        counts[kind_name(kind)] = c.world.count(kind);
+        nlohmann::json list = nlohmann::json::array();
+        c.world.each_of(kind, [&](Instance& in) {
+            nlohmann::json e;
+            e["id"] = in.id;
+            e["x"] = in.x;
+            e["y"] = in.y;
+            const Rect b = in.bbox();
+            e["bbox"] = {b.left, b.top, b.right, b.bottom};
+            e["image_index"] = in.image_index;
+            in.dump(e);
+            list.push_back(std::move(e));
+        });
+        if (kind != Kind::oButton) instances[kind_name(kind)] = std::move(list);
+        else j["buttons"] = std::move(list);
+    }
+    j["counts"] = std::move(counts);
+    j["instances"] = std::move(instances);
+    j["openVariableA"] = open_var(c.openVariableA);
+    j["openVariableB"] = open_var(c.openVariableB);
+    j["openVariableC"] = open_var(c.openVariableC);
+    j["sounds"] = {{"playing", p.playing_sounds()}, {"started", p.take_started()}, {"stopped", p.take_stopped()}};
+    j["log"] = p.take_log();
+    j["saves"] = c.saves_log;
+    return j;
+}
+
+}  // namespace eco

@@ -1,0 +1,74 @@
+#pragma once
+// No window, no audio device: a deterministic clock, sounds tracked by length, draw calls
+// counted (and recorded when asked) so tests can see what a frame drew.
+#include <string>
+#include <vector>
+
+#include "platform/platform_base.h"
+#include "platform/text_engine.h"
+
+namespace eco {
+
+struct DrawCall {
+    enum class Type { Sprite, SpritePart, Rect, RoundRect, Circle, Fan, Text } type = Type::Sprite;
+    int sprite = -1, frame = 0;
+    double x = 0, y = 0, x2 = 0, y2 = 0, xscale = 1, yscale = 1, angle = 0, alpha = 1;
+    Color color{};
+    std::string text;
+    int points = 0;
+};
+
+class HeadlessPlatform : public PlatformBase {
+public:
+    explicit HeadlessPlatform(std::string save_dir);
+
+    void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
+                     double alpha) override;
+    void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x, double y,
+                          double xs, double ys, Color tint, double alpha) override;
+    void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) override;
+    void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
+                        bool outline) override;
+    void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) override;
+    void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
+    void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
+                   double angle, double sep, double width) override;
+    double text_width(int font, std::string_view text) override { return text_.width(font, text); }
+    double text_height(int font, std::string_view text, double sep, double width) override;
+    bool font_has_glyph(int font, std::uint32_t cp) override { return text_.has_glyph(font, cp); }
+    void preload_sprite(int) override {}
+
+    void set_fullscreen(bool on) override { fullscreen_ = on; }
+    bool is_fullscreen() const override { return fullscreen_; }
+    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
+    void window_size(double& w, double& h) const override {
+        w = win_w_;
+        h = win_h_;
+    }
+    bool screenshot(const std::string&) override { return false; }
+
+    // A pretend window, to see the black bars.
+    void set_window_size(double w, double h) {
+        win_w_ = w;
+        win_h_ = h;
+    }
+    void begin_draw_frame() {
+        draw_calls_ = 0;
+        calls_.clear();
+    }
+    int draw_calls() const { return draw_calls_; }
+    bool record = false;
+    const std::vector<DrawCall>& calls() const { return calls_; }
+    const std::string& font_error() const { return font_error_; }
+
+private:
+    void add(DrawCall&& c);
+    TextEngine text_;
+    std::string font_error_;
+    bool fullscreen_ = false;
+    double win_w_ = CANVAS_W, win_h_ = CANVAS_H;
+    int draw_calls_ = 0;
+    std::vector<DrawCall> calls_;
+};
+
+}  // namespace eco

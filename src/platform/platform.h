@@ -1,0 +1,98 @@
+#pragma once
+// The one interface between game code and the machine. Only src/platform knows SDL.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/types.h"
+
+namespace eco {
+
+enum class Os { Linux, Windows, MacOs, Android, Ios, Web };
+
+enum class Key : int { Enter, Backspace, Escape, Home, Delete, F1, F12, Left, Right, Up, Down, Count };
+
+// What the pointer and keyboard did since the previous frame.
+struct InputState {
+    double mouse_x = 0, mouse_y = 0;  // canvas units
+    // index 0 main button (mouse left or first touch), 1 and 2 the two side buttons
+    std::array<bool, 3> held{};
+    std::array<bool, 3> pressed{};
+    std::array<bool, 3> released{};
+    std::array<bool, static_cast<int>(Key::Count)> key_held{};
+    std::array<bool, static_cast<int>(Key::Count)> key_pressed{};
+};
+
+struct TextStyle {
+    int font = 4;
+    int halign = 0;  // 0 left, 1 centre, 2 right
+    int valign = 0;  // 0 top, 1 middle, 2 bottom
+    Color color = c_white;
+    double alpha = 1;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- drawing, all in canvas units ---
+    virtual void draw_sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
+                             double angle_deg, Color tint, double alpha) = 0;
+    // A rectangle (left, top, w, h) of a frame, its top-left placed at (x, y).
+    virtual void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
+                                  double y, double xscale, double yscale, Color tint, double alpha) = 0;
+    virtual void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) = 0;
+    virtual void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
+                                bool outline) = 0;
+    virtual void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) = 0;
+    // First vertex is the hub; the rest run round the rim.
+    virtual void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) = 0;
+    // sep < 0: the font's own line height; width < 0: no wrapping.
+    virtual void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xscale,
+                           double yscale, double angle_deg, double sep, double width) = 0;
+    virtual double text_width(int font, std::string_view text) = 0;
+    virtual double text_height(int font, std::string_view text, double sep = -1, double width = -1) = 0;
+    // Whether the font draws this code point (so typed text never shows boxes).
+    virtual bool font_has_glyph(int font, std::uint32_t codepoint) = 0;
+    // Decode a picture now (under a fade) instead of on its first draw.
+    virtual void preload_sprite(int sprite) = 0;
+
+    // --- audio: one channel per sound ---
+    virtual void sound_play(int sound, bool loop) = 0;
+    virtual void sound_stop(int sound) = 0;
+    virtual bool sound_is_playing(int sound) = 0;
+    virtual void sound_set_gain(int sound, double gain) = 0;
+
+    // --- input ---
+    virtual const InputState& input() const = 0;
+    // The running text of typed characters; the game reads and rewrites it.
+    virtual std::string& keyboard_string() = 0;
+    virtual void virtual_keyboard_show() = 0;
+    virtual void virtual_keyboard_hide() = 0;
+
+    // --- window and system ---
+    virtual void set_fullscreen(bool on) = 0;
+    virtual bool is_fullscreen() const = 0;
+    // Rectangle of the shown canvas inside the window and the window size, in window pixels.
+    virtual void canvas_in_window(double& x, double& y, double& w, double& h) const = 0;
+    virtual void window_size(double& w, double& h) const = 0;
+    virtual Os os() const = 0;
+    virtual double time_ms() const = 0;
+    virtual void log(std::string_view line) = 0;
+    virtual void request_end() = 0;
+    virtual void request_restart() = 0;
+    // Saves what is on screen as PNG; false where unsupported or on failure.
+    virtual bool screenshot(const std::string& path) = 0;
+
+    // --- the save area ---
+    virtual bool file_exists(const std::string& name) = 0;
+    // Reads a whole file of at most max_bytes; false if missing, unreadable or too big.
+    virtual bool file_read(const std::string& name, std::string& out, std::size_t max_bytes) = 0;
+    // Replaces the file atomically: a crash mid-write leaves the old file or the new one.
+    virtual bool file_write(const std::string& name, std::string_view data) = 0;
+    virtual bool file_delete(const std::string& name) = 0;
+    virtual bool file_rename(const std::string& from, const std::string& to) = 0;
+};
+
+}  // namespace eco

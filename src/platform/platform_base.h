@@ -1,0 +1,96 @@
+#pragma once
+// What every backend shares: the input snapshot, typed text, the save area on disk,
+// diagnostics, and sounds tracked by frame count where no audio device plays them.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/audio.h"
+#include "platform/platform.h"
+
+namespace eco {
+
+class PlatformBase : public Platform {
+public:
+    explicit PlatformBase(std::string save_dir);
+
+    // --- frame bookkeeping (called by the runner) ---
+    // Clears the per-frame edges; held state carries over.
+    void begin_input_frame();
+    InputState& mutable_input() { return input_; }
+    void set_frame(long long f) { frame_ = f; }
+    long long frame() const { return frame_; }
+    void advance_logical_sounds();  // end of a frame: sounds past their length stop
+
+    const InputState& input() const override { return input_; }
+    std::string& keyboard_string() override { return kb_string_; }
+    void virtual_keyboard_show() override { vk_visible_ = true; }
+    void virtual_keyboard_hide() override { vk_visible_ = false; }
+    bool virtual_keyboard_visible() const { return vk_visible_; }
+
+    double time_ms() const override;
+    void log(std::string_view line) override;
+    void request_end() override { end_requested_ = true; }
+    void request_restart() override { restart_requested_ = true; }
+    bool end_requested() const { return end_requested_; }
+    bool take_restart_request() {
+        const bool r = restart_requested_;
+        restart_requested_ = false;
+        return r;
+    }
+    Os os() const override;
+
+    bool file_exists(const std::string& name) override;
+    bool file_read(const std::string& name, std::string& out, std::size_t max_bytes) override;
+    bool file_write(const std::string& name, std::string_view data) override;
+    bool file_delete(const std::string& name) override;
+    bool file_rename(const std::string& from, const std::string& to) override;
+    const std::string& save_dir() const { return save_dir_; }
+
+    // logical sounds
+    void sound_play(int sound, bool loop) override;
+    void sound_stop(int sound) override;
+    bool sound_is_playing(int sound) override;
+    void sound_set_gain(int sound, double gain) override;
+    double sound_gain(int sound) const { return valid(sound) ? tracks_[static_cast<std::size_t>(sound)].gain : 0; }
+
+    // For the state dump: what started and stopped since the last take, and log lines.
+    std::vector<std::string> take_started();
+    std::vector<std::string> take_stopped();
+    std::vector<std::string> take_log();
+    std::vector<std::string> playing_sounds() const;
+    bool echo_log = true;  // write diagnostics to standard error as well
+    bool real_clock = false;
+
+protected:
+    static bool valid(int s) { return s >= 0 && s < SOUND_COUNT; }
+    // Length of each sound in frames, read once from its file header.
+    void load_sound_lengths(const std::string& asset_dir);
+
+    InputState input_;
+    std::string kb_string_;
+    bool vk_visible_ = false;
+    long long frame_ = 0;
+    bool end_requested_ = false;
+    bool restart_requested_ = false;
+
+    struct Track {
+        bool playing = false;
+        bool loop = false;
+        long long end_frame = 0;
+        double gain = 1;
+    };
+    std::array<Track, SOUND_COUNT> tracks_{};
+    std::array<long long, SOUND_COUNT> length_frames_{};
+    std::vector<std::string> started_, stopped_, log_;
+
+private:
+    std::string path(const std::string& name) const;
+    std::string save_dir_;
+    double start_ms_ = 0;
+};
+
+// Frames that a WAV file lasts at the game's frame rate (0 if unreadable).
+long long wav_length_frames(const std::string& path);
+
+}  // namespace eco

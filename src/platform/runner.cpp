@@ -1,0 +1,383 @@
+#include "platform/runner.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "core/catalog.h"
+#include "core/control.h"
+#include "dev/dump.h"
+#include "platform/headless_platform.h"
+#include "platform/script.h"
+#include "platform/sdl_platform.h"
+
+#ifndef ECO_VERSION
+#define ECO_VERSION "0.1.0"
+#endif
+#ifndef ECO_DEVMODE
+#define ECO_DEVMODE 0
+#endif
+
+namespace eco {
+
+namespace {
+
+bool to_number(const std::string& s, long long& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string default_save_dir() {
+    char* p = SDL_GetPrefPath("EcoCaptain", "EcoCaptain");
+    std::string s = p ? p : ".";
+    SDL_free(p);
+    return s;
+}
+
+GameOptions game_options(const RunOptions& o) {
+    GameOptions g;
+    g.seed = o.seed;
+    g.seeded = o.seeded;
+    g.devmode = ECO_DEVMODE != 0;
+    return g;
+}
+
+// Feeds one event into the input of the coming frame. Returns false for "quit".
+bool apply_event(const ScriptEvent& e, PlatformBase& p, oControl& game, std::vector<long long>& pending_up,
+                 long long frame) {
+    InputState& in = p.mutable_input();
+    std::istringstream a(e.args);
+    if (e.name == "move" || e.name == "tap") {
+        double x = 0, y = 0;
+        a >> x >> y;
+        in.mouse_x = x;
+        in.mouse_y = y;
+        if (e.name == "tap") {
+            if (!in.held[0]) in.pressed[0] = true;
+            in.held[0] = true;
+            pending_up.push_back(frame + 1);
+        }
+    } else if (e.name == "down") {
+        if (!in.held[0]) in.pressed[0] = true;
+        in.held[0] = true;
+    } else if (e.name == "up") {
+        if (in.held[0]) in.released[0] = true;
+        in.held[0] = false;
+    } else if (e.name == "side1" || e.name == "side2") {
+        in.pressed[e.name == "side1" ? 1 : 2] = true;
+    } else if (e.name == "key") {
+        Key k;
+        if (key_from_name(e.args, k)) {
+            in.key_pressed[static_cast<std::size_t>(k)] = true;
+            if (k == Key::Backspace) {
+                std::string& s = p.keyboard_string();
+                while (!s.empty()) {
+                    const auto b = static_cast<unsigned char>(s.back());
+                    s.pop_back();
+                    if ((b & 0xC0) != 0x80) break;
+                }
+            }
+        } else {
+            p.log("script: unknown key: " + e.args);
+        }
+    } else if (e.name == "text") {
+        p.keyboard_string() += e.args;
+    } else if (e.name == "keyboard") {
+        double h = 0;
+        a >> h;
+        game.system_event_keyboard(h);
+    } else if (e.name == "quit") {
+        return false;
+    }
+    return true;
+}
+
+void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long long frame) {
+    InputState& in = p.mutable_input();
+    for (auto it = pending_up.begin(); it != pending_up.end();) {
+        if (*it == frame) {
+            if (in.held[0]) in.released[0] = true;
+            in.held[0] = false;
+            it = pending_up.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int run_scripted(const RunOptions& o) {
+    const std::string save_dir = o.save_dir.empty() ? default_save_dir() : o.save_dir;
+    std::unique_ptr<PlatformBase> plat;
+    HeadlessPlatform* headless = nullptr;
+    SdlPlatform* offscreen = nullptr;
+    if (o.offscreen) {
+        auto sp = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, save_dir, true);
+        if (!sp->ok()) {
+            std::cerr << "offscreen renderer failed: " << sp->error() << '\n';
+            return 1;
+        }
+        offscreen = sp.get();
+        plat = std::move(sp);
+    } else {
+        auto hp = std::make_unique<HeadlessPlatform>(save_dir);
+        headless = hp.get();
+        plat = std::move(hp);
+    }
+    std::string cat_err;
+    Catalog::ensure_loaded(&cat_err);
+    if (!cat_err.empty()) plat->log(cat_err);
+
+    std::vector<ScriptEvent> events;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) {
+            std::cerr << "cannot read script " << o.script << '\n';
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::vector<std::string> errors;
+        events = parse_script(ss.str(), errors);
+        for (const auto& e : errors) std::cerr << "script: " << e << '\n';
+        if (!errors.empty()) return 2;
+    }
+    std::ofstream dump_out;
+    if (!o.dump.empty()) {
+        dump_out.open(o.dump, std::ios::binary | std::ios::trunc);
+        if (!dump_out) {
+            std::cerr << "cannot write dump " << o.dump << '\n';
+            return 2;
+        }
+    }
+    long long last_event = -1;
+    for (const auto& e : events) last_event = std::max(last_event, e.frame);
+    const long long frames = o.frames >= 0 ? o.frames : (o.interactive ? -1 : std::max(last_event + 1, 1LL));
+    plat->echo_log = true;
+
+    auto game = std::make_unique<oControl>(*plat, game_options(o));
+    if (o.windowed) plat->set_fullscreen(false);
+    std::vector<long long> pending_up;
+    std::size_t next = 0;
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    bool running = true;
+    std::vector<ScriptEvent> queued;  // interactive events for the next frame
+
+    auto run_frame = [&](long long f, const std::vector<const ScriptEvent*>& evs) {
+        plat->set_frame(f);
+        plat->begin_input_frame();
+        release_pending(*plat, pending_up, f);
+        for (const ScriptEvent* e : evs)
+            if (e->name != "dump" && e->name != "shot")
+                if (!apply_event(*e, *plat, *game, pending_up, f)) running = false;
+        if (!running) return;
+        if (headless) headless->begin_draw_frame();
+        if (offscreen) offscreen->begin_draw_frame();
+        game->frame();
+        for (const ScriptEvent* e : evs) {
+            if (e->name == "dump" && dump_out) dump_out << dump_state(*game, *plat).dump() << '\n';
+            if (e->name == "shot") {
+                if (!offscreen) plat->log("shot needs --offscreen: " + e->args);
+                else if (!offscreen->save_png(e->args)) plat->log("could not write " + e->args);
+            }
+        }
+        plat->advance_logical_sounds();
+        if (plat->take_restart_request()) {
+            game.reset();
+            game = std::make_unique<oControl>(*plat, game_options(o));
+        }
+        if (plat->end_requested()) running = false;
+    };
+
+    if (!o.interactive) {
+        for (long long f = 0; running && f < frames; ++f) {
+            std::vector<const ScriptEvent*> evs;
+            while (next < events.size() && events[next].frame == f) evs.push_back(&events[next++]);
+            run_frame(f, evs);
+        }
+    } else {
+        std::string line;
+        long long f = 0;
+        std::cout.setf(std::ios::unitbuf);
+        while (running && std::getline(std::cin, line)) {
+            std::vector<std::string> errors;
+            auto evs = parse_script(line, errors, false);
+            for (const auto& e : errors) std::cerr << e << '\n';
+            for (auto& e : evs) {
+                if (e.name == "quit") {
+                    running = false;
+                } else if (e.name == "dump") {
+                    std::cout << dump_state(*game, *plat).dump() << '\n';
+                } else if (e.name == "step") {
+                    long long n = 1;
+                    if (!e.args.empty() && (!to_number(e.args, n) || n < 0)) n = 1;
+                    for (long long i = 0; i < n && running; ++i) {
+                        std::vector<const ScriptEvent*> ptrs;
+                        for (auto& q : queued) ptrs.push_back(&q);
+                        run_frame(f++, ptrs);
+                        queued.clear();
+                    }
+                } else {
+                    queued.push_back(e);
+                }
+            }
+        }
+    }
+    if (dump_out) dump_out << dump_state(*game, *plat).dump() << '\n';
+    return 0;
+}
+
+int run_window(const RunOptions& o) {
+    const std::string save_dir = o.save_dir.empty() ? default_save_dir() : o.save_dir;
+    const auto t0 = std::chrono::steady_clock::now();
+    SdlPlatform plat(SdlPlatform::Mode::Window, save_dir, o.windowed);
+    if (!plat.ok()) {
+        std::cerr << "cannot open the game window: " << plat.error() << '\n';
+        return 1;
+    }
+    std::string cat_err;
+    Catalog::ensure_loaded(&cat_err);
+    if (!cat_err.empty()) plat.log(cat_err);
+    auto game = std::make_unique<oControl>(plat, game_options(o));
+    if (o.windowed) plat.set_fullscreen(false);
+    if (o.fullscreen) plat.set_fullscreen(true);
+
+    using clock = std::chrono::steady_clock;
+    const auto step = std::chrono::nanoseconds(1'000'000'000LL / FPS);
+    auto next_frame = clock::now();
+    long long frame = 0;
+    bool first = true;
+    while (true) {
+        plat.begin_input_frame();
+        if (!plat.poll_events(game.get())) break;
+        // Fixed logic step: catch up at most a few frames, draw only the last of them.
+        auto now = clock::now();
+        int due = 0;
+        while (next_frame <= now && due < 4) {
+            next_frame += step;
+            ++due;
+        }
+        if (next_frame < now) next_frame = now;  // long stall: drop the backlog
+        if (due == 0) {
+            std::this_thread::sleep_until(next_frame);
+            continue;
+        }
+        for (int i = 0; i < due; ++i) {
+            plat.set_render_enabled(i == due - 1);
+            plat.set_frame(frame++);
+            plat.begin_draw_frame();
+            game->frame();
+            plat.advance_logical_sounds();
+            if (i != due - 1) plat.begin_input_frame();
+            if (plat.take_restart_request()) {
+                game.reset();
+                game = std::make_unique<oControl>(plat, game_options(o));
+            }
+        }
+        plat.present();
+        if (first) {
+            first = false;
+            const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+            plat.log("first frame presented after " + std::to_string(static_cast<int>(ms)) + " ms");
+        }
+        if (plat.end_requested()) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "EcoCaptain " ECO_VERSION
+           "\n"
+           "usage: ecocaptain [options]\n"
+           "  --windowed           start in a window (the saved choice is kept)\n"
+           "  --fullscreen         start fullscreen\n"
+           "  --save-dir DIR       keep savedata.json in DIR instead of the user's save folder\n"
+           "  --seed N             seed the random numbers, so a run can be replayed exactly\n"
+           "  --headless           run without window or sound (for tests and tools)\n"
+           "  --offscreen          like --headless, but render for real; allows 'shot'\n"
+           "  --script FILE        events to feed, one per line: FRAME EVENT ARGS\n"
+           "  --dump FILE          write state records (JSON lines) here\n"
+           "  --interactive        read events from standard input (step N, dump, quit)\n"
+           "  --frames N           run N frames, then stop\n"
+           "  --help, --version\n";
+}
+
+bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--windowed") o.windowed = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--offscreen") o.offscreen = true;
+        else if (a == "--interactive") o.interactive = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--save-dir") {
+            if (!value(o.save_dir)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--dump") {
+            if (!value(o.dump)) return false;
+        } else if (a == "--frames" || a == "--seed") {
+            if (!value(v)) return false;
+            long long n = 0;
+            if (!to_number(v, n) || n < 0) {
+                error = a + " needs a whole number, not " + v;
+                return false;
+            }
+            if (a == "--frames") o.frames = n;
+            else {
+                o.seed = static_cast<std::uint64_t>(n);
+                o.seeded = true;
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.windowed && o.fullscreen) {
+        error = "--windowed and --fullscreen exclude each other";
+        return false;
+    }
+    return true;
+}
+
+int run(const RunOptions& o) {
+    if (o.help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "EcoCaptain " ECO_VERSION << '\n';
+        return 0;
+    }
+    if (o.headless || o.offscreen || o.interactive || !o.script.empty() || !o.dump.empty()) {
+        if (o.interactive && !o.headless && !o.offscreen) {
+            RunOptions h = o;
+            h.headless = true;
+            return run_scripted(h);
+        }
+        return run_scripted(o);
+    }
+    return run_window(o);
+}
+
+}  // namespace eco

@@ -1,0 +1,30 @@
+#pragma once
+// Command line, the frame loop of each backend, and the scripted headless runner.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eco {
+
+struct RunOptions {
+    bool headless = false;
+    bool offscreen = false;
+    bool interactive = false;
+    bool windowed = false;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+    std::string save_dir;
+    std::string script;
+    std::string dump;
+    long long frames = -1;
+    std::uint64_t seed = 0;
+    bool seeded = false;
+};
+
+// False with a message on a bad command line.
+bool parse_args(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+std::string usage();
+int run(const RunOptions& opts);
+
+}  // namespace eco

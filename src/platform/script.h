@@ -1,0 +1,24 @@
+#pragma once
+// The headless runner's script: one event per line, "FRAME EVENT ARGS", '#' starts a comment.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace eco {
+
+struct ScriptEvent {
+    long long frame = 0;
+    std::string name;
+    std::string args;
+    int line = 0;
+};
+
+// Parses a whole script; lines that do not parse are reported in errors and skipped.
+std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::string>& errors, bool with_frame = true);
+bool key_from_name(std::string_view name, Key& out);
+// Known event names, so typos are reported instead of silently ignored.
+bool known_event(std::string_view name);
+
+}  // namespace eco

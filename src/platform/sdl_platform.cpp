@@ -1,0 +1,475 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_mixer.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/catalog.h"
+#include "core/control.h"
+#include "core/helpers.h"
+
+namespace eco {
+
+namespace {
+constexpr std::size_t kTextCacheMax = 512;
+
+Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
+
+Key map_key(SDL_Keycode k, bool& known) {
+    known = true;
+    switch (k) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_F1: return Key::F1;
+        case SDLK_F12: return Key::F12;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: known = false; return Key::Enter;
+    }
+}
+
+void pop_utf8(std::string& s) {
+    while (!s.empty()) {
+        const auto b = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((b & 0xC0) != 0x80) break;
+    }
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_windowed)
+    : PlatformBase(std::move(save_dir)), mode_(mode) {
+    const Catalog& cat = Catalog::ensure_loaded();
+    missing_logged_.assign(static_cast<std::size_t>(SPRITE_COUNT), false);
+    if (mode_ == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL_Init: ") + SDL_GetError();
+        return;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    std::string font_err;
+    if (!text_.init(font_err)) log(font_err);
+
+    if (mode_ == Mode::Offscreen) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_W, CANVAS_H, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        real_clock = false;
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        SDL_DisplayMode dm;
+        int w = CANVAS_W, h = CANVAS_H;
+        if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && (dm.w < w || dm.h < h)) {
+            // a window that fits the desktop, same aspect
+            const double s = std::min(dm.w * 0.9 / CANVAS_W, dm.h * 0.9 / CANVAS_H);
+            w = static_cast<int>(CANVAS_W * s);
+            h = static_cast<int>(CANVAS_H * s);
+        }
+        window_ = SDL_CreateWindow("EcoCaptain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (window_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer_) {
+                log(std::string("accelerated renderer unavailable (") + SDL_GetError() + "), using software");
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
+        real_clock = true;
+        (void)start_windowed;
+    }
+    if (!renderer_) {
+        error_ = std::string("no renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    update_transform();
+    load_sound_lengths(cat.dir());
+
+    if (mode_ == Mode::Window) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            audio_ok_ = true;
+            Mix_AllocateChannels(SOUND_COUNT);
+            chunks_.assign(SOUND_COUNT, nullptr);
+            for (int s = 0; s < SOUND_COUNT; ++s) {
+                const std::string f = cat.dir() + "/sounds/" + sound_name(s) + ".wav";
+                chunks_[static_cast<std::size_t>(s)] = Mix_LoadWAV(f.c_str());
+                if (!chunks_[static_cast<std::size_t>(s)]) log("sound missing: " + f);
+            }
+        } else {
+            log(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
+        }
+        SDL_StartTextInput();
+    }
+    ok_ = true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    for (auto& [k, t] : textures_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : text_cache_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    if (audio_ok_) {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk* c : chunks_)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+void SdlPlatform::update_transform() {
+    if (mode_ == Mode::Offscreen) {
+        win_w_ = CANVAS_W;
+        win_h_ = CANVAS_H;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &win_w_, &win_h_);
+    }
+    scale_ = std::min(static_cast<double>(win_w_) / CANVAS_W, static_cast<double>(win_h_) / CANVAS_H);
+    off_x_ = (win_w_ - CANVAS_W * scale_) / 2;
+    off_y_ = (win_h_ - CANVAS_H * scale_) / 2;
+}
+
+void SdlPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
+    x = off_x_;
+    y = off_y_;
+    w = CANVAS_W * scale_;
+    h = CANVAS_H * scale_;
+}
+
+void SdlPlatform::window_size(double& w, double& h) const {
+    w = win_w_;
+    h = win_h_;
+}
+
+bool SdlPlatform::poll_events(oControl* game) {
+    bool running = true;
+    SDL_Event e;
+    auto to_canvas = [&](int px, int py) {
+        // mouse events arrive in window points; the renderer may have more pixels (high DPI)
+        int ww = 0, wh = 0;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        const double kx = ww > 0 ? static_cast<double>(win_w_) / ww : 1;
+        const double ky = wh > 0 ? static_cast<double>(win_h_) / wh : 1;
+        input_.mouse_x = (px * kx - off_x_) / scale_;
+        input_.mouse_y = (py * ky - off_y_) / scale_;
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_transform();
+                break;
+            case SDL_MOUSEMOTION: to_canvas(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                to_canvas(e.button.x, e.button.y);
+                int idx = -1;
+                if (e.button.button == SDL_BUTTON_LEFT) idx = 0;
+                if (e.button.button == SDL_BUTTON_X1) idx = 1;
+                if (e.button.button == SDL_BUTTON_X2) idx = 2;
+                if (idx < 0) break;
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down && !input_.held[static_cast<std::size_t>(idx)]) input_.pressed[static_cast<std::size_t>(idx)] = true;
+                if (!down && input_.held[static_cast<std::size_t>(idx)]) input_.released[static_cast<std::size_t>(idx)] = true;
+                input_.held[static_cast<std::size_t>(idx)] = down;
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool known = false;
+                const Key k = map_key(e.key.keysym.sym, known);
+                if (!known) break;
+                const auto ki = static_cast<std::size_t>(k);
+                if (e.type == SDL_KEYDOWN) {
+                    if (!e.key.repeat) input_.key_pressed[ki] = true;
+                    input_.key_held[ki] = true;
+                    if (k == Key::Backspace) pop_utf8(kb_string_);
+                } else {
+                    input_.key_held[ki] = false;
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (kb_string_.size() < 1024) kb_string_ += e.text.text;
+                break;
+            default: break;
+        }
+    }
+    (void)game;
+    return running;
+}
+
+void SdlPlatform::begin_draw_frame() {
+    if (!render_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlPlatform::present() {
+    if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlPlatform::texture(int sprite, int frame) {
+    if (sprite < 0 || sprite >= SPRITE_COUNT) return nullptr;
+    const long long key = static_cast<long long>(sprite) * 1024 + frame;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    const std::string file = Catalog::global().sprite_file(sprite, frame);
+    SDL_Texture* t = IMG_LoadTexture(renderer_, file.c_str());
+    if (!t && !missing_logged_[static_cast<std::size_t>(sprite)]) {
+        missing_logged_[static_cast<std::size_t>(sprite)] = true;
+        log("picture missing: " + file);
+    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_[key] = t;
+    return t;
+}
+
+void SdlPlatform::preload_sprite(int sprite) {
+    const SpriteInfo& s = Catalog::global().sprite(sprite);
+    for (int f = 0; f < s.frames; ++f) texture(sprite, f);
+}
+
+void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
+                              Color tint, double alpha) {
+    if (!render_ || xs == 0 || ys == 0 || alpha <= 0) return;
+    const SpriteInfo& s = Catalog::global().sprite(sprite);
+    frame = ((frame % s.frames) + s.frames) % s.frames;
+    SDL_Texture* t = texture(sprite, frame);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, a8(alpha));
+    const double axs = std::fabs(xs), ays = std::fabs(ys);
+    // The origin stays put when the picture is mirrored.
+    const double ox = (xs < 0 ? s.width - s.xorig : s.xorig) * axs;
+    const double oy = (ys < 0 ? s.height - s.yorig : s.yorig) * ays;
+    SDL_FRect dst{static_cast<float>(tx(x - ox)), static_cast<float>(ty(y - oy)),
+                  static_cast<float>(s.width * axs * scale_), static_cast<float>(s.height * ays * scale_)};
+    SDL_FPoint centre{static_cast<float>(ox * scale_), static_cast<float>(oy * scale_)};
+    const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
+                                   double y, double xs, double ys, Color tint, double alpha) {
+    if (!render_ || w <= 0 || h <= 0 || alpha <= 0) return;
+    const SpriteInfo& s = Catalog::global().sprite(sprite);
+    frame = ((frame % s.frames) + s.frames) % s.frames;
+    SDL_Texture* t = texture(sprite, frame);
+    if (!t) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    // the file may be drawn at another resolution than the canvas size
+    const double kx = tw / s.width, ky = th / s.height;
+    SDL_Rect src{static_cast<int>(left * kx), static_cast<int>(top * ky), static_cast<int>(w * kx), static_cast<int>(h * ky)};
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, a8(alpha));
+    SDL_FRect dst{static_cast<float>(tx(x)), static_cast<float>(ty(y)), static_cast<float>(w * std::fabs(xs) * scale_),
+                  static_cast<float>(h * std::fabs(ys) * scale_)};
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+}
+
+void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
+    if (!render_ || alpha <= 0) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
+    const double l = std::min(x1, x2), t = std::min(y1, y2);
+    // both end points belong to the rectangle
+    SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>((std::fabs(x2 - x1) + 1) * scale_),
+                static_cast<float>((std::fabs(y2 - y1) + 1) * scale_)};
+    if (outline)
+        SDL_RenderDrawRectF(renderer_, &r);
+    else
+        SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, bool, Color c, double alpha) {
+    if (pts.size() < 3) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve((pts.size() - 2) * 3);
+    const SDL_Color col{c.r, c.g, c.b, a8(alpha)};
+    auto vert = [&](const Vec2& p) {
+        return SDL_Vertex{SDL_FPoint{static_cast<float>(tx(p.x)), static_cast<float>(ty(p.y))}, col, SDL_FPoint{0, 0}};
+    };
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        v.push_back(vert(pts[0]));
+        v.push_back(vert(pts[i]));
+        v.push_back(vert(pts[i + 1]));
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
+                                 bool outline) {
+    if (!render_ || alpha <= 0) return;
+    const double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+    radius = std::min({radius, (r - l) / 2, (b - t) / 2});
+    std::vector<Vec2> pts;
+    pts.push_back({(l + r) / 2, (t + b) / 2});
+    const Vec2 centres[4] = {{r - radius, t + radius}, {l + radius, t + radius}, {l + radius, b - radius}, {r - radius, b - radius}};
+    for (int q = 0; q < 4; ++q)
+        for (int i = 0; i <= 6; ++i) {
+            const double a = degtorad(q * 90 + i * 15);
+            pts.push_back({centres[q].x + radius * std::cos(a), centres[q].y - radius * std::sin(a)});
+        }
+    pts.push_back(pts[1]);
+    if (outline) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
+            SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
+                                static_cast<float>(tx(pts[i + 1].x)), static_cast<float>(ty(pts[i + 1].y)));
+    } else {
+        fill_geometry(pts, true, c, alpha);
+    }
+}
+
+void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
+    if (!render_ || alpha <= 0) return;
+    std::vector<Vec2> pts;
+    pts.push_back({x, y});
+    const int n = std::clamp(static_cast<int>(r * scale_ / 2), 16, 96);
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * PI * i / n;
+        pts.push_back({x + r * std::cos(a), y - r * std::sin(a)});
+    }
+    if (outline) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
+            SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
+                                static_cast<float>(tx(pts[i + 1].x)), static_cast<float>(ty(pts[i + 1].y)));
+    } else {
+        fill_geometry(pts, true, c, alpha);
+    }
+}
+
+void SdlPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {
+    if (!render_ || count < 3) return;
+    fill_geometry(std::vector<Vec2>(pts, pts + count), true, c, alpha);
+}
+
+SdlPlatform::TextTex* SdlPlatform::text_texture(int font, int px, const std::string& line) {
+    TextKey key{font, px, line};
+    auto it = text_cache_.find(key);
+    if (it != text_cache_.end()) {
+        text_lru_.splice(text_lru_.begin(), text_lru_, it->second.lru);
+        return &it->second;
+    }
+    TTF_Font* f = text_.font_at(font, px);
+    if (!f) return nullptr;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) return nullptr;
+    TextTex tt;
+    tt.tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    tt.w = surf->w;
+    tt.h = surf->h;
+    SDL_FreeSurface(surf);
+    if (tt.tex) SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
+    while (text_cache_.size() >= kTextCacheMax) {
+        auto old = text_cache_.find(text_lru_.back());
+        if (old != text_cache_.end()) {
+            if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+            text_cache_.erase(old);
+        }
+        text_lru_.pop_back();
+    }
+    text_lru_.push_front(key);
+    tt.lru = text_lru_.begin();
+    auto [ins, ok] = text_cache_.emplace(std::move(key), tt);
+    return &ins->second;
+}
+
+void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
+                            double angle, double sep, double width) {
+    if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
+    const int base = text_.base_size(st.font);
+    // Rasterise at the size the text is shown, so scaled text stays crisp.
+    const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
+    const double k = static_cast<double>(base) / px;  // texture pixels to canvas units at scale 1
+    const auto lines = text_.lines(st.font, text, width);
+    const double lh = sep > 0 ? sep : text_.line_height(st.font);
+    const double total_h = lh * static_cast<double>(lines.size()) * std::fabs(ys);
+    double top = y;
+    if (st.valign == 1) top -= total_h / 2;
+    if (st.valign == 2) top -= total_h;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        TextTex* tt = text_texture(st.font, px, lines[i]);
+        if (!tt || !tt->tex) continue;
+        const double w = tt->w * k * std::fabs(xs);
+        const double h = tt->h * k * std::fabs(ys);
+        double left = -(st.halign == 1 ? w / 2 : (st.halign == 2 ? w : 0));
+        double dy = (top - y) + static_cast<double>(i) * lh * std::fabs(ys);
+        // the line box sits relative to the anchor and turns about it
+        SDL_SetTextureColorMod(tt->tex, st.color.r, st.color.g, st.color.b);
+        SDL_SetTextureAlphaMod(tt->tex, a8(st.alpha));
+        SDL_FRect dst{static_cast<float>(tx(x + left)), static_cast<float>(ty(y + dy)), static_cast<float>(w * scale_),
+                      static_cast<float>(h * scale_)};
+        SDL_FPoint centre{static_cast<float>(-left * scale_), static_cast<float>(-dy * scale_)};
+        const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, tt->tex, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+double SdlPlatform::text_height(int font, std::string_view text, double sep, double width) {
+    const double lh = sep > 0 ? sep : text_.line_height(font);
+    return lh * static_cast<double>(text_.lines(font, text, width).size());
+}
+
+void SdlPlatform::sound_play(int s, bool loop) {
+    PlatformBase::sound_play(s, loop);
+    if (!audio_ok_ || !valid(s) || !chunks_[static_cast<std::size_t>(s)]) return;
+    Mix_Volume(s, static_cast<int>(std::lround(clamp(sound_gain(s), 0, 1) * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(s, chunks_[static_cast<std::size_t>(s)], loop ? -1 : 0);
+}
+
+void SdlPlatform::sound_stop(int s) {
+    PlatformBase::sound_stop(s);
+    if (audio_ok_ && valid(s)) Mix_HaltChannel(s);
+}
+
+bool SdlPlatform::sound_is_playing(int s) {
+    if (!audio_ok_ || !valid(s) || !chunks_[static_cast<std::size_t>(s)]) return PlatformBase::sound_is_playing(s);
+    const bool p = Mix_Playing(s) != 0;
+    if (!p) tracks_[static_cast<std::size_t>(s)].playing = false;
+    return p;
+}
+
+void SdlPlatform::sound_set_gain(int s, double gain) {
+    PlatformBase::sound_set_gain(s, gain);
+    if (audio_ok_ && valid(s)) Mix_Volume(s, static_cast<int>(std::lround(clamp(gain, 0, 1) * MIX_MAX_VOLUME)));
+}
+
+void SdlPlatform::set_fullscreen(bool on) {
+    fullscreen_ = on;
+    if (window_) {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        update_transform();
+    }
+}
+
+bool SdlPlatform::save_png(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool SdlPlatform::screenshot(const std::string& path) { return save_png(path); }
+
+}  // namespace eco

@@ -1,0 +1,110 @@
+#pragma once
+// The real renderer: a resizable window (accelerated, software as the fallback) or, offscreen,
+// a 1920 x 1080 surface without a window for screenshots. Audio through SDL_mixer.
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform_base.h"
+#include "platform/text_engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct Mix_Chunk;
+
+namespace eco {
+
+class SdlPlatform : public PlatformBase {
+public:
+    enum class Mode { Window, Offscreen };
+    SdlPlatform(Mode mode, std::string save_dir, bool start_windowed);
+    ~SdlPlatform() override;
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    // Reads window and input events; false once the window was closed.
+    bool poll_events(class oControl* game);
+    void begin_draw_frame();
+    void present();
+    void set_render_enabled(bool on) { render_ = on; }
+
+    void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
+                     double alpha) override;
+    void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x, double y,
+                          double xs, double ys, Color tint, double alpha) override;
+    void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) override;
+    void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
+                        bool outline) override;
+    void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) override;
+    void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
+    void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
+                   double angle, double sep, double width) override;
+    double text_width(int font, std::string_view text) override { return text_.width(font, text); }
+    double text_height(int font, std::string_view text, double sep, double width) override;
+    bool font_has_glyph(int font, std::uint32_t cp) override { return text_.has_glyph(font, cp); }
+    void preload_sprite(int sprite) override;
+
+    void sound_play(int sound, bool loop) override;
+    void sound_stop(int sound) override;
+    bool sound_is_playing(int sound) override;
+    void sound_set_gain(int sound, double gain) override;
+
+    void set_fullscreen(bool on) override;
+    bool is_fullscreen() const override { return fullscreen_; }
+    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
+    void window_size(double& w, double& h) const override;
+    bool screenshot(const std::string& path) override;
+    bool save_png(const std::string& path);  // the current frame, for tests and the tour
+
+    int textures_loaded() const { return static_cast<int>(textures_.size()); }
+    int text_cache_size() const { return static_cast<int>(text_cache_.size()); }
+
+private:
+    SDL_Texture* texture(int sprite, int frame);
+    void update_transform();
+    double tx(double x) const { return off_x_ + x * scale_; }
+    double ty(double y) const { return off_y_ + y * scale_; }
+    void fill_geometry(const std::vector<Vec2>& pts, bool fan_from_first, Color c, double alpha);
+
+    Mode mode_;
+    bool ok_ = false;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool render_ = true;
+    bool fullscreen_ = false;
+    double scale_ = 1, off_x_ = 0, off_y_ = 0;
+    int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
+    TextEngine text_;
+    std::unordered_map<long long, SDL_Texture*> textures_;
+    std::vector<bool> missing_logged_;
+
+    struct TextKey {
+        int font, px;
+        std::string text;
+        bool operator==(const TextKey& o) const { return font == o.font && px == o.px && text == o.text; }
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const {
+            return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.font) * 131 + static_cast<std::size_t>(k.px) * 7919);
+        }
+    };
+    struct TextTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::list<TextKey>::iterator lru;
+    };
+    std::unordered_map<TextKey, TextTex, TextKeyHash> text_cache_;
+    std::list<TextKey> text_lru_;
+    TextTex* text_texture(int font, int px, const std::string& line);
+
+    bool audio_ok_ = false;
+    std::vector<Mix_Chunk*> chunks_;
+};
+
+}  // namespace eco

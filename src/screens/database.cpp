@@ -1,0 +1,12 @@
+#include "core/branches.h"
+#include "core/control.h"
+
+// Not written yet: the screen draws only the common layers.
+namespace eco {
+
+bool screen_database(oControl&) { return false; }
+bool overlay_fact(oControl&) { return false; }
+
+
+
+}  // namespace eco
