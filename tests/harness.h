@@ -1,0 +1,103 @@
+#pragma once
+// A whole game on the headless platform, stepped frame by frame, for tests.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/button.h"
+#include "core/catalog.h"
+#include "core/control.h"
+#include "platform/headless_platform.h"
+
+namespace eco::test {
+
+// A fresh, empty save folder per test, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("eco-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string str() const { return path.string(); }
+};
+
+struct Harness {
+    TempDir dir;
+    std::unique_ptr<HeadlessPlatform> platform;
+    std::unique_ptr<oControl> game;
+    long long frame_no = 0;
+
+    explicit Harness(std::uint64_t seed = 1, bool devmode = false) { start(seed, devmode); }
+
+    // Writes a save file before the game starts.
+    static void write_save(const TempDir& d, const std::string& text) {
+        std::ofstream(d.path / "savedata.json", std::ios::binary) << text;
+    }
+    void start(std::uint64_t seed = 1, bool devmode = false) {
+        Catalog::ensure_loaded();
+        game.reset();
+        if (!platform) {
+            platform = std::make_unique<HeadlessPlatform>(dir.str());
+            platform->echo_log = false;
+        }
+        GameOptions o;
+        o.seed = seed;
+        o.seeded = true;
+        o.devmode = devmode;
+        game = std::make_unique<oControl>(*platform, o);
+    }
+    oControl& c() { return *game; }
+
+    // One frame; input edges set before it are seen by it.
+    void step() {
+        platform->set_frame(frame_no);
+        platform->begin_draw_frame();
+        game->frame();
+        platform->advance_logical_sounds();
+        platform->begin_input_frame();
+        ++frame_no;
+        if (platform->take_restart_request()) start(1, game->devmode);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) step();
+    }
+    void move(double x, double y) {
+        platform->mutable_input().mouse_x = x;
+        platform->mutable_input().mouse_y = y;
+    }
+    void down() {
+        auto& in = platform->mutable_input();
+        if (!in.held[0]) in.pressed[0] = true;
+        in.held[0] = true;
+    }
+    void up() {
+        auto& in = platform->mutable_input();
+        if (in.held[0]) in.released[0] = true;
+        in.held[0] = false;
+    }
+    // Press at a point for one frame and release on the next, as a finger does.
+    void tap(double x, double y) {
+        move(x, y);
+        down();
+        step();
+        up();
+        step();
+    }
+    void key(Key k) { platform->mutable_input().key_pressed[static_cast<std::size_t>(k)] = true; }
+    void type(const std::string& s) { platform->keyboard_string() += s; }
+    // Steps until the fade has settled (at most max frames).
+    void settle(int max = 120) {
+        for (int i = 0; i < max && (game->loading != 0 || game->screenA != game->screenA_to); ++i) step();
+    }
+    oButton* button(int id) { return find_button(*game, id); }
+    bool playing(int snd) { return platform->sound_is_playing(snd); }
+};
+
+}  // namespace eco::test
