@@ -1,0 +1,101 @@
+# Pictures and fonts, made at build time into ${CMAKE_BINARY_DIR}/assets:
+#   sprites/<name>_<frame>.png, catalog.json, placeholders.txt, fonts/*
+# Pictures come from assets/sprites/<name>.svg (a strip of all frames) or, until drawn,
+# from a labelled placeholder. Only changed pictures are redrawn.
+
+set(ECO_ASSET_SRC ${PROJECT_SOURCE_DIR}/assets)
+set(ECO_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
+set(ECO_ASSETGEN_DIR ${PROJECT_SOURCE_DIR}/tools/assetgen)
+
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Threads REQUIRED)
+find_program(ECO_RSVG_CONVERT rsvg-convert)
+if(NOT ECO_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert not found: install the Debian package librsvg2-bin")
+endif()
+
+# Font files: the Debian path first, then fontconfig, but only if it really finds the family
+# (fc-match otherwise answers with any fallback face).
+function(eco_find_font out family style debian_path package)
+  if(EXISTS "${debian_path}")
+    set(${out} "${debian_path}" PARENT_SCOPE)
+    return()
+  endif()
+  find_program(ECO_FC_MATCH fc-match)
+  if(ECO_FC_MATCH)
+    execute_process(COMMAND ${ECO_FC_MATCH} -f "%{family}|%{file}" "${family}:${style}"
+                    OUTPUT_VARIABLE found RESULT_VARIABLE rc ERROR_QUIET)
+    if(rc EQUAL 0 AND found MATCHES "^([^|]*)\\|(.+)$")
+      set(fam "${CMAKE_MATCH_1}")
+      set(file "${CMAKE_MATCH_2}")
+      string(FIND "${fam}" "${family}" pos)
+      if(pos GREATER_EQUAL 0 AND EXISTS "${file}")
+        set(${out} "${file}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endif()
+  message(FATAL_ERROR "Font ${family} ${style} not found: install the Debian package ${package}")
+endfunction()
+
+eco_find_font(ECO_FONT_DOSIS_XB "Dosis" "extrabold"
+              /usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf fonts-dosis)
+eco_find_font(ECO_FONT_DOSIS_B "Dosis" "bold"
+              /usr/share/fonts/opentype/dosis/Dosis-Bold.otf fonts-dosis)
+eco_find_font(ECO_FONT_LATO_B "Lato" "bold"
+              /usr/share/fonts/truetype/lato/Lato-Bold.ttf fonts-lato)
+
+# Font order is the game's font numbers 0..5:
+#   0 button labels, 1 titles and numbers on menus and result panels, 2 mission header and timer,
+#   3 the guide's speech, 4 default UI text, 5 name entry and menu headings.
+set(ECO_FONT_ARGS
+    --font ${ECO_FONT_DOSIS_XB} 54
+    --font ${ECO_FONT_DOSIS_XB} 72
+    --font ${ECO_FONT_DOSIS_XB} 60
+    --font ${ECO_FONT_LATO_B} 44
+    --font ${ECO_FONT_LATO_B} 32
+    --font ${ECO_FONT_DOSIS_B} 64)
+
+add_executable(assetgen ${ECO_ASSETGEN_DIR}/assetgen.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
+target_compile_features(assetgen PRIVATE cxx_std_20)
+target_link_libraries(assetgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
+                                       nlohmann_json::nlohmann_json Threads::Threads)
+
+file(GLOB ECO_SVG_SOURCES CONFIGURE_DEPENDS ${ECO_ASSET_SRC}/sprites/*.svg)
+
+# The tool may run under a sanitizer build; library leaks at exit must not fail the build.
+add_custom_command(
+  OUTPUT ${ECO_ASSET_OUT}/.assetgen.stamp
+  BYPRODUCTS ${ECO_ASSET_OUT}/catalog.json ${ECO_ASSET_OUT}/placeholders.txt
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:assetgen>
+          --manifest ${ECO_ASSET_SRC}/manifest.json
+          --svg-dir ${ECO_ASSET_SRC}/sprites
+          --out ${ECO_ASSET_OUT}
+          --label-font ${ECO_FONT_LATO_B}
+          --rsvg ${ECO_RSVG_CONVERT}
+          ${ECO_FONT_ARGS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ECO_ASSET_OUT}/.assetgen.stamp
+  DEPENDS assetgen ${ECO_ASSET_SRC}/manifest.json ${ECO_SVG_SOURCES}
+          ${ECO_FONT_DOSIS_XB} ${ECO_FONT_DOSIS_B} ${ECO_FONT_LATO_B}
+  COMMENT "Pictures and fonts"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS ${ECO_ASSET_OUT}/.assetgen.stamp)
+
+find_package(GTest QUIET)
+if(GTest_FOUND)
+  add_executable(assetgen_tests ${ECO_ASSETGEN_DIR}/assetgen_test.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
+  target_compile_features(assetgen_tests PRIVATE cxx_std_20)
+  target_link_libraries(assetgen_tests PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json)
+  target_compile_definitions(assetgen_tests PRIVATE
+    ASSETGEN_EXE="$<TARGET_FILE:assetgen>" ASSETGEN_RSVG="${ECO_RSVG_CONVERT}"
+    ASSETGEN_FONT="${ECO_FONT_LATO_B}" ASSETGEN_MANIFEST="${ECO_ASSET_SRC}/manifest.json")
+  add_dependencies(assetgen_tests assetgen)
+  add_test(NAME assetgen COMMAND assetgen_tests)
+  set_tests_properties(assetgen PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  # A report, not a check: which pictures still wait for their art.
+  add_test(NAME asset_placeholder_report COMMAND assetgen --report ${ECO_ASSET_OUT})
+endif()
