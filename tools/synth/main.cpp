@@ -1,0 +1,46 @@
+// synth RECIPE.txt OUT.wav : renders one recipe and reports its length and level.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "synth_lib.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: synth RECIPE.txt OUT.wav\n");
+        return 2;
+    }
+    const std::string in_path = argv[1], out_path = argv[2];
+    std::ifstream in(in_path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read\n", in_path.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+
+    synth::Recipe recipe;
+    synth::ParseError err;
+    if (!synth::parse_recipe(text.str(), recipe, err)) {
+        // file:line: message, the form editors jump to
+        if (err.line > 0) std::fprintf(stderr, "%s:%d: %s\n", in_path.c_str(), err.line, err.message.c_str());
+        else std::fprintf(stderr, "%s: %s\n", in_path.c_str(), err.message.c_str());
+        return 1;
+    }
+    const synth::Audio audio = synth::render(recipe);
+    const auto bytes = synth::encode_wav(audio);
+    std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot write\n", out_path.c_str());
+        return 1;
+    }
+    const double loud = synth::measure_loudness_db(audio);
+    std::printf("%s: %.3f s, %d ch, loudness %.1f dB, peak %.1f dB%s\n", out_path.c_str(), audio.seconds(),
+                audio.channels, loud, synth::peak_db(audio),
+                loud < synth::kTargetLoudnessDb - 3.0 ? " (held down by the peak ceiling)" : "");
+    return 0;
+}
