@@ -61,6 +61,7 @@ set(ECO_FONT_ARGS
 
 add_executable(assetgen ${ECO_ASSETGEN_DIR}/assetgen.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
 target_compile_features(assetgen PRIVATE cxx_std_20)
+target_compile_options(assetgen PRIVATE ${ECO_WARNINGS})
 target_link_libraries(assetgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
                                        nlohmann_json::nlohmann_json Threads::Threads)
 
@@ -86,16 +87,17 @@ add_custom_command(
 add_custom_target(assets ALL DEPENDS ${ECO_ASSET_OUT}/.assetgen.stamp)
 
 find_package(GTest QUIET)
-if(GTest_FOUND)
+if(GTest_FOUND AND (NOT DEFINED ECO_TESTS OR ECO_TESTS))
   add_executable(assetgen_tests ${ECO_ASSETGEN_DIR}/assetgen_test.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
   target_compile_features(assetgen_tests PRIVATE cxx_std_20)
+  target_compile_options(assetgen_tests PRIVATE ${ECO_WARNINGS})
   target_link_libraries(assetgen_tests PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json)
   target_compile_definitions(assetgen_tests PRIVATE
     ASSETGEN_EXE="$<TARGET_FILE:assetgen>" ASSETGEN_RSVG="${ECO_RSVG_CONVERT}"
     ASSETGEN_FONT="${ECO_FONT_LATO_B}" ASSETGEN_MANIFEST="${ECO_ASSET_SRC}/manifest.json")
   add_dependencies(assetgen_tests assetgen)
-  add_test(NAME assetgen COMMAND assetgen_tests)
-  set_tests_properties(assetgen PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  add_test(NAME assetgen_tests COMMAND assetgen_tests)
+  set_tests_properties(assetgen_tests PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   # A report, not a check: which pictures still wait for their art.
   add_test(NAME asset_placeholder_report COMMAND assetgen --report ${ECO_ASSET_OUT})
 endif()
