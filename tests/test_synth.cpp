@@ -78,6 +78,34 @@ float local_slope(const synth::Audio& a, int ch, std::size_t span) {
     return worst;
 }
 
+// Power above `hz` against the whole, in dB (a fourth-order high-pass).
+double share_above_db(const synth::Audio& a, double hz) {
+    const double w = 2.0 * 3.14159265358979 * hz / synth::kSampleRate;
+    double total = 0, high = 0;
+    for (int ch = 0; ch < a.channels; ++ch) {
+        double state[2][4] = {};
+        const double qs[2] = {0.5412, 1.3066};
+        for (std::size_t i = 0; i < a.frames(); ++i) {
+            double x = sample(a, i, ch);
+            total += x * x;
+            for (int s = 0; s < 2; ++s) {
+                const double alpha = std::sin(w) / (2 * qs[s]), cw = std::cos(w), a0 = 1 + alpha;
+                const double b0 = (1 + cw) / 2 / a0, b1 = -(1 + cw) / a0, b2 = b0;
+                const double a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
+                double* z = state[s];  // x1 x2 y1 y2
+                const double y = b0 * x + b1 * z[0] + b2 * z[1] - a1 * z[2] - a2 * z[3];
+                z[1] = z[0];
+                z[0] = x;
+                z[3] = z[2];
+                z[2] = y;
+                x = y;
+            }
+            high += x * x;
+        }
+    }
+    return 10.0 * std::log10((high + 1e-20) / (total + 1e-20));
+}
+
 // A loop with something ringing across its end: a long pad note held to the
 // last beat, a noisy drum on the last step and an echo.
 const char* kLoopFixture = R"(
@@ -135,6 +163,7 @@ TEST(SoundFiles, EveryCatalogueSoundIsRenderedAndFitsItsKind) {
         }
         EXPECT_LE(synth::peak_db(a), synth::kPeakCeilingDb + 0.1) << "too close to full scale";
         EXPECT_NEAR(synth::measure_loudness_db(a), synth::kTargetLoudnessDb, 3.0);
+        EXPECT_LT(share_above_db(a, 11000.0), -30.0) << "harsh highs";
 
         if (e.kind == Kind::Music) {
             // The end must flow into the start: the step across the loop point
@@ -195,6 +224,48 @@ TEST(MusicLoop, WrappedLoopIsTheSteadyStateOfPlayingItOverAndOver) {
         for (int ch = 0; ch < 2; ++ch)
             worst = std::max(worst, std::fabs(sample(one, i, ch) - sample(three, loop + i, ch)));
     EXPECT_LT(worst, 1e-4f);
+}
+
+TEST(MusicLoop, PeakLimitingKeepsTheSeamSmooth) {
+    // A held pad under a kick far louder than the rest, right on the loop point:
+    // the limiter must start pressing the gain down before the end of the file.
+    const synth::Recipe r = parse_ok(R"(
+type music
+tempo 120
+meter 4
+steps 2
+[instrument pad]
+wave triangle
+env 0.01 0 1 0.05
+gain 0.3
+gate 1
+[instrument kick]
+wave sine
+freq 120 -> 50
+sweep exp 0.05
+env 0.001 0.15 0 0.05
+gain 2
+[track pad]
+instrument pad
+bar C4 - - - - - - -
+[track kick]
+instrument kick
+bar x . . . x:0.4 . . .
+)");
+    synth::RenderOptions raw_options;
+    raw_options.normalise = false;
+    const synth::Audio raw = synth::render(r, raw_options);
+    const double wanted = synth::kTargetLoudnessDb - synth::measure_loudness_db(raw);
+    const double safe = synth::kPeakCeilingDb - synth::peak_db(raw);
+    ASSERT_GT(wanted, safe + 1.0) << "the fixture must need limiting";
+
+    const synth::Audio a = synth::render(r);
+    EXPECT_LE(synth::peak_db(a), synth::kPeakCeilingDb);
+    EXPECT_GT(synth::measure_loudness_db(a) - synth::measure_loudness_db(raw), safe + 0.5);
+    for (int ch = 0; ch < 2; ++ch) {
+        const float seam = std::fabs(sample(a, 0, ch) - sample(a, a.frames() - 1, ch));
+        EXPECT_LE(seam, 2.0f * local_slope(a, ch, 64) + 1e-4f) << "channel " << ch;
+    }
 }
 
 TEST(MusicLoop, LengthIsAnExactNumberOfBeatsAndShortTracksRepeat) {

@@ -1,4 +1,6 @@
 // synth RECIPE.txt OUT.wav : renders one recipe and reports its length and level.
+// synth --levels RECIPE.txt : how loud each track of a music recipe is alone,
+//                             before the whole is normalised (for mixing by numbers).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,10 +11,11 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: synth RECIPE.txt OUT.wav\n");
+        std::fprintf(stderr, "usage: synth RECIPE.txt OUT.wav\n       synth --levels RECIPE.txt\n");
         return 2;
     }
-    const std::string in_path = argv[1], out_path = argv[2];
+    const bool levels = std::string(argv[1]) == "--levels";
+    const std::string in_path = levels ? argv[2] : argv[1], out_path = argv[2];
     std::ifstream in(in_path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot read\n", in_path.c_str());
@@ -28,6 +31,19 @@ int main(int argc, char** argv) {
         if (err.line > 0) std::fprintf(stderr, "%s:%d: %s\n", in_path.c_str(), err.line, err.message.c_str());
         else std::fprintf(stderr, "%s: %s\n", in_path.c_str(), err.message.c_str());
         return 1;
+    }
+    if (levels) {
+        synth::RenderOptions raw;
+        raw.normalise = false;
+        std::printf("%-12s %8.1f dB\n", "(all)", synth::measure_loudness_db(synth::render(recipe, raw)));
+        for (const synth::Track& t : recipe.tracks) {
+            synth::Recipe solo = recipe;
+            solo.tracks = {t};
+            const synth::Audio a = synth::render(solo, raw);
+            std::printf("%-12s %8.1f dB  peak %6.1f dB\n", t.name.c_str(), synth::measure_loudness_db(a),
+                        synth::peak_db(a));
+        }
+        return 0;
     }
     const synth::Audio audio = synth::render(recipe);
     const auto bytes = synth::encode_wav(audio);

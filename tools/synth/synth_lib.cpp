@@ -843,6 +843,18 @@ double echo_tail_seconds(const Echo& echo, double floor_db) {
     return echo.delay * (1.0 + std::log(floor / echo.mix) / std::log(echo.feedback));
 }
 
+// Every sound goes through a steep low-pass at 8 kHz: children's ears are
+// sensitive up there, and noise bursts otherwise hiss all the way to 20 kHz.
+void soften_highs(std::vector<double>& buf, int channels) {
+    const std::size_t ch = static_cast<std::size_t>(channels);
+    for (std::size_t c = 0; c < ch; ++c) {
+        Biquad a, b;  // fourth-order Butterworth as two sections
+        a.set(FilterKind::LowPass, 8000.0, 0.5412);
+        b.set(FilterKind::LowPass, 8000.0, 1.3066);
+        for (std::size_t i = c; i < buf.size(); i += ch) buf[i] = b.process(a.process(buf[i]));
+    }
+}
+
 void remove_dc(std::vector<double>& buf, int channels) {
     const std::size_t ch = static_cast<std::size_t>(channels);
     const double a = 1.0 - std::exp(-2.0 * kPi * 15.0 / kSampleRate);
@@ -878,6 +890,7 @@ std::vector<double> render_effect(const Recipe& r, double& seconds) {
         }
     }
     apply_echo(buf, r.channels, r.echo);
+    soften_highs(buf, r.channels);
     remove_dc(buf, r.channels);
     buf.resize(to_frames(seconds) * static_cast<std::size_t>(r.channels));
     // A fade so the end never clicks; longer where a written length cuts the sound short.
@@ -932,12 +945,63 @@ std::vector<double> render_music(const Recipe& r, const RenderOptions& opt) {
         }
     }
     apply_echo(buf, r.channels, r.echo);
+    soften_highs(buf, r.channels);
     remove_dc(buf, r.channels);
     if (!opt.wrap_loop) return buf;
     // What rings past the end is what the next time round hears at its start.
     std::vector<double> looped(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(loop * ch));
     for (std::size_t i = loop * ch; i < buf.size(); ++i) looped[i % (loop * ch)] += buf[i];
     return looped;
+}
+
+// Brings the few peaks above `ceiling` down to it with a smooth gain: the gain
+// starts falling 3 ms before a peak and recovers over about 80 ms. On a loop
+// the gain is worked out round the circle, so the seam sees the same gain on
+// both sides.
+void limit_peaks(std::vector<double>& buf, int channels, double ceiling, bool circular) {
+    const std::size_t ch = static_cast<std::size_t>(channels);
+    const std::size_t n = buf.size() / ch;
+    if (n == 0) return;
+    const std::size_t look = std::min(n, to_frames(0.003));
+    std::vector<double> target(n, 1.0);
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        double p = 0;
+        for (std::size_t c = 0; c < ch; ++c) p = std::max(p, std::fabs(buf[i * ch + c]));
+        if (p <= ceiling) continue;
+        any = true;
+        const double need = ceiling / p;
+        // every gain of the `look` frames up to this one must already be this low
+        for (std::size_t k = 0; k <= look; ++k) {
+            if (k > i && !circular) break;
+            const std::size_t m = (i + n - k) % n;
+            target[m] = std::min(target[m], need);
+        }
+    }
+    if (!any) return;
+    // A moving average over `look` frames turns the steps into ramps; it never
+    // lifts a gain above what the peak under it needs.
+    std::vector<double> ramp(n, 1.0);
+    double sum = 0;
+    for (std::size_t k = 0; k < look; ++k) sum += circular ? target[(n - k) % n] : 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += target[i];
+        const std::size_t old = i >= look ? i - look : (circular ? i + n - look : n);
+        sum -= old < n ? target[old] : 1.0;
+        ramp[i] = std::min(1.0, sum / static_cast<double>(look));
+        // at the very start of an effect the ramp has no room: take the step at once
+        if (!circular && i < look) ramp[i] = std::min(ramp[i], target[i]);
+    }
+    const double recover = 1.0 - std::exp(-1.0 / (0.08 * kSampleRate));
+    double g = 1.0;
+    const int passes = circular ? 2 : 1;  // the second pass starts where the loop ends
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::size_t i = 0; i < n; ++i) {
+            g = std::min(ramp[i], g + (1.0 - g) * recover);
+            if (pass + 1 == passes)
+                for (std::size_t c = 0; c < ch; ++c) buf[i * ch + c] *= g;
+        }
+    }
 }
 
 }  // namespace
@@ -968,9 +1032,14 @@ Audio render(const Recipe& recipe, const RenderOptions& options) {
     const double loud = measure_loudness_db(a);
     const double peak = peak_db(a);
     if (loud < -150.0) return a;
-    const double gain_db = std::min(kTargetLoudnessDb - loud, kPeakCeilingDb - peak);
+    // Up to kMaxLimitDb of the loudest peaks may be smoothed off; beyond that
+    // the peak sets the gain and the sound stays quieter than the target.
+    const double gain_db = std::min(kTargetLoudnessDb - loud, kPeakCeilingDb + kMaxLimitDb - peak);
     const double g = std::pow(10.0, gain_db / 20.0);
-    for (std::size_t i = 0; i < buf.size(); ++i) a.samples[i] = static_cast<float>(buf[i] * g);
+    for (double& s : buf) s *= g;
+    // a hair under the ceiling, so rounding to 16 bits cannot step over it
+    limit_peaks(buf, recipe.channels, std::pow(10.0, (kPeakCeilingDb - 0.01) / 20.0), recipe.music && options.wrap_loop);
+    a.samples.assign(buf.begin(), buf.end());
     return a;
 }
 

@@ -12,9 +12,12 @@ namespace synth {
 inline constexpr int kSampleRate = 44100;
 
 // Every sound is scaled to this loudness (see measure_loudness_db) unless
-// that would push its peak above the ceiling; both in dB relative to full scale.
+// its peaks would then pass the ceiling by more than the limiter may take off;
+// all in dB relative to full scale.
 inline constexpr double kTargetLoudnessDb = -18.0;
 inline constexpr double kPeakCeilingDb = -1.0;
+// How far the loudest peaks may be pressed down (smoothly) to reach the target.
+inline constexpr double kMaxLimitDb = 4.0;
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 enum class Curve { Exp, Linear };
