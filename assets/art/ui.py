@@ -150,5 +150,162 @@ def main(names):
         write(n, fn())
 
 
-if __name__ == "__main__":
-    main(set(sys.argv[1:]))
+
+# ------------------------------------------------------------------ scenery
+import math
+import random
+
+
+def sky(w=1920, h=1080, top=None, bottom=None):
+    top = top or P["sky"]
+    bottom = bottom or P["sky_light"]
+    return ('<linearGradient id="skyG" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s"/></linearGradient><rect width="%d" height="%d" fill="url(#skyG)"/>'
+            % (top, bottom, w, h))
+
+
+def cloud(x, y, s, op=0.95):
+    c = "#FFFFFF"
+    body = "".join(circle(x + dx * s, y + dy * s, r * s, c) for dx, dy, r in
+                   ((0, 0, 40), (45, -18, 50), (95, -5, 42), (130, 10, 30), (60, 12, 40)))
+    body += rrect(x - 30 * s, y, 190 * s, 40 * s, 20 * s, c)
+    return '<g opacity="%g">%s</g>' % (op, body)
+
+
+def sun(x, y, r):
+    rays = "".join('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s" opacity="0.5" '
+                   'transform="rotate(%d %g %g)"/>' % (x - r * 0.08, y - r * 1.55, r * 0.16, r * 0.35,
+                                                      r * 0.08, P["flame_yellow"], a, x, y)
+                   for a in range(0, 360, 30))
+    return (circle(x, y, r * 1.25, "#FFF3B0", extra='opacity="0.5"') + rays
+            + circle(x, y, r, P["flame_yellow"]))
+
+
+def waves(y, w, amp, period, col, h=1200, phase=0):
+    d = "M0 %g " % y
+    n = int(w / period) + 2
+    for i in range(n):
+        x0 = i * period - phase
+        d += "Q%g %g %g %g T%g %g " % (x0 + period / 4, y - amp, x0 + period / 2, y,
+                                      x0 + period, y)
+    d += "V%g H0 Z" % h
+    return path(d, col)
+
+
+def sea(y, w=1920, h=1080):
+    return (rrect(0, y, w, h - y, 0, "url(#gSea)")
+            + waves(y, w, 10, 160, lighter_(P["teal"], 0.25))
+            + waves(y + 14, w, 8, 200, P["teal"], phase=60))
+
+
+def lighter_(c, f):
+    return kit.lighter(c, f)
+
+
+def palm(x, y, h, lean=8):
+    tx, ty = x + lean, y - h
+    trunk = path("M%g %g Q%g %g %g %g" % (x, y, x + lean * 0.2, y - h * 0.5, tx, ty),
+                 "none", P["wood"], h * 0.09)
+    leaves = ""
+    for a, ln in ((-160, 1.0), (-120, 0.85), (-60, 0.85), (-20, 1.0), (-90, 0.7), (200, 0.7)):
+        r = math.radians(a)
+        ex, ey = tx + math.cos(r) * h * 0.5 * ln, ty + math.sin(r) * h * 0.5 * ln + h * 0.12
+        mx, my = tx + math.cos(r) * h * 0.3 * ln, ty + math.sin(r) * h * 0.3 * ln - h * 0.08
+        leaves += path("M%g %g Q%g %g %g %g" % (tx, ty, mx, my, ex, ey), "none",
+                       P["leaf"], h * 0.1)
+    return trunk + leaves + circle(tx, ty + 4, h * 0.05, P["wood_dark"])
+
+
+def island(cx, y, w, h, grass=True):
+    d = "M%g %g Q%g %g %g %g Q%g %g %g %g Z" % (cx - w / 2, y, cx - w / 4, y - h, cx, y - h,
+                                                cx + w / 4, y - h, cx + w / 2, y)
+    body = path(d, P["sand"])
+    if grass:
+        d2 = "M%g %g Q%g %g %g %g Q%g %g %g %g Z" % (
+            cx - w * 0.38, y - h * 0.35, cx - w * 0.2, y - h * 1.35, cx, y - h * 1.3,
+            cx + w * 0.22, y - h * 1.25, cx + w * 0.36, y - h * 0.4)
+        body += path(d2, P["leaf"])
+    return body
+
+
+def hills(y, w, col, amp, period, seed=1):
+    rnd = random.Random(seed)
+    d = "M0 1080 V%g " % y
+    x = 0
+    while x < w:
+        nx = x + period * rnd.uniform(0.7, 1.3)
+        d += "Q%g %g %g %g " % ((x + nx) / 2, y - amp * rnd.uniform(0.5, 1.2), nx, y)
+        x = nx
+    d += "V1080 Z"
+    return path(d, col)
+
+
+def ship_far(x, y, s):
+    hull = path("M%g %g H%g L%g %g H%g Z" % (x, y, x + 160 * s, x + 135 * s, y + 34 * s,
+                                             x + 22 * s), "#FFFFFF")
+    cab = rrect(x + 45 * s, y - 30 * s, 60 * s, 30 * s, 6 * s, P["cream"])
+    chim = rrect(x + 85 * s, y - 52 * s, 16 * s, 24 * s, 4 * s, P["orange"])
+    stripe = rrect(x + 10 * s, y + 8 * s, 142 * s, 7 * s, 3 * s, P["ocean"])
+    return '<g opacity="0.85">%s</g>' % (hull + cab + chim + stripe)
+
+
+def wave_marks(seed, y0, y1, n=26, x0=0, x1=1920):
+    rnd = random.Random(seed)
+    out = ""
+    for _ in range(n):
+        x, y = rnd.uniform(x0, x1), rnd.uniform(y0, y1)
+        s = 0.6 + (y - y0) / (y1 - y0 + 1)
+        out += path("M%g %g q%g %g %g 0 q%g %g %g 0" % (x, y, 14 * s, -9 * s, 28 * s, 14 * s,
+                                                        -9 * s, 28 * s),
+                    "none", "#FFFFFF", 4 * s, 'opacity="0.45"')
+    return out
+
+
+@pic
+def bg_title():
+    b = sky()
+    b += sun(250, 200, 90)
+    b += cloud(1450, 140, 1.3) + cloud(1650, 300, 0.9, 0.8) + cloud(120, 430, 0.8, 0.7)
+    b += cloud(1300, 420, 0.6, 0.6)
+    b += hills(640, 1920, "#BFE6D0", 60, 380, 3)  # far coast, hazy
+    b += sea(640)
+    b += ship_far(1500, 610, 1.0)
+    # islands left and right frame the centre, which stays calm for the logo
+    b += island(230, 900, 620, 120) + palm(150, 840, 300, -20) + palm(290, 830, 240, 18)
+    b += island(1760, 880, 560, 100) + palm(1720, 830, 260, 14)
+    b += wave_marks(7, 660, 990)
+    b += waves(1000, 1920, 9, 240, kit.lighter(P["ocean"], 0.15), phase=30)
+    b += rrect(0, 1010, 1920, 70, 0, P["ocean"], extra='opacity="0.35"')
+    return strip(1920, 1080, [b])
+
+
+@pic
+def title_logo():
+    w, h = 1200, 440
+    b = ""
+    # leaf-and-wave badge behind the words
+    b += shadowed(rrect(60, 80, 1080, 280, 140, "url(#gCream)", P["sand_dark"], 8))
+    b += circle(190, 220, 118, "url(#gSea)", kit.darker(P["teal"], 0.3), 6)
+    b += path("M110 250 Q150 215 190 250 T270 250 V300 Q190 340 110 300 Z", P["ocean_deep"],
+              extra='opacity="0.5"')
+    # leaf
+    b += path("M190 120 C265 140 270 230 195 280 C120 240 125 150 190 120 Z", "url(#gLeaf)",
+              P["leaf_dark"], 6)
+    b += path("M192 140 Q200 210 195 272", "none", P["leaf_dark"], 6)
+    b += path("M196 200 L225 180 M195 235 L168 214", "none", P["leaf_dark"], 5)
+    big = 150
+    b += text(735, 205, "Eco<tspan fill='%s'>Captain</tspan>" % P["orange"], big, P["leaf"],
+              stroke="#FFFFFF", sw=18)
+    b += text(735, 205, "Eco<tspan fill='%s' stroke='%s'>Captain</tspan>" % (P["orange"], P["orange_dark"]),
+              big, P["leaf"], stroke=P["leaf_dark"], sw=6)
+    b += text(735, 310, "SAVE OUR BLUE PLANET", 46, P["ocean"], weight=800)
+    return strip(w, h, [b])
+
+
+@pic
+def taptoplay():
+    w, h = 520, 110
+    b = shadowed(rrect(14, 10, w - 28, h - 26, 42, "url(#gCream)", P["orange"], 5))
+    b += kit.icon_play(80, 52, 22).replace(P["cream"], P["orange"])
+    b += text(285, 52, "TAP TO PLAY", 56, P["orange"])
+    return strip(w, h, [b])
