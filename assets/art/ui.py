@@ -309,3 +309,27 @@ def taptoplay():
     b += kit.icon_play(80, 52, 22).replace(P["cream"], P["orange"])
     b += text(285, 52, "TAP TO PLAY", 56, P["orange"])
     return strip(w, h, [b])
+
+
+# ------------------------------------------------------------------ characters
+import chars
+
+
+@pic
+def avatar_player():
+    return strip(440, 440, [chars.avatar(c) for c in chars.CAPTAINS])
+
+
+@pic
+def character_main():
+    return strip(380, 600, [chars.figure(c) for c in chars.CAPTAINS])
+
+
+@pic
+def character_tovaki():
+    return strip(420, 560, [chars.tovaki()])
+
+
+@pic
+def tutorial_drsunny():
+    return strip(260, 380, [chars.zevuv()])
