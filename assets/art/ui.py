@@ -333,3 +333,106 @@ def character_tovaki():
 @pic
 def tutorial_drsunny():
     return strip(260, 380, [chars.zevuv()])
+
+
+# ------------------------------------------------------------------ lobby and creation
+@pic
+def bg_lobby():
+    b = sky()
+    b += sun(1780, 120, 60)
+    b += cloud(200, 170, 1.0, 0.9) + cloud(1250, 110, 0.8, 0.8) + cloud(700, 330, 0.6, 0.6)
+    b += hills(560, 1920, "#BFE6D0", 40, 420, 8)
+    b += island(1500, 565, 360, 40)
+    b += sea(560)
+    b += wave_marks(3, 585, 690, 18)
+    # mast and rope on the left frame the scene
+    b += rrect(70, -20, 54, 760, 20, "url(#gWood)")
+    b += rrect(40, 160, 400, 26, 12, P["wood"])
+    b += path("M97 0 L430 700", "none", P["sand_dark"], 6)
+    b += path("M97 0 L260 700", "none", P["sand_dark"], 6)
+    # railing
+    b += rrect(0, 680, 1920, 30, 14, "#FFFFFF")
+    b += rrect(0, 704, 1920, 8, 0, "#DCE8EE")
+    for x in range(30, 1920, 150):
+        b += rrect(x, 700, 24, 110, 8, "#F2F7FA")
+    b += rrect(0, 760, 1920, 18, 9, "#FFFFFF")
+    # life ring on the rail
+    b += circle(1360, 746, 58, "#FFFFFF") + circle(1360, 746, 30, P["teal"])
+    for a in (45, 135, 225, 315):
+        b += ('<path d="M1360 688 A58 58 0 0 1 1401 705 L1381 725 A30 30 0 0 0 1360 716 Z" fill="%s" '
+              'transform="rotate(%d 1360 746)"/>' % (P["fire"], a - 22))
+    # deck planks in perspective
+    b += path("M0 800 H1920 V1080 H0 Z", "url(#gSand)")
+    b += rrect(0, 800, 1920, 20, 0, P["sand_dark"], extra='opacity="0.6"')
+    for k in range(-12, 13):
+        x0 = 960 + k * 110
+        x1 = 960 + k * 230
+        b += path("M%g 820 L%g 1080" % (x0, x1), "none", P["sand_dark"], 4)
+    for y in (880, 960, 1050):
+        b += path("M0 %g H1920" % y, "none", P["sand_dark"], 2, 'opacity="0.5"')
+    # a coil of rope and a crate as props, out of the buttons' way
+    b += rrect(1130, 740, 150, 110, 10, "url(#gWood)")
+    b += path("M1130 795 H1280 M1205 740 V850", "none", P["wood_dark"], 6)
+    for r in (60, 44, 28):
+        b += '<ellipse cx="1720" cy="820" rx="%d" ry="%d" fill="none" stroke="%s" stroke-width="12"/>' % (
+            r + 20, r * 0.45 + 6, P["sand_dark"])
+    return strip(1920, 1080, [b])
+
+
+@pic
+def bg_creation():
+    b = sky(top=P["ocean"], bottom=P["ocean_deep"])
+    # light from the surface, a soft glow behind the avatar row
+    for x, wd in ((300, 160), (620, 110), (1040, 190), (1420, 120), (1700, 150)):
+        b += path("M%g 0 L%g 0 L%g 1080 L%g 1080 Z" % (x, x + wd, x + wd * 2.2 - 200, x - 200),
+                  "#FFFFFF", extra='opacity="0.05"')
+    b += ('<radialGradient id="glow"><stop offset="0" stop-color="%s" stop-opacity="0.55"/>'
+          '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>'
+          % (P["sky"], P["sky"]))
+    b += '<ellipse cx="960" cy="460" rx="760" ry="380" fill="url(#glow)"/>'
+    rnd = random.Random(5)
+    for _ in range(40):
+        x, y, r = rnd.uniform(0, 1920), rnd.uniform(0, 1000), rnd.uniform(5, 16)
+        if 500 < x < 1420 and 250 < y < 950:
+            continue
+        b += circle(x, y, r, "none", "#FFFFFF", 3, 'opacity="0.35"')
+    # sea floor and plants in the corners
+    b += hills(1010, 1920, kit.darker(P["ocean_deep"], 0.2), 30, 300, 4)
+    for x, h, col in ((80, 300, P["teal"]), (150, 220, P["leaf"]), (1790, 320, P["teal"]),
+                      (1700, 200, P["leaf"]), (260, 160, P["leaf_dark"]), (1600, 150, P["leaf_dark"])):
+        b += path("M%g 1080 C%g %g %g %g %g %g" % (x, x - 40, 1080 - h * 0.4, x + 40,
+                                                  1080 - h * 0.7, x, 1080 - h),
+                  "none", col, 26, 'opacity="0.85"')
+    for x, col in ((380, P["fire"]), (1520, P["flame"])):
+        for a in (-40, -15, 15, 40):
+            b += ('<rect x="%g" y="960" width="22" height="110" rx="11" fill="%s" '
+                  'transform="rotate(%d %g 1070)" opacity="0.85"/>' % (x - 11, col, a, x))
+    return strip(1920, 1080, [b])
+
+
+@pic
+def tutorial_bg():
+    w, h = 1100, 420
+    bd = kit.darker(P["ocean_deep"], 0.3)
+    body = rrect(10, 8, w - 20, h - 30, 40, P["ocean_deep"], bd, 8)
+    body += rrect(40, 26, w - 80, 70, 30, "#FFFFFF", extra='opacity="0.07"')
+    return strip(w, h, [shadowed(body)])
+
+
+@pic
+def hand_point():
+    # fingertip at (16, 16); the hand comes from the lower right
+    sk, d = "#F6CFAE", kit.darker("#F6CFAE", 0.3)
+    g = ""
+    g += rrect(-16, 0, 32, 80, 16, sk, d, 4)                      # index finger
+    g += rrect(-28, 60, 96, 90, 34, sk, d, 4)                      # palm
+    for i, x in enumerate((14, 36, 58)):
+        g += rrect(x - 12, 56 + i * 3, 24, 44, 12, sk, d, 4)       # curled fingers
+    g += path("M-28 110 Q-52 90 -46 70 Q-30 66 -16 96", sk, d, 4)   # thumb
+    g += rrect(-30, 130, 100, 40, 16, P["orange"], P["orange_dark"], 4)  # sleeve
+    g += e_(-4, 16, 8, 10, "#FFFFFF", 'opacity="0.5"')
+    return strip(160, 160, [shadowed(group(g, "translate(16 16) rotate(-35) translate(0 0)"))])
+
+
+def e_(cx, cy, rx, ry, fill, extra=""):
+    return '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s" %s/>' % (cx, cy, rx, ry, fill, extra)
