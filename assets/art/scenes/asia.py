@@ -153,8 +153,6 @@ def hall(defs):
         o.append(rect(x0 + 117, 214, 6, 292, mix(C["teal"], C["ocean_deep"], 0.3)))
         o.append(rect(x0 + 14, 357, 212, 6, mix(C["teal"], C["ocean_deep"], 0.3)))
     # a big recycling mark painted on the wall above the bins
-    o.append(circle(1008, 205, 44, C["cream"], extra=' opacity="0.85"'))
-    o.append(recycle_arrows(1008, 205, 28, C["leaf"], 9))
     # platform the sorting bins stand on
     o.append(rect(380, 512, 1260, 40, mix(C["wood"], C["sand_dark"], 0.3), 10))
     o.append(rect(380, 512, 1260, 10, shade(mix(C["wood"], C["sand_dark"], 0.3), 1.15), 6))
@@ -467,3 +465,178 @@ def build_black_trashbin():
     o.append(path(hp, shade(C["wrong"], 0.9), outline(C["wrong"]), 4))
     o.append(line(116, 136, 184, 212, C["cream"], 9))
     write_strip("spr_black_trashbin", 300, 280, ["".join(o)], d)
+
+
+# ---------------------------------------------------------------- corals (alive and bleached share shapes)
+ALIVE = [C["orange_light"], mix(C["flame_yellow"], C["orange_light"], 0.3), mix(C["leaf"], C["grass_light"], 0.3),
+         mix(C["teal"], C["sky"], 0.25)]
+BLEACHED = mix(C["white"], C["locked"], 0.12)
+
+
+def branches(segs, col, width):
+    """Chunky round branches: an outline pass, the fill and a lit left edge."""
+    o = []
+    for x1, y1, x2, y2 in segs:
+        o.append(line(x1, y1, x2, y2, outline(col), width + 8))
+    for x1, y1, x2, y2 in segs:
+        o.append(line(x1, y1, x2, y2, col, width))
+    for x1, y1, x2, y2 in segs:
+        o.append(line(x1 - width * 0.22, y1, x2 - width * 0.22, y2 + width * 0.2, shade(col, 1.25), width * 0.28,
+                      extra=' opacity="0.7"'))
+    return "".join(o)
+
+
+def coral_rock(dead):
+    col = mix(C["locked_dark"], C["ocean_deep"], 0.25) if not dead else C["locked"]
+    return (path("M28,220 Q34,186 74,184 Q110,172 150,184 Q192,186 196,220 Z", col, outline(col), 4) +
+            path("M52,198 Q70,188 96,190", "none", shade(col, 1.3), 6, extra=' opacity="0.6"'))
+
+
+def coral_shape(k, col, dead):
+    o = [coral_rock(dead)]
+    if k == 0:   # staghorn: chunky forking branches
+        segs = [(110, 192, 110, 120), (110, 130, 70, 80), (70, 84, 56, 40), (70, 86, 94, 50),
+                (110, 128, 150, 78), (150, 82, 142, 36), (150, 82, 178, 54), (110, 122, 112, 60),
+                (90, 180, 48, 140), (48, 142, 36, 108), (132, 182, 176, 146), (176, 148, 190, 116)]
+        o.append(branches(segs, col, 26))
+        if not dead:
+            for x, y in ((56, 40), (94, 50), (142, 36), (178, 54), (112, 60), (36, 108), (190, 116)):
+                o.append(circle(x, y, 5, shade(col, 1.4)))
+    elif k == 1:   # brain coral dome with grooves
+        o.append(path("M22,200 Q20,84 112,76 Q204,84 200,200 Z", lit("", col, _CD[0]), outline(col), 5))
+        grooves = ["M48,180 Q46,130 80,118 Q104,110 110,134 Q116,156 140,150",
+                   "M70,190 Q72,158 96,152 Q120,146 130,172 Q138,190 164,182",
+                   "M120,100 Q150,104 160,130 Q168,150 184,160",
+                   "M60,110 Q84,94 104,100"]
+        for d in grooves:
+            o.append(path(d, "none", shade(col, 0.72), 6))
+        o.append(path("M52,130 Q60,100 92,90", "none", shade(col, 1.3), 8, extra=' opacity="0.6"'))
+    elif k == 2:   # sea fan on a short stalk
+        fan = "M110,186 C40,176 10,120 22,70 C34,30 80,10 112,14 C150,10 194,34 202,78 C210,124 178,176 110,186 Z"
+        o.append(path(fan, lit("", col, _CD[0])))
+        o.append('<clipPath id="fan%d"><path d="%s"/></clipPath><g clip-path="url(#fan%d)">' % (int(dead), fan, int(dead)))
+        for a in range(-70, 80, 20):
+            r = math.radians(a - 90)
+            o.append(line(110, 180, 110 + 92 * math.cos(r), 180 + 150 * math.sin(r), shade(col, 0.72), 5))
+        for ry in (50, 90, 130):
+            o.append(path("M%d,%d Q110,%d %d,%d" % (110 - ry * 0.7, 180 - ry * 0.9, 180 - ry * 1.35, 110 + ry * 0.7,
+                                                    180 - ry * 0.9), "none", shade(col, 0.72), 4))
+        o.append("</g>")
+        o.append(path(fan, "none", outline(col), 5))
+        o.append(line(110, 200, 110, 176, outline(col), 18))
+        o.append(path("M40,90 Q52,48 96,30", "none", shade(col, 1.3), 8, extra=' opacity="0.5"'))
+    else:   # tube coral: rounded pipes with open mouths
+        tubes = [(52, 120, 26), (88, 70, 30), (128, 96, 28), (166, 130, 24), (108, 140, 22)]
+        for x, top, r in tubes:
+            o.append(rect(x - r, top, 2 * r, 196 - top, lit("", col, _CD[0]), r, outline(col), 5))
+            o.append(ellipse(x, top + 8, r - 6, 8, shade(col, 0.6) if not dead else shade(col, 0.8)))
+            o.append(line(x - r * 0.55, top + 24, x - r * 0.55, 186, shade(col, 1.3), 6, extra=' opacity="0.6"'))
+    return "".join(o)
+
+
+_CD = [None]
+
+
+def coral_frame(k, dead, defs):
+    _CD[0] = defs
+    col = BLEACHED if dead else ALIVE[k]
+    return coral_shape(k, col, dead)
+
+
+def build_corals():
+    for dead, name in ((False, "spr_a3_corals_alive"), (True, "spr_a3_corals_dead")):
+        d = Defs()
+        write_strip(name, 220, 220, [coral_frame(k, dead, d) for k in range(4)], d)
+
+
+# ---------------------------------------------------------------- illegal boats, net bombs, submarine
+WATERLINE = 132
+
+
+def ship_frame(k, defs):
+    hull = C["pollution"]
+    cab = C["smog"]
+    o = []
+    if k == 0:   # trawler with a net boom
+        o.append(line(230, 36, 290, 96, shade(hull, 0.7), 8))
+        o.append(line(230, 36, 230, 112, shade(hull, 0.7), 8))
+        o.append(rect(120, 56, 84, 62, lit("", cab, defs), 10, outline(cab), 4))
+        o.append(rect(132, 68, 26, 22, C["ink"], 5))
+        o.append(rect(168, 68, 26, 22, C["ink"], 5))
+        o.append(rect(150, 30, 14, 30, shade(hull, 0.8), 3))
+        o.append(path("M16,104 L304,104 L272,150 Q266,158 254,158 L70,158 Q54,158 46,148 Z",
+                      lit("", hull, defs), outline(hull), 5))
+        o.append(rect(30, 112, 262, 10, C["fire"], 4))
+        # the hanging net
+        o.append(path("M288,96 q24,20 10,50 q-22,8 -30,-14 Z", C["net"], outline(C["net"]), 4))
+        o.append(path("M270,112 l24,20 M264,128 l26,-14 M280,100 l-4,46", "none", shade(C["net"], 1.4), 3))
+        # pirate-style flag: a fish skeleton says "takes fish illegally"
+        o.append(line(70, 104, 70, 30, shade(hull, 0.7), 6))
+        o.append(path("M70,32 L120,40 L70,64 Z", C["ink"], shade(C["ink"], 1.3), 3))
+        o.append(path("M78,46 q10,-8 22,-2 l10,-6 l0,14 l-10,-6 q-12,6 -22,0 Z", C["cream"]))
+    else:   # fast boat with a launcher on deck
+        o.append(rect(140, 62, 70, 48, lit("", cab, defs), 12, outline(cab), 4))
+        o.append(path("M150,70 L186,70 L176,92 L150,92 Z", C["ink"]))
+        o.append(path("M232,92 L268,46 L282,56 L248,100 Z", shade(C["net"], 0.9), outline(C["net"]), 4))
+        o.append(circle(272, 48, 10, C["net"], outline(C["net"]), 3))
+        o.append(path("M10,108 Q40,100 80,100 L310,100 L296,140 Q290,154 274,154 L70,154 Q30,150 10,108 Z",
+                      lit("", hull, defs), outline(hull), 5))
+        o.append(path("M34,114 L300,114 L297,124 L46,124 Z", C["fire"]))
+        o.append(line(210, 100, 210, 40, shade(hull, 0.7), 6))
+        o.append(path("M210,42 L250,48 L210,64 Z", C["ink"], shade(C["ink"], 1.3), 3))
+        o.append(path("M218,52 L240,50", "none", C["cream"], 4))
+    # the part below the waterline is seen through the water
+    o.append(rect(0, WATERLINE, 320, 48, C["ocean"], extra=' opacity="0.55"'))
+    o.append(path(wave_path(WATERLINE, 3, 40, 0, 320), "none", C["sky_light"], 4, extra=' opacity="0.8"'))
+    return "".join(o)
+
+
+def build_ships():
+    d = Defs()
+    write_strip("spr_a3_ships", 320, 180, [ship_frame(k, d) for k in range(2)], d)
+
+
+def bombnet_frame(k, defs):
+    # drawn nose towards the lower right: the game turns it by its direction + 45 degrees
+    col = C["net"] if k == 0 else shade(C["net"], 0.85)
+    o = [path("M14,22 L34,34 M22,12 L38,28 M8,34 L28,40", "none", C["sky_light"], 4, extra=' opacity="0.7"'),
+         circle(46, 46, 24, lit("", col, defs), outline(col), 4)]
+    o.append('<clipPath id="nc%d"><circle cx="46" cy="46" r="22"/></clipPath>' % k)
+    grid = "".join(line(20 + 8 * i, 10, 20 + 8 * i - 30, 80, shade(col, 1.5), 3) +
+                   line(20 + 8 * i - 30, 10, 20 + 8 * i, 80, shade(col, 1.5), 3) for i in range(9))
+    o.append('<g clip-path="url(#nc%d)">%s</g>' % (k, grid))
+    o.append(circle(64, 64, 9, C["locked_dark"], outline(C["locked_dark"]), 3))
+    o.append(circle(38, 38, 6, C["white"], extra=' opacity="0.45"'))
+    return "".join(o)
+
+
+def build_bombnet():
+    d = Defs()
+    write_strip("spr_a3_bombnet", 80, 80, [bombnet_frame(k, d) for k in range(2)], d)
+
+
+def build_submarine():
+    d = Defs()
+    body = mix(C["flame_yellow"], C["cream"], 0.25)
+    bo = outline(C["orange_light"])
+    o = [
+        # propeller at the back
+        rect(18, 82, 28, 36, C["locked"], 6, outline(C["locked"]), 4),
+        path("M22,70 q-14,30 0,60 q10,-30 0,-60 Z", C["orange"], C["orange_dark"], 3),
+        # periscope and tower
+        path("M196,64 L196,18 L236,18", "none", bo, 14),
+        path("M196,64 L196,18 L236,18", "none", C["teal"], 8),
+        rect(150, 44, 96, 44, d.lin(shade(body, 1.12), shade(body, 0.92)), 18, bo, 4),
+        # hull
+        path("M44,100 C44,64 90,58 180,58 C270,58 338,70 340,104 C338,140 270,150 180,150 C90,150 44,136 44,100 Z",
+             d.lin(shade(body, 1.12), shade(body, 0.9), 0.2, 0, 0.8, 1), bo, 5),
+        path("M60,118 C120,134 250,136 334,114", "none", C["teal"], 12),
+        path("M74,80 C110,70 160,68 200,70", "none", C["white"], 8, extra=' opacity="0.6"'),
+    ]
+    for x in (150, 210, 270):
+        o.append(circle(x, 98, 17, C["sky_light"], C["teal"], 6))
+        o.append(path("M%d,92 q4,-6 10,-6" % (x - 8), "none", C["white"], 4))
+    # leaf emblem on the tower
+    o.append(path("M184,74 q4,-20 28,-22 q-2,22 -28,22 Z", C["leaf"], outline(C["leaf"]), 3))
+    o.append(circle(344, 104, 6, C["flame_yellow"], bo, 3))
+    write_strip("spr_a3_submarine", 360, 200, ["".join(o)], d)
