@@ -436,3 +436,148 @@ def hand_point():
 
 def e_(cx, cy, rx, ry, fill, extra=""):
     return '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s" %s/>' % (cx, cy, rx, ry, fill, extra)
+
+
+# ------------------------------------------------------------------ mission chrome
+def heart_path(cx, cy, s):
+    return ("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g C%g %g %g %g %g %g "
+            "C%g %g %g %g %g %g Z" % (
+                cx, cy + s * 0.9,
+                cx - s * 0.5, cy + s * 0.55, cx - s, cy + s * 0.15, cx - s, cy - s * 0.3,
+                cx - s, cy - s * 0.85, cx - s * 0.25, cy - s * 0.95, cx, cy - s * 0.45,
+                cx + s * 0.25, cy - s * 0.95, cx + s, cy - s * 0.85, cx + s, cy - s * 0.3,
+                cx + s, cy + s * 0.15, cx + s * 0.5, cy + s * 0.55, cx, cy + s * 0.9))
+
+
+@pic
+def heart():
+    full = shadowed(path(heart_path(80, 72, 64), "url(#gRed)", kit.darker(P["wrong"], 0.3), 6)
+                    + '<ellipse cx="52" cy="44" rx="18" ry="11" fill="#FFFFFF" opacity="0.5" '
+                      'transform="rotate(-35 52 44)"/>')
+    lost = shadowed(path(heart_path(80, 72, 64), "#D5D9DC", P["locked_dark"], 6)
+                    + path("M80 30 L70 58 L90 78 L76 110", "none", P["locked_dark"], 6))
+    return strip(160, 150, [full, lost])
+
+
+@pic
+def header():
+    w, h = 1920, 172
+    band = kit.darker(P["ocean_deep"], 0.1)
+    b = path("M0 0 H1920 V130 Q1440 150 960 140 Q480 130 0 150 Z", band,
+             extra='opacity="0.88"')
+    b += path("M0 150 Q480 130 960 140 Q1440 150 1920 130 V138 Q1440 158 960 148 Q480 138 0 158 Z",
+              P["teal"])
+    # plate behind the score text
+    b += rrect(560, 40, 750, 94, 47, kit.darker(P["ocean_deep"], 0.35), P["ocean"], 5)
+    # seats for the hearts
+    for i in range(3):
+        b += circle(105.6 + 108 * i, 75.6, 50, P["ocean"], extra='opacity="0.5"')
+    return strip(w, h, [b])
+
+
+@pic
+def timer_bg():
+    b = rrect(8, 22, 300, 100, 50, kit.darker(P["ocean_deep"], 0.25), P["ocean"], 5)
+    b += circle(323, 84, 52, P["cream"], P["orange_dark"], 5)
+    return strip(384, 142, [shadowed(b)])
+
+
+@pic
+def clock():
+    b = circle(40, 40, 32, P["cream"], P["orange_dark"], 5)
+    b += path("M40 40 V20 M40 40 L54 48", "none", P["orange"], 6)
+    b += rrect(33, 2, 14, 8, 3, P["orange_dark"])
+    b += circle(40, 40, 4, P["orange_dark"])
+    return strip(80, 80, [shadowed(b, True)])
+
+
+def flame(cx, cy, s):
+    outer = ("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g C%g %g %g %g %g %g "
+             "C%g %g %g %g %g %g Z" % (
+                 cx, cy + s,
+                 cx - s * 0.75, cy + s, cx - s * 0.8, cy + s * 0.2, cx - s * 0.55, cy - s * 0.2,
+                 cx - s * 0.4, cy + s * 0.1, cx - s * 0.2, cy + s * 0.05, cx - s * 0.15, cy - s * 0.35,
+                 cx, cy - s * 0.8, cx + s * 0.1, cy - s, cx + s * 0.2, cy - s,
+                 cx + s * 0.9, cy - s * 0.3, cx + s * 0.85, cy + s, cx, cy + s))
+    inner = ("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g Z" % (
+        cx, cy + s * 0.85, cx - s * 0.4, cy + s * 0.85, cx - s * 0.35, cy + s * 0.2,
+        cx + s * 0.05, cy - s * 0.2, cx + s * 0.45, cy + s * 0.3, cx + s * 0.4, cy + s * 0.85,
+        cx, cy + s * 0.85))
+    return (path(outer, P["flame"], kit.darker(P["fire"], 0.25), 4)
+            + path(inner, P["flame_yellow"]))
+
+
+@pic
+def icon_fire():
+    return strip(96, 96, [shadowed(flame(48, 46, 40), True)])
+
+
+@pic
+def levelbar():
+    w, h = 800, 96
+    # frame 0 base, frame 1 healthy forest inside, frame 2 the fire that grows from the left
+    base = shadowed(rrect(8, 8, w - 16, h - 22, 37, P["wood_dark"], kit.darker(P["wood_dark"], 0.3), 5))
+    inner = lambda fill, extra="": rrect(40, 20, w - 80, h - 46, 25, fill) + extra
+    trees = "".join(path("M%g 58 L%g 30 L%g 58 Z" % (x - 12, x, x + 12), P["leaf_dark"],
+                         extra='opacity="0.5"') for x in range(70, 740, 48))
+    healthy = inner("url(#gLeaf)", trees + rrect(56, 24, w - 112, 10, 5, "#FFFFFF", extra='opacity="0.35"'))
+    fire = inner("url(#gFire)", rrect(56, 24, w - 112, 10, 5, "#FFFFFF", extra='opacity="0.35"'))
+    return strip(w, h, [base, healthy, fire])
+
+
+def corner_bar(icon, fill_top, fill_bottom, gid):
+    w, h = 660, 170
+    grad = ('<linearGradient id="%s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s"/></linearGradient>' % (gid, fill_top, fill_bottom))
+    trough = lambda fill: path("M178 50 H586 A35 35 0 0 1 586 120 H178 Z", fill)
+    base = shadowed(rrect(24, 38, 620, 94, 47, P["cream"], P["sand_dark"], 8)
+                    + circle(100, 85, 74, P["cream"], P["sand_dark"], 8))
+    base += circle(100, 85, 60, P["ocean_deep"]) + icon(100, 85)
+    empty = trough("#D9CDB0") + path("M190 64 H580", "none", "#C7B994", 6)
+    full = grad + trough("url(#%s)" % gid) + path("M192 62 H580", "none", "#FFFFFF", 8,
+                                                   'opacity="0.35"')
+    return strip(w, h, [base, empty, full])
+
+
+def bolt(cx, cy):
+    return path("M%g %g L%g %g L%g %g L%g %g L%g %g L%g %g Z" % (
+        cx + 8, cy - 42, cx - 22, cy + 6, cx - 2, cy + 6, cx - 10, cy + 42, cx + 22, cy - 8,
+        cx + 2, cy - 8), P["flame_yellow"], P["orange"], 4)
+
+
+def smog(cx, cy):
+    return (path("M%g %g v-30 h16 v22 l16 -12 v12 l16 -12 v34 Z" % (cx - 34, cy + 28),
+                 P["smog"], kit.darker(P["pollution"], 0.2), 3)
+            + circle(cx - 16, cy - 22, 14, P["smog"]) + circle(cx + 2, cy - 30, 18, P["smog"])
+            + circle(cx + 22, cy - 22, 14, P["smog"]))
+
+
+def swirl(cx, cy):
+    return (path("M%g %g A30 30 0 1 1 %g %g A18 18 0 1 1 %g %g" % (
+        cx - 30, cy, cx + 30, cy, cx - 6, cy), "none", P["sky"], 10)
+        + circle(cx, cy, 7, P["sky"]))
+
+
+def wave_icon(cx, cy):
+    return (path("M%g %g q15 -34 40 -30 q-18 10 -8 26 q14 14 28 4 v22 h-60 z" % (cx - 34, cy + 16),
+                 P["sky"], P["sky_light"], 4))
+
+
+@pic
+def levelbar_electricity():
+    return corner_bar(bolt, P["flame_yellow"], P["orange_light"], "fE")
+
+
+@pic
+def levelbar_pollution():
+    return corner_bar(smog, "#8FE0A0", P["success"], "fP")
+
+
+@pic
+def levelbar_typhoon():
+    return corner_bar(swirl, P["grass_light"], P["leaf"], "fT")
+
+
+@pic
+def levelbar_wave():
+    return corner_bar(wave_icon, P["sky"], P["ocean"], "fW")
