@@ -581,3 +581,124 @@ def levelbar_typhoon():
 @pic
 def levelbar_wave():
     return corner_bar(wave_icon, P["sky"], P["ocean"], "fW")
+
+
+# ------------------------------------------------------------------ overlays and stars
+def ribbon(cx, cy, w, h, col, label, size, tail=True):
+    d = kit.darker(col, 0.3)
+    out = ""
+    if tail:
+        for sx in (-1, 1):
+            x0 = cx + sx * (w / 2 - 10)
+            x1 = cx + sx * (w / 2 + 50)
+            out += path("M%g %g H%g L%g %g L%g %g H%g Z" % (
+                x0, cy - h / 2 + 22, x1, x1 - sx * 26, cy + 11, x1, cy + h / 2 + 22, x0),
+                kit.darker(col, 0.15), d, 5)
+    out += rrect(cx - w / 2, cy - h / 2, w, h, 22, col, d, 5)
+    out += rrect(cx - w / 2 + 20, cy - h / 2 + 8, w - 40, h * 0.2, h * 0.1, "#FFFFFF",
+                 extra='opacity="0.25"')
+    out += text(cx, cy, label, size, P["cream"], stroke=d, sw=6)
+    return shadowed(out)
+
+
+@pic
+def paused_bg():
+    w, h = 640, 600
+    b = kit.panel(20, 44, 600, 530)
+    b += ribbon(320, 64, 400, 96, P["ocean"], "PAUSED", 64)
+    return strip(w, h, [b])
+
+
+def result_panel(title, col, band_y, top=40):
+    w, h = 680, 600
+    b = kit.panel(24, top, 632, 586 - top)
+    # dark band for the white "MISSION n" line
+    b += rrect(64, band_y - 38, 552, 76, 38, P["ocean_deep"])
+    # seat for goal word and target row
+    b += rrect(150, 498, 380, 80, 40, "#F6E6C0", P["sand_dark"], 4)
+    if title:
+        b += ribbon(340, 58, 440, 100, col, title, 64)
+    return strip(w, h, [b])
+
+
+@pic
+def overlay_win():
+    return result_panel("GREAT JOB!", P["success"], 332)
+
+
+@pic
+def overlay_lose():
+    return result_panel(None, P["wrong"], 358, top=110)
+
+
+@pic
+def lose_missionfailed():
+    w, h = 600, 150
+    return strip(w, h, [ribbon(300, 66, 470, 104, P["wrong"], "MISSION FAILED", 62)])
+
+
+def star_row(w, h, n, r, gap, sw=5):
+    out = []
+    for k in range(4):
+        body = ""
+        for i in range(3):
+            cx = w / 2 + (i - 1) * gap
+            cy = h / 2 + (4 if i != 1 else -2)
+            rr = r * (1.12 if i == 1 else 1.0)
+            body += kit.star(cx, cy, rr, lit=i < k, sw=sw)
+        out.append(shadowed(body, True))
+    return strip(w, h, out)
+
+
+@pic
+def star():
+    return star_row(360, 120, 3, 48, 112)
+
+
+@pic
+def star_btm():
+    return star_row(300, 100, 3, 40, 94)
+
+
+@pic
+def star_win():
+    w, h = 680, 600
+    frames = []
+    for k in range(4):
+        body = ""
+        for i, (cx, cy, r) in enumerate(((200, 222, 70), (340, 200, 88), (480, 222, 70))):
+            body += kit.star(cx, cy, r, lit=i < k, sw=7)
+        frames.append(shadowed(body))
+    return strip(w, h, frames)
+
+
+@pic
+def tick_wrong():
+    b = circle(48, 48, 40, "url(#gRed)", kit.darker(P["wrong"], 0.3), 5)
+    b += kit.icon_cross(48, 48, 30).replace('stroke-width="16"', 'stroke-width="11"')
+    return strip(96, 96, [shadowed(b, True)])
+
+
+@pic
+def progress_icon():
+    plain = circle(36, 36, 28, P["cream"], P["orange"], 5) + circle(36, 36, 10, P["orange"])
+    tick = (circle(36, 36, 29, "url(#gGreen)", kit.darker(P["success"], 0.3), 5)
+            + kit.icon_tick(36, 37, 20, sw=9))
+    return strip(72, 72, [shadowed(plain, True), shadowed(tick, True)])
+
+
+@pic
+def difficulty():
+    # one, two, three leaves: easy, medium, hard
+    frames = []
+    cols = (P["success"], P["orange"], P["wrong"])
+    for k in range(3):
+        c = cols[k]
+        b = circle(48, 48, 40, "#FFFFFF", kit.darker(c, 0.25), 6)
+        n = k + 1
+        for i in range(n):
+            x = 48 + (i - (n - 1) / 2) * 22
+            b += path("M%g 66 C%g 50 %g 40 %g 26 C%g 40 %g 50 %g 66 Z" % (
+                x, x - 12, x - 10, x, x + 10, x + 12, x), c, kit.darker(c, 0.3), 3)
+        frames.append(shadowed(b, True))
+    return strip(96, 96, frames)
