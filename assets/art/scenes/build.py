@@ -5,9 +5,10 @@ game build never needs this script.
 """
 import sys
 import asia
+import na
 
 BUILDERS = {}
-for mod in (asia,):
+for mod in (asia, na):
     for k in dir(mod):
         if k.startswith("build_"):
             BUILDERS[k[6:]] = getattr(mod, k)
