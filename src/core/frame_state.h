@@ -25,7 +25,7 @@ struct FrameState {
     int counterB = FPS;
     int counterB_max = FPS;
     int cMax = FPS / 4;
-    int loadingB = FPS / 4;
+    double loadingB = FPS / 4;  // frames in the fact and quiz overlays, pop-in progress 0..1 in the results
     int button_last_id = NONE;
 
     // counters

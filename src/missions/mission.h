@@ -1,0 +1,31 @@
+#pragma once
+// The mission screen's shared pieces: what every mission block reads, the two level bars, and
+// one block per continent and kind that the frame dispatches to.
+
+namespace eco {
+
+class oControl;
+
+// Derived from stage_selected on every frame.
+int mission_kind(const oControl& c);        // 0..2
+int mission_difficulty(const oControl& c);  // 0 easy, 1 medium, 2 hard
+double mission_pan_speed(const oControl& c);  // sea scroll, units per frame
+
+// Level bars, from stage_life / stage_life_max.
+void draw_levelbar_centre(oControl& c);
+void draw_levelbar_corner(oControl& c, int sprite);
+
+// A press the mission blocks may act on: no overlay open and no button under the pointer.
+bool mission_tap(const oControl& c);
+
+// Mission blocks, one per continent and kind; each runs once a frame inside the mission frame.
+void mission_fire(oControl& c);  // Asia kind 0 and North America kind 2
+void mission_asia_trash(oControl& c);
+void mission_asia_reef(oControl& c);
+void mission_na_appliance(oControl& c);
+void mission_na_pollution(oControl& c);
+void mission_sa_mangrove(oControl& c);
+void mission_sa_barricade(oControl& c);
+void mission_sa_rescue(oControl& c);
+
+}  // namespace eco
