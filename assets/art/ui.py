@@ -702,3 +702,138 @@ def difficulty():
                 x, x - 12, x - 10, x, x + 10, x + 12, x), c, kit.darker(c, 0.3), 3)
         frames.append(shadowed(b, True))
     return strip(96, 96, frames)
+
+
+# ------------------------------------------------------------------ globe and continent cards
+def smooth(pts, closed=True, k=0.5):
+    """Catmull-Rom through the points, as cubic Beziers."""
+    n = len(pts)
+    d = "M%g %g " % pts[0]
+    rng = range(n) if closed else range(n - 1)
+    for i in rng:
+        p0 = pts[(i - 1) % n] if closed or i > 0 else pts[i]
+        p1, p2 = pts[i], pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if closed or i + 2 < n else p2
+        c1 = (p1[0] + (p2[0] - p0[0]) * k / 3, p1[1] + (p2[1] - p0[1]) * k / 3)
+        c2 = (p2[0] - (p3[0] - p1[0]) * k / 3, p2[1] - (p3[1] - p1[1]) * k / 3)
+        d += "C%.1f %.1f %.1f %.1f %.1f %.1f " % (c1 + c2 + p2)
+    return d + ("Z" if closed else "")
+
+
+# continent outlines in the globe picture's own units (960 x 540)
+LANDS = {
+    "na": [(60, 90), (140, 58), (250, 66), (335, 100), (300, 160), (268, 205), (230, 250),
+           (205, 292), (172, 282), (140, 232), (100, 192), (58, 150)],
+    "sa": [(218, 318), (292, 318), (334, 360), (322, 420), (284, 478), (252, 520), (234, 470),
+           (222, 402), (200, 352)],
+    "asia": [(560, 118), (650, 78), (782, 88), (884, 130), (872, 200), (822, 262), (762, 302),
+             (700, 318), (650, 282), (592, 252), (560, 190)],
+    "eu": [(470, 120), (540, 108), (556, 170), (500, 192), (462, 165)],
+    "af": [(470, 230), (560, 228), (592, 300), (562, 382), (522, 432), (490, 382), (458, 300)],
+    "au": [(780, 380), (862, 368), (884, 430), (812, 452), (770, 420)],
+}
+# the globe picture is wider than the land block so that the continent names
+# fit on it; GX, GY place the block (its centre is the picture's centre)
+GW, GH = 1280, 600
+GX, GY = (GW - 960) / 2, (GH - 540) / 2
+LANDS = {k: [(x + GX, y + GY) for x, y in v] for k, v in LANDS.items()}
+# where the game centres each continent's highlight: the offsets from the centre
+HIGHLIGHT = {"asia": (GW / 2 + 215, GH / 2 - 58), "na": (GW / 2 - 292, GH / 2 - 84),
+             "sa": (GW / 2 - 218, GH / 2 + 138)}
+CONT = ("asia", "na", "sa")
+
+
+def globe_body():
+    b = rrect(0, 0, GW, GH, 0, "url(#gOcean)")
+    for y in range(60, GH, 80):
+        b += path("M0 %d Q%d %d %d %d" % (y, GW / 2, y + (y - GH / 2) * 0.15, GW, y), "none",
+                  "#FFFFFF", 2, 'opacity="0.15"')
+    for x in range(40, GW, 100):
+        b += path("M%d 0 Q%d %d %d %d" % (x, x + (x - GW / 2) * 0.12, GH / 2, x, GH), "none",
+                  "#FFFFFF", 2, 'opacity="0.12"')
+    for pts in LANDS.values():
+        b += path(smooth(pts), "url(#gLeaf)", P["sand"], 6)
+    return b
+
+
+@pic
+def continents_base():
+    return strip(GW, GH, [globe_body()])
+
+
+@pic
+def continents_overlay():
+    frames = []
+    for c in CONT:
+        hx, hy = HIGHLIGHT[c]
+        glow = path(smooth(LANDS[c]), P["flame_yellow"], P["cream"], 26, 'opacity="0.5"')
+        top = path(smooth(LANDS[c]), "url(#gGold)", P["orange"], 6)
+        frames.append(group(glow + top, "translate(%g %g)" % (200 - hx, 160 - hy)))
+    return strip(400, 320, frames)
+
+
+def card(c, locked, r=124):
+    """Round continent card; c is a continent key or None for an unknown land."""
+    cx = cy = 140
+    if locked:
+        disc, ring = "url(#gLocked)", P["locked_dark"]
+    else:
+        disc, ring = "url(#gSea)", kit.darker(P["ocean"], 0.3)
+    b = circle(cx, cy, r, P["cream"], P["sand_dark"], 6)
+    b += circle(cx, cy, r - 16, disc, ring, 4)
+    if c:
+        xs = [p[0] for p in LANDS[c]]
+        ys = [p[1] for p in LANDS[c]]
+        mx, my = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+        sc = 150.0 / max(max(xs) - min(xs), max(ys) - min(ys))
+        land = path(smooth(LANDS[c]), "#C9CED2" if locked else "url(#gLeaf)",
+                    P["locked_dark"] if locked else P["sand"], 5 / sc)
+        b += group(land, "translate(%g %g) scale(%g) translate(%g %g)" % (cx, cy, sc, -mx, -my))
+    else:
+        b += text(cx, cy - 4, "?", 120, "#C9CED2", stroke=P["locked_dark"], sw=6)
+    if locked:
+        b += circle(cx + 70, cy + 70, 44, P["cream"], P["locked_dark"], 5)
+        b += kit.padlock(cx + 70, cy + 68, 54)
+    return shadowed(b)
+
+
+@pic
+def map_selection_unlocked():
+    return strip(280, 280, [card(c, False) for c in CONT])
+
+
+@pic
+def map_selection_locked():
+    return strip(280, 280, [card(c, True) for c in CONT] + [card(None, True) for _ in range(4)])
+
+
+@pic
+def play_overlay():
+    b = circle(100, 100, 66, "url(#gOrange)", P["orange_dark"], 5)
+    b += kit._shine_circle(100, 100, 66)
+    b += kit.icon_play(104, 100, 34)
+    return strip(200, 200, [shadowed(b)])
+
+
+@pic
+def bg_mapselection():
+    # ship's bridge; the window in the middle shows the globe drawn beneath
+    win = "M382 128 H1538 A52 52 0 0 1 1590 180 V620 A52 52 0 0 1 1538 672 H382 A52 52 0 0 1 330 620 V180 A52 52 0 0 1 382 128 Z"
+    wall = "M0 0 H1920 V1080 H0 Z " + win
+    b = path(wall, "url(#gOcean)", extra='fill-rule="evenodd"')
+    # console across the bottom, where the cards sit
+    b += path("M0 700 Q960 660 1920 700 V1080 H0 Z", "url(#gWood)")
+    b += path("M0 700 Q960 660 1920 700 V716 Q960 676 0 716 Z", P["sand_dark"])
+    b += path("M0 760 Q960 720 1920 760", "none", P["wood_dark"], 4, 'opacity="0.4"')
+    # window frame with rivets
+    b += path(win, "none", P["sand_dark"], 22)
+    b += path(win, "none", P["cream"], 8)
+    for x in range(400, 1560, 90):
+        b += circle(x, 114, 6, P["sand_dark"]) + circle(x, 686, 6, P["sand_dark"])
+    # portholes on the walls
+    for x in (165, 1755):
+        b += circle(x, 400, 100, P["sand_dark"]) + circle(x, 400, 80, P["sky"])
+        b += path("M%g 360 q36 -18 64 8" % (x - 46), "none", "#FFFFFF", 10, 'opacity="0.6"')
+    # a soft band at the top for the heading
+    b += rrect(640, 14, 640, 104, 52, kit.darker(P["ocean_deep"], 0.3), extra='opacity="0.7"')
+    return strip(1920, 1080, [b])
