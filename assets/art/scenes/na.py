@@ -220,6 +220,235 @@ def build_icon_electricity():
     write_strip("spr_icon_electricity", 80, 80, [shadowed("".join(o))], d)
 
 
+
+# ---------------------------------------------------------------- factory yard
+RIVER = 1000
+
+
+def factory_yard(defs):
+    rnd = random.Random(5)
+    o = [rect(0, 0, W, H, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1))]
+    o.append(sun(1500, 180, 60, defs))
+    o.append(cloud(420, 520, 0.9, opacity=0.6))
+    o.append(cloud(1620, 560, 1.1, opacity=0.6))
+    far = mix(C["sky"], C["leaf"], 0.35)
+    o.append(hill([(0, 640), (260, 590), (560, 620), (900, 580), (1240, 610), (1560, 570), (1920, 600)], far))
+    # a far town on the hills
+    for i, x in enumerate(range(1380, 1900, 70)):
+        hgt = 40 + (i * 37) % 60
+        o.append(rect(x, 620 - hgt, 50, hgt + 20, mix(far, C["sky_light"], 0.4)))
+    o.append(hill([(0, 720), (400, 690), (800, 710), (1200, 680), (1600, 700), (1920, 690)],
+                  defs.lin(C["grass_light"], C["leaf"], 0, 0, 0, 1)))
+    for x in (1460, 1560, 1700, 1820):
+        o.append(round_tree(x, 720 + rnd.randint(-10, 10), rnd.randint(120, 160)))
+    for _ in range(40):
+        x, y = rnd.randint(0, 1900), rnd.randint(740, 980)
+        if x > 1460 and y > 860:
+            continue
+        o.append(tuft(x, y, 1.2, shade(C["leaf"], 0.8), 0.5))
+    # the river along the bottom that the chutes pour into
+    o.append(path(wave_path(RIVER, 6, 480, 0, W, bottom=H), defs.lin(C["ocean"], C["ocean_deep"], 0, 0, 0, 1)))
+    o.append(path(wave_path(RIVER - 4, 6, 480, 0, W), "none", mix(C["sand"], C["leaf"], 0.3), 10))
+    for x in range(80, W, 260):
+        o.append(path("M%d,%d q20,-6 40,0" % (x, RIVER + 40 + (x // 260 % 2) * 20), "none", C["sky_light"], 4,
+                      extra=' opacity="0.5"'))
+    return "".join(o)
+
+
+CHUTES = [(310 + 400 * c, 900) for c in range(3)]
+
+
+def factory_scene(defs):
+    """The factory, its chimneys and the river wall, drawn over the yard."""
+    o = []
+    wall = mix(C["pollution"], C["sand_dark"], 0.3)
+    roof = shade(C["pollution"], 0.8)
+    # chimneys: clouds rise from their tops at y 540
+    for x in (820, 960, 1100):
+        o.append(path("M%d,560 L%d,560 L%d,700 L%d,700 Z" % (x - 30, x + 30, x + 38, x - 38),
+                      defs.lin(shade(C["smog"], 1.1), shade(C["smog"], 0.85), 0, 0, 1, 0)))
+        o.append(rect(x - 38, 548, 76, 22, shade(C["smog"], 0.75), 6))
+        o.append(rect(x - 33, 600, 66, 14, C["fire"], 2, extra=' opacity="0.8"'))
+        o.append(ellipse(x, 552, 28, 7, C["ink"], extra=' opacity="0.6"'))
+    # the building with a saw-tooth roof
+    bx0, bx1, by = 580, 1340, 680
+    teeth = "".join("L%d,%d L%d,%d " % (x + 95, by - 36, x + 95, by) for x in range(bx0, bx1, 95))
+    o.append(path("M%d,%d %s L%d,%d Z" % (bx0, by, teeth, bx1, by), roof))
+    for x in range(bx0, bx1, 95):
+        o.append(rect(x + 84, by - 30, 10, 28, C["sky_light"], extra=' opacity="0.7"'))
+    o.append(rect(bx0, by, bx1 - bx0, 160, defs.lin(shade(wall, 1.08), shade(wall, 0.92), 0, 0, 0, 1)))
+    for y in range(by + 20, by + 160, 26):
+        o.append(rect(bx0, y, bx1 - bx0, 3, shade(wall, 0.85), extra=' opacity="0.5"'))
+    for x in range(bx0 + 40, bx1 - 60, 120):
+        o.append(rect(x, by + 30, 70, 46, shade(C["ink"], 1.3), 6))
+        o.append(rect(x + 4, by + 34, 30, 38, C["sky_light"], 3, extra=' opacity="0.25"'))
+    o.append(rect(1180, by + 90, 110, 70, shade(wall, 0.7), 6))
+    # pipes from the building to the chutes
+    pc = mix(C["locked_dark"], C["pollution"], 0.4)
+    o.append(path("M600,800 L600,780 Q600,760 580,760 L330,760 Q310,760 310,780 L310,830", "none", shade(pc, 0.8), 34))
+    o.append(path("M600,800 L600,780 Q600,760 580,760 L330,760 Q310,760 310,780 L310,830", "none", pc, 24))
+    o.append(path("M710,840 L710,790", "none", shade(pc, 0.8), 34))
+    o.append(path("M710,840 L710,790", "none", pc, 24))
+    # concrete river wall the pipes come out of
+    cw = mix(C["locked"], C["sand"], 0.35)
+    o.append(path("M0,840 L1420,840 L1440,1006 L0,1006 Z", defs.lin(shade(cw, 1.05), shade(cw, 0.88), 0, 0, 0, 1)))
+    o.append(rect(0, 830, 1426, 16, shade(cw, 1.12)))
+    for x in range(0, 1420, 180):
+        o.append(rect(x, 846, 3, 160, shade(cw, 0.85)))
+    o.append(path("M1420,840 Q1500,860 1540,1006 L1440,1006 Z", mix(C["leaf"], C["sand_dark"], 0.3)))
+    # a warning sign on the grass
+    o.append(rect(1570, 760, 10, 90, C["wood_dark"]))
+    o.append(path("M1575,700 L1615,770 L1535,770 Z", C["flame_yellow"], C["orange_dark"], 4))
+    o.append(rect(1572, 722, 6, 26, C["ink"], 3) + circle(1575, 758, 4, C["ink"]))
+    return "".join(o)
+
+
+def build_bg_na_g3():
+    d = Defs()
+    write_strip("spr_bg_na_g3", W, H, [factory_scene(d)], d)
+
+
+def build_chute():
+    d = Defs()
+    cw = mix(C["locked"], C["sand"], 0.35)
+    o = [circle(180, 110, 66, shade(cw, 0.75), outline(cw), 5),
+         circle(180, 110, 52, shade(C["ink"], 1.1)),
+         path("M136,84 A52,52 0 0 1 206,62", "none", shade(cw, 1.3), 8, extra=' opacity="0.6"'),
+         # drip stain under the mouth
+         path("M150,176 q30,12 60,0 l-6,40 q-24,10 -48,0 Z", C["pollution"], extra=' opacity="0.35"')]
+    write_strip("spr_polluted_water_chute", 360, 360, [shadowed("".join(o))], d)
+
+
+WATER_COL = [mix(C["pollution"], C["wood_dark"], 0.3), mix(C["pollution"], C["locked_dark"], 0.35),
+             mix(C["pollution"], C["leaf_dark"], 0.35)]
+
+
+def water_frame(c, defs):
+    col = WATER_COL[c]
+    sway = (-14, 10, -6)[c]
+    o = [ellipse(180, 318, 160 - 10 * c, 30, shade(col, 0.9), outline(col), 4),
+         path("M140,120 C136,190 %d,250 120,316 L240,316 C%d,250 224,190 220,120 Z" % (128 + sway, 232 + sway),
+              defs.lin(shade(col, 1.15), shade(col, 0.9), 0, 0, 1, 0)),
+         circle(180, 110, 50, shade(col, 0.85)),
+         path("M160,140 C158,200 %d,260 150,310" % (150 + sway), "none", shade(col, 1.35), 8, extra=' opacity="0.6"'),
+         path("M204,150 C206,210 %d,260 214,306" % (214 + sway), "none", shade(col, 0.75), 6, extra=' opacity="0.6"')]
+    if c == 1:   # an oily sheen on the pool
+        o.append(path("M90,320 q40,-14 80,0 q40,14 80,0", "none", C["net"], 5, extra=' opacity="0.5"'))
+        o.append(path("M110,330 q40,-10 70,0", "none", C["teal"], 4, extra=' opacity="0.5"'))
+    return "".join(o)
+
+
+def bubbles_frame(c, defs):
+    rnd = random.Random(40 + c)
+    col = mix(C["smog"], C["white"], 0.35)
+    o = []
+    for _ in range(14):
+        x = rnd.randint(50, 310)
+        y = rnd.randint(290, 340)
+        r = rnd.randint(7, 16)
+        o.append(circle(x, y, r, col, outline(C["smog"]), 3))
+        o.append(circle(x - r * 0.35, y - r * 0.35, r * 0.3, C["white"], extra=' opacity="0.8"'))
+    for _ in range(6):
+        x = rnd.randint(150, 215)
+        y = rnd.randint(150, 280)
+        r = rnd.randint(5, 9)
+        o.append(circle(x, y, r, col, outline(C["smog"]), 3))
+    return "".join(o)
+
+
+def build_polluted_water():
+    d = Defs()
+    write_strip("spr_polluted_water", 360, 360, [water_frame(c, d) for c in range(3)], d)
+    d = Defs()
+    write_strip("spr_polluted_water_bubble", 360, 360, [bubbles_frame(c, d) for c in range(3)], d)
+
+
+def cloud_frame(k, defs):
+    col = C["smog"]
+    blobs = [
+        [(70, 100, 54), (130, 70, 62), (200, 92, 52), (110, 118, 44), (176, 120, 40)],
+        [(64, 96, 46), (120, 66, 56), (180, 60, 48), (226, 100, 40), (150, 116, 46)],
+        [(80, 86, 58), (150, 74, 56), (214, 104, 44), (120, 120, 40)],
+    ][k]
+    outl = "".join(circle(x, y, r + 4, outline(col)) for x, y, r in blobs)
+    # one fill for all puffs (a gradient per circle would show seams), shaded along the bottom
+    body = "".join(circle(x, y, r, shade(col, 1.06)) for x, y, r in blobs)
+    under = "".join(circle(x + 6, y + 10, r * 0.9, shade(col, 0.9)) for x, y, r in blobs)
+    o = [outl, body, '<g clip-path="url(#cc%d)">%s</g>' % (k, under),
+         '<clipPath id="cc%d">%s</clipPath>' % (k, "".join(circle(x, y, r, "#000") for x, y, r in blobs))]
+    o.append("".join(circle(x - 4, y - 6, r * 0.86, shade(col, 1.06)) for x, y, r in blobs))
+    # soft highlight on the upper-left puff
+    x, y, r = blobs[1]
+    o.append(circle(x - r * 0.3, y - r * 0.35, r * 0.35, C["white"], extra=' opacity="0.25"'))
+    # a grumpy face: this cloud is bad for the air
+    fx, fy = 140, 100
+    o.append(path("M%d,%d l18,8 M%d,%d l-18,8" % (fx - 36, fy - 18, fx + 36, fy - 18), "none", C["ink"], 6))
+    o.append(circle(fx - 24, fy - 2, 7, C["ink"]) + circle(fx + 24, fy - 2, 7, C["ink"]))
+    o.append(path("M%d,%d q18,-14 36,0" % (fx - 18, fy + 26), "none", C["ink"], 6))
+    return "".join(o)
+
+
+def build_polluted_cloud():
+    d = Defs()
+    write_strip("spr_polluted_cloud", 280, 170, [cloud_frame(k, d) for k in range(3)], d)
+
+
+
+# ---------------------------------------------------------------- North American forest (fire mission)
+def na_forest(defs):
+    rnd = random.Random(23)
+    o = [rect(0, 0, W, H, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1))]
+    o.append(sun(260, 320, 60, defs))
+    o.append(cloud(1300, 330, 1.1, opacity=0.75))
+    # rocky mountains with snow caps
+    mcol = mix(C["ocean"], C["locked"], 0.5)
+    mcol = mix(mcol, C["sky_light"], 0.25)
+    for x, top, wdt in ((350, 330, 420), (820, 280, 500), (1300, 350, 440), (1700, 300, 420)):
+        o.append(path("M%d,620 L%d,%d L%d,620 Z" % (x - wdt, x, top, x + wdt), mcol))
+        o.append(path("M%d,620 L%d,%d L%d,620 Z" % (x, x, top, x + wdt), shade(mcol, 0.9)))
+        o.append(path("M%d,%d L%d,%d L%d,%d L%d,%d L%d,%d L%d,%d Z" % (
+            x - wdt * 0.22, top + 80, x, top, x + wdt * 0.22, top + 80, x + wdt * 0.1, top + 66,
+            x, top + 90, x - wdt * 0.1, top + 70), C["white"]))
+    # a calm lake under the mountains
+    o.append(rect(0, 600, W, 60, mix(C["ocean"], C["sky"], 0.45)))
+    o.append(rect(0, 612, W, 4, C["sky_light"], extra=' opacity="0.6"'))
+    # far pine rows
+    for row, (base, hgt, col) in enumerate(((640, 110, mix(C["leaf_dark"], C["sky"], 0.45)),
+                                            (670, 140, mix(C["leaf_dark"], C["sky"], 0.2)))):
+        x = -20 + row * 30
+        while x < W + 40:
+            o.append(pine(x, base + rnd.randint(-8, 8), hgt + rnd.randint(-20, 20), col, shade(col, 0.7)))
+            x += rnd.randint(44, 70)
+    # meadow where fires break out
+    o.append(hill([(0, 680), (480, 660), (960, 690), (1440, 665), (1920, 680)],
+                  defs.lin(mix(C["grass_light"], C["sand"], 0.35), mix(C["leaf"], C["sand_dark"], 0.35), 0, 0, 0, 1)))
+    o.append(hill([(0, 880), (600, 850), (1200, 870), (1920, 850)],
+                  defs.lin(mix(C["leaf"], C["sand_dark"], 0.3), mix(C["leaf"], C["sand_dark"], 0.45), 0, 0, 0, 1)))
+    # a dirt path winding down
+    o.append(path("M1000,684 C960,760 1120,800 1040,880 C980,950 1120,1020 1080,1080 L1200,1080 C1230,1010 1090,950 1150,880 "
+                  "C1220,800 1060,760 1040,684 Z", mix(C["sand"], C["sand_dark"], 0.5), extra=' opacity="0.8"'))
+    # a log cabin on the far left
+    cx, cy = 1580, 690
+    o.append(rect(cx - 70, cy - 60, 140, 62, C["wood"]))
+    for y in range(cy - 56, cy, 14):
+        o.append(rect(cx - 74, y, 148, 5, C["wood_dark"], 2, extra=' opacity="0.5"'))
+    o.append(path("M%d,%d L%d,%d L%d,%d Z" % (cx - 90, cy - 58, cx, cy - 110, cx + 90, cy - 58), C["wood_dark"]))
+    o.append(rect(cx - 14, cy - 40, 28, 40, C["wood_dark"]))
+    o.append(rect(cx + 30, cy - 44, 24, 20, C["flame_yellow"], 3, extra=' opacity="0.8"'))
+    for _ in range(60):
+        x, y = rnd.randint(0, 1900), rnd.randint(700, 1070)
+        if x > 1460 and y > 860:
+            continue
+        o.append(tuft(x, y, 1.3, shade(C["leaf_dark"], 1.1), 0.5))
+    # big framing pines at the edges, outside the fire field
+    o.append(pine(50, 900, 420))
+    o.append(pine(140, 760, 300, shade(C["leaf_dark"], 1.1)))
+    o.append(pine(1870, 880, 400))
+    o.append(pine(1790, 730, 260, shade(C["leaf_dark"], 1.1)))
+    o.append(bush(300, 720, 0.8, C["leaf"]))
+    return "".join(o)
+
+
 def build_bg_na():
     d = Defs()
     frames = [living_room(d)]
