@@ -2,9 +2,14 @@
 // The per-frame branches the controller runs, by screen, overlay and subsystem. Each returns
 // whether it has a branch; a screen or overlay without one draws only the common layers.
 
+#include <vector>
+
 namespace eco {
 
 class oControl;
+
+// Pictures of the first screen, decoded while the window opens.
+std::vector<int> title_sprites();
 
 // main screens
 bool screen_title(oControl&);
@@ -36,6 +41,7 @@ void keycontrols(oControl&);
 void tutorial_checker(oControl&);
 void step_scrolling(oControl&);
 void draw_debug(oControl&);
+void dev_frame_end(oControl&);  // after the whole picture is drawn (developer screenshot)
 void keyboard_notification(oControl&, double height);
 
 }  // namespace eco

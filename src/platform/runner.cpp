@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <charconv>
+#include <filesystem>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/branches.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "dev/dump.h"
@@ -40,6 +42,18 @@ std::string default_save_dir() {
     std::string s = p ? p : ".";
     SDL_free(p);
     return s;
+}
+
+// The window opens in the mode the save file asks for; the game applies the same choice later.
+bool saved_fullscreen_choice(const std::string& dir) {
+    std::ifstream in(std::filesystem::path(dir) / "savedata.json", std::ios::binary);
+    if (!in) return true;
+    std::string text(4096, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_object() && j.contains("fulls") && j["fulls"].is_boolean()) return j["fulls"].get<bool>();
+    return true;
 }
 
 GameOptions game_options(const RunOptions& o) {
@@ -119,7 +133,7 @@ int run_scripted(const RunOptions& o) {
     HeadlessPlatform* headless = nullptr;
     SdlPlatform* offscreen = nullptr;
     if (o.offscreen) {
-        auto sp = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, save_dir, true);
+        auto sp = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, save_dir, false);
         if (!sp->ok()) {
             std::cerr << "offscreen renderer failed: " << sp->error() << '\n';
             return 1;
@@ -237,7 +251,9 @@ int run_scripted(const RunOptions& o) {
 int run_window(const RunOptions& o) {
     const std::string save_dir = o.save_dir.empty() ? default_save_dir() : o.save_dir;
     const auto t0 = std::chrono::steady_clock::now();
-    SdlPlatform plat(SdlPlatform::Mode::Window, save_dir, o.windowed);
+    SdlPlatform::prefetch(title_sprites());
+    const bool start_full = o.fullscreen || (!o.windowed && saved_fullscreen_choice(save_dir));
+    SdlPlatform plat(SdlPlatform::Mode::Window, save_dir, start_full);
     if (!plat.ok()) {
         std::cerr << "cannot open the game window: " << plat.error() << '\n';
         return 1;
@@ -245,9 +261,12 @@ int run_window(const RunOptions& o) {
     std::string cat_err;
     Catalog::ensure_loaded(&cat_err);
     if (!cat_err.empty()) plat.log(cat_err);
+    const auto t_platform = std::chrono::steady_clock::now();
     auto game = std::make_unique<oControl>(plat, game_options(o));
     if (o.windowed) plat.set_fullscreen(false);
     if (o.fullscreen) plat.set_fullscreen(true);
+    const auto t_created = std::chrono::steady_clock::now();
+    auto ms = [](auto a, auto b) { return std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count())); };
 
     using clock = std::chrono::steady_clock;
     const auto step = std::chrono::nanoseconds(1'000'000'000LL / FPS);
@@ -281,11 +300,14 @@ int run_window(const RunOptions& o) {
                 game = std::make_unique<oControl>(plat, game_options(o));
             }
         }
+        const auto t_drawn = clock::now();
         plat.present();
         if (first) {
             first = false;
-            const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
-            plat.log("first frame presented after " + std::to_string(static_cast<int>(ms)) + " ms");
+            const auto t_shown = clock::now();
+            plat.log("first frame presented after " + ms(t0, t_shown) + " ms (platform " + ms(t0, t_platform) +
+                     ", game " + ms(t_platform, t_created) + ", frame " + ms(t_created, t_drawn) + ", present " +
+                     ms(t_drawn, t_shown) + ")");
         }
         if (plat.end_requested()) break;
     }

@@ -6,6 +6,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <cmath>
 
 #include "core/catalog.h"
@@ -47,8 +50,58 @@ void pop_utf8(std::string& s) {
 }
 }  // namespace
 
-SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_windowed)
+namespace {
+
+long long frame_key(int sprite, int frame) { return static_cast<long long>(sprite) * 1024 + frame; }
+
+// Pictures decoded on worker threads; only the texture upload happens on the render thread.
+struct Decoder {
+    std::mutex m;
+    std::unordered_map<long long, std::future<SDL_Surface*>> pending;
+    static Decoder& get() {
+        static Decoder d;
+        return d;
+    }
+    void start(int sprite, int frame) {
+        const long long key = frame_key(sprite, frame);
+        std::lock_guard<std::mutex> lock(m);
+        if (pending.count(key)) return;
+        const std::string file = Catalog::global().sprite_file(sprite, frame);
+        pending.emplace(key, std::async(std::launch::async, [file] { return IMG_Load(file.c_str()); }));
+    }
+    // The decoded surface if a decode was started (waits for it), else null.
+    bool take(long long key, SDL_Surface*& out) {
+        std::future<SDL_Surface*> f;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            auto it = pending.find(key);
+            if (it == pending.end()) return false;
+            f = std::move(it->second);
+            pending.erase(it);
+        }
+        out = f.get();
+        return true;
+    }
+    void drop_all() {
+        std::unordered_map<long long, std::future<SDL_Surface*>> all;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            all.swap(pending);
+        }
+        for (auto& [k, f] : all)
+            if (SDL_Surface* s = f.get()) SDL_FreeSurface(s);
+    }
+};
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
     : PlatformBase(std::move(save_dir)), mode_(mode) {
+    using clk = std::chrono::steady_clock;
+    const auto t0 = clk::now();
+    auto ms_since = [&](clk::time_point t) {
+        return static_cast<int>(std::chrono::duration<double, std::milli>(clk::now() - t).count());
+    };
     const Catalog& cat = Catalog::ensure_loaded();
     missing_logged_.assign(static_cast<std::size_t>(SPRITE_COUNT), false);
     if (mode_ == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -66,7 +119,10 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_windowed)
         real_clock = false;
     } else {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // Opening straight into the saved mode saves a costly switch right after.
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (start_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        fullscreen_ = start_fullscreen;
         SDL_DisplayMode dm;
         int w = CANVAS_W, h = CANVAS_H;
         if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && (dm.w < w || dm.h < h)) {
@@ -84,7 +140,6 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_windowed)
             }
         }
         real_clock = true;
-        (void)start_windowed;
     }
     if (!renderer_) {
         error_ = std::string("no renderer: ") + SDL_GetError();
@@ -92,27 +147,33 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_windowed)
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     update_transform();
+    const int video_ms = ms_since(t0);
+    const auto t1 = clk::now();
     load_sound_lengths(cat.dir());
 
     if (mode_ == Mode::Window) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
             audio_ok_ = true;
             Mix_AllocateChannels(SOUND_COUNT);
+            // Sounds load on first play: the music files are large and start-up stays short.
             chunks_.assign(SOUND_COUNT, nullptr);
-            for (int s = 0; s < SOUND_COUNT; ++s) {
-                const std::string f = cat.dir() + "/sounds/" + sound_name(s) + ".wav";
-                chunks_[static_cast<std::size_t>(s)] = Mix_LoadWAV(f.c_str());
-                if (!chunks_[static_cast<std::size_t>(s)]) log("sound missing: " + f);
-            }
+            chunk_tried_.assign(SOUND_COUNT, false);
         } else {
             log(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         }
+        const int audio_ms = ms_since(t1);
+        const auto t2 = clk::now();
         SDL_StartTextInput();
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer_, &info);
+        log(std::string("renderer ") + info.name + ": video " + std::to_string(video_ms) + " ms, audio " +
+            std::to_string(audio_ms) + " ms, text input " + std::to_string(ms_since(t2)) + " ms");
     }
     ok_ = true;
 }
 
 SdlPlatform::~SdlPlatform() {
+    Decoder::get().drop_all();
     for (auto& [k, t] : textures_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, t] : text_cache_)
@@ -222,13 +283,25 @@ void SdlPlatform::present() {
     if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
 }
 
+
+void SdlPlatform::prefetch(const std::vector<int>& sprites) {
+    Catalog::ensure_loaded();
+    for (int s : sprites) {
+        if (s < 0 || s >= SPRITE_COUNT) continue;
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) Decoder::get().start(s, f);
+    }
+}
+
 SDL_Texture* SdlPlatform::texture(int sprite, int frame) {
     if (sprite < 0 || sprite >= SPRITE_COUNT) return nullptr;
-    const long long key = static_cast<long long>(sprite) * 1024 + frame;
+    const long long key = frame_key(sprite, frame);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     const std::string file = Catalog::global().sprite_file(sprite, frame);
-    SDL_Texture* t = IMG_LoadTexture(renderer_, file.c_str());
+    SDL_Surface* surf = nullptr;
+    if (!Decoder::get().take(key, surf)) surf = IMG_Load(file.c_str());
+    SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
+    if (surf) SDL_FreeSurface(surf);
     if (!t && !missing_logged_[static_cast<std::size_t>(sprite)]) {
         missing_logged_[static_cast<std::size_t>(sprite)] = true;
         log("picture missing: " + file);
@@ -239,8 +312,8 @@ SDL_Texture* SdlPlatform::texture(int sprite, int frame) {
 }
 
 void SdlPlatform::preload_sprite(int sprite) {
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    for (int f = 0; f < s.frames; ++f) texture(sprite, f);
+    // The first draw uploads what the workers decoded meanwhile.
+    if (textures_.count(frame_key(sprite, 0)) == 0) prefetch({sprite});
 }
 
 void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
@@ -427,9 +500,21 @@ double SdlPlatform::text_height(int font, std::string_view text, double sep, dou
     return lh * static_cast<double>(text_.lines(font, text, width).size());
 }
 
+Mix_Chunk* SdlPlatform::chunk(int s) {
+    if (!audio_ok_ || !valid(s)) return nullptr;
+    const auto i = static_cast<std::size_t>(s);
+    if (!chunk_tried_[i]) {
+        chunk_tried_[i] = true;
+        const std::string f = Catalog::global().dir() + "/sounds/" + sound_name(s) + ".wav";
+        chunks_[i] = Mix_LoadWAV(f.c_str());
+        if (!chunks_[i]) log("sound missing: " + f);
+    }
+    return chunks_[i];
+}
+
 void SdlPlatform::sound_play(int s, bool loop) {
     PlatformBase::sound_play(s, loop);
-    if (!audio_ok_ || !valid(s) || !chunks_[static_cast<std::size_t>(s)]) return;
+    if (!chunk(s)) return;
     Mix_Volume(s, static_cast<int>(std::lround(clamp(sound_gain(s), 0, 1) * MIX_MAX_VOLUME)));
     Mix_PlayChannel(s, chunks_[static_cast<std::size_t>(s)], loop ? -1 : 0);
 }
@@ -441,6 +526,7 @@ void SdlPlatform::sound_stop(int s) {
 
 bool SdlPlatform::sound_is_playing(int s) {
     if (!audio_ok_ || !valid(s) || !chunks_[static_cast<std::size_t>(s)]) return PlatformBase::sound_is_playing(s);
+    // a sound that has a chunk plays on its own channel
     const bool p = Mix_Playing(s) != 0;
     if (!p) tracks_[static_cast<std::size_t>(s)].playing = false;
     return p;
@@ -452,8 +538,9 @@ void SdlPlatform::sound_set_gain(int s, double gain) {
 }
 
 void SdlPlatform::set_fullscreen(bool on) {
+    const bool was = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     fullscreen_ = on;
-    if (window_) {
+    if (window_ && was != on) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         update_transform();
     }

@@ -21,11 +21,13 @@ namespace eco {
 class SdlPlatform : public PlatformBase {
 public:
     enum class Mode { Window, Offscreen };
-    SdlPlatform(Mode mode, std::string save_dir, bool start_windowed);
+    SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     ~SdlPlatform() override;
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
+    // Starts decoding pictures on worker threads, even before a platform exists.
+    static void prefetch(const std::vector<int>& sprites);
     // Reads window and input events; false once the window was closed.
     bool poll_events(class oControl* game);
     void begin_draw_frame();
@@ -103,8 +105,10 @@ private:
     std::list<TextKey> text_lru_;
     TextTex* text_texture(int font, int px, const std::string& line);
 
+    Mix_Chunk* chunk(int sound);
     bool audio_ok_ = false;
     std::vector<Mix_Chunk*> chunks_;
+    std::vector<bool> chunk_tried_;
 };
 
 }  // namespace eco

@@ -11,6 +11,7 @@ bool screen_lobby(oControl& c) {
     if (c.entry_frame()) {
         c.audio.audio_stop(music_mainmenu);
         c.audio.audio_play(music_lobby, true);
+        for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main}) c.platform.preload_sprite(s);
     }
     if (c.player_name.empty()) {
         // First run: the introduction, then on to making a captain.

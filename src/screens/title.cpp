@@ -6,13 +6,17 @@
 
 namespace eco {
 
+std::vector<int> title_sprites() {
+    return {spr_bg_title, spr_title_logo, spr_taptoplay, spr_btn_play, spr_btn_exit};
+}
+
 bool screen_title(oControl& c) {
     if (c.entry_frame()) {
         create_button(c, 960, 723.6, "", 4, spr_btn_play);
         create_button(c, 1785.6, 129.6, "", 5, spr_btn_exit);
         c.audio.audio_stop(music_lobby);
         c.audio.audio_play(music_mainmenu, true);
-        for (int s : {spr_bg_title, spr_title_logo, spr_taptoplay, spr_bg_lobby}) c.platform.preload_sprite(s);
+        for (int s : title_sprites()) c.platform.preload_sprite(s);
     }
     c.gfx.sprite(spr_bg_title, 0, 0, 0);
     const double t = c.time_since_start_ms() / 1000.0;
