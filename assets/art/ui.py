@@ -689,17 +689,18 @@ def progress_icon():
 
 @pic
 def difficulty():
-    # one, two, three leaves: easy, medium, hard
+    # the game writes the mission number on this badge in white; the dots
+    # along the top tell easy, medium and hard apart without colour
     frames = []
     cols = (P["success"], P["orange"], P["wrong"])
     for k in range(3):
         c = cols[k]
-        b = circle(48, 48, 40, "#FFFFFF", kit.darker(c, 0.25), 6)
+        b = circle(48, 48, 40, c, P["cream"], 6)
+        b += circle(48, 48, 43, "none", kit.darker(c, 0.3), 2)
         n = k + 1
         for i in range(n):
-            x = 48 + (i - (n - 1) / 2) * 22
-            b += path("M%g 66 C%g 50 %g 40 %g 26 C%g 40 %g 50 %g 66 Z" % (
-                x, x - 12, x - 10, x, x + 10, x + 12, x), c, kit.darker(c, 0.3), 3)
+            x = 48 + (i - (n - 1) / 2) * 16
+            b += circle(x, 21, 5, P["cream"])
         frames.append(shadowed(b, True))
     return strip(96, 96, frames)
 
@@ -837,3 +838,260 @@ def bg_mapselection():
     # a soft band at the top for the heading
     b += rrect(640, 14, 640, 104, 52, kit.darker(P["ocean_deep"], 0.3), extra='opacity="0.7"')
     return strip(1920, 1080, [b])
+
+
+# ------------------------------------------------------------------ mission maps
+ICON_POS = {
+    "asia": [(980, 340), (795, 310), (820, 550), (605, 380), (390, 470), (165, 440), (440, 680),
+             (630, 610), (760, 790)],
+    "na": [(980, 330), (820, 255), (765, 500), (615, 345), (435, 435), (260, 450), (450, 635),
+           (670, 745), (610, 600)],
+    "sa": [(840, 360), (670, 305), (540, 500), (460, 300), (345, 515), (705, 550), (405, 745),
+           (750, 745), (565, 805)],
+}
+MAP_STYLE = {
+    "asia": dict(land=P["leaf"], land2=P["grass_light"], seed=11),
+    "na": dict(land="#6FBF5A", land2="#B9DD8A", seed=12),
+    "sa": dict(land=P["leaf_dark"], land2=P["leaf"], seed=13),
+}
+
+
+def _seg_dist(p, a, b):
+    ax, ay = a
+    bx, by = b
+    dx, dy = bx - ax, by - ay
+    t = max(0, min(1, ((p[0] - ax) * dx + (p[1] - ay) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(p[0] - ax - t * dx, p[1] - ay - t * dy)
+
+
+def path_dist(p, pts):
+    return min(_seg_dist(p, pts[i], pts[i + 1]) for i in range(len(pts) - 1))
+
+
+def pine(x, y, s, col):
+    return (rrect(x - 5 * s, y, 10 * s, 18 * s, 3 * s, P["wood"])
+            + path("M%g %g L%g %g L%g %g Z" % (x - 30 * s, y + 4 * s, x, y - 60 * s, x + 30 * s,
+                                              y + 4 * s), col, kit.darker(col, 0.3), 3))
+
+
+def round_tree(x, y, s, col):
+    return (rrect(x - 6 * s, y - 6 * s, 12 * s, 26 * s, 4 * s, P["wood"])
+            + circle(x, y - 22 * s, 26 * s, col, kit.darker(col, 0.3), 3))
+
+
+def mountain(x, y, s):
+    return (path("M%g %g L%g %g L%g %g Z" % (x - 70 * s, y, x, y - 90 * s, x + 70 * s, y),
+                 "#9DA88A", "#6F7A5F", 3)
+            + path("M%g %g L%g %g L%g %g L%g %g Z" % (x - 22 * s, y - 60 * s, x, y - 90 * s,
+                                                      x + 22 * s, y - 60 * s, x, y - 52 * s),
+                   "#FFFFFF"))
+
+
+def mission_map(key):
+    st = MAP_STYLE[key]
+    pts = ICON_POS[key]
+    rnd = random.Random(st["seed"])
+    b = rrect(0, 0, 1920, 1080, 0, "url(#gOcean)")
+    b += wave_marks(st["seed"], 60, 1040, 60, 0, 1920)
+    line = smooth(pts, closed=False)
+    blobs = [(x + rnd.uniform(-140, 140), y + rnd.uniform(-110, 110), rnd.uniform(90, 150))
+             for x, y in pts for _ in range(2)]
+    # keep the heading's corner open sea
+    blobs = [(x, y, r) for x, y, r in blobs if not (x - r < 760 and y - r < 200)]
+
+    def mass(col, grow):
+        out = path(line, "none", col, 250 + grow * 2)
+        out += "".join(circle(x, y, 128 + grow, col) for x, y in pts)
+        out += "".join(circle(x, y, r + grow, col) for x, y, r in blobs)
+        return out
+    b += mass(kit.lighter(P["teal"], 0.3), 36)   # shallow water
+    b += mass(P["sand"], 14)
+    b += mass(st["land"], 0)
+    # lighter meadows inside
+    b += "".join(circle(x, y, r * 0.55, st["land2"], extra='opacity="0.6"') for x, y, r in blobs[::2])
+    # scenery away from the path
+    deco = []
+    for _ in range(400):
+        x, y = rnd.uniform(60, 1150), rnd.uniform(120, 1040)
+        d = path_dist((x, y), pts)
+        if 95 < d < 150 and all(math.hypot(x - a, y - c) > 60 for a, c in deco):
+            deco.append((x, y))
+    deco.sort(key=lambda p: p[1])
+    for i, (x, y) in enumerate(deco[:34]):
+        if key == "asia" and i % 5 == 0:
+            b += mountain(x, y + 20, 0.7)
+        elif key == "na":
+            b += pine(x, y, 0.8, kit.darker(P["leaf_dark"], 0.05))
+        else:
+            b += round_tree(x, y, 0.9, kit.lighter(P["leaf_dark"], 0.1) if key == "sa" else P["leaf_dark"])
+    # the trail from mission 1 to 9
+    b += path(line, "none", P["sand_dark"], 26, 'opacity="0.7"')
+    b += path(line, "none", P["cream"], 12, 'stroke-dasharray="2 26"')
+    for x, y in pts:
+        b += circle(x, y, 74, kit.darker(st["land"], 0.2), extra='opacity="0.35"')
+    return strip(1920, 1080, [b])
+
+
+@pic
+def map_asia():
+    return mission_map("asia")
+
+
+@pic
+def map_na():
+    return mission_map("na")
+
+
+@pic
+def map_sa():
+    return mission_map("sa")
+
+
+@pic
+def screen_07():
+    b = rrect(0, 0, 1920, 1080, 0, "url(#gOcean)")
+    b += wave_marks(21, 40, 1040, 80)
+    return strip(1920, 1080, [b])
+
+
+# ------------------------------------------------------------------ mission-kind icons
+def sym_fire(cx, cy):
+    return flame(cx, cy + 4, 46)
+
+
+def sym_recycle(cx, cy):
+    col, d = P["success"], kit.darker(P["success"], 0.35)
+    out = rrect(cx - 34, cy - 26, 68, 74, 12, col, d, 4)
+    out += rrect(cx - 42, cy - 40, 84, 16, 7, col, d, 4)
+    out += rrect(cx - 12, cy - 50, 24, 12, 5, d)
+    # recycling sign: a triangle chased by three arrowheads
+    tri = [(cx, cy - 12), (cx + 20, cy + 24), (cx - 20, cy + 24)]
+    out += path("M%g %g L%g %g L%g %g Z" % (tri[0] + tri[1] + tri[2]), "none", "#FFFFFF", 6)
+    for i in range(3):
+        a, bb = tri[i], tri[(i + 1) % 3]
+        mx, my = (a[0] + bb[0]) / 2, (a[1] + bb[1]) / 2
+        ang = math.degrees(math.atan2(bb[1] - a[1], bb[0] - a[0]))
+        out += ('<path d="M6 0 L-5 -7 L-5 7 Z" fill="#FFFFFF" transform="translate(%g %g) rotate(%g)"/>'
+                % (mx, my, ang))
+    return out
+
+
+def sym_coral(cx, cy):
+    col, d = "#FF8A80", kit.darker("#FF8A80", 0.35)
+    out = path("M%g %g V%g M%g %g Q%g %g %g %g M%g %g Q%g %g %g %g M%g %g V%g M%g %g V%g"
+               % (cx, cy + 44, cy - 10, cx, cy + 10, cx - 30, cy, cx - 32, cy - 30, cx, cy,
+                  cx + 30, cy - 8, cx + 30, cy - 40, cx - 32, cy - 30, cy - 46, cx + 30, cy - 40,
+                  cy - 50), "none", d, 22)
+    out += path("M%g %g V%g M%g %g Q%g %g %g %g M%g %g Q%g %g %g %g M%g %g V%g M%g %g V%g"
+                % (cx, cy + 44, cy - 10, cx, cy + 10, cx - 30, cy, cx - 32, cy - 30, cx, cy,
+                   cx + 30, cy - 8, cx + 30, cy - 40, cx - 32, cy - 30, cy - 46, cx + 30, cy - 40,
+                   cy - 50), "none", col, 14)
+    out += rrect(cx - 40, cy + 38, 80, 14, 7, P["sand_dark"])
+    return out
+
+
+def sym_bulb(cx, cy):
+    out = circle(cx, cy - 10, 32, P["flame_yellow"], P["orange"], 4)
+    out += rrect(cx - 16, cy + 20, 32, 24, 6, P["locked"], P["locked_dark"], 4)
+    for a in (-150, -110, -70, -30):
+        r = math.radians(a)
+        out += path("M%g %g L%g %g" % (cx + 42 * math.cos(r), cy - 10 + 42 * math.sin(r),
+                                       cx + 56 * math.cos(r), cy - 10 + 56 * math.sin(r)),
+                    "none", P["orange"], 6)
+    return out
+
+
+def sym_factory(cx, cy):
+    out = smog(cx, cy + 6)
+    return group(out, "translate(%g %g) scale(1.3) translate(%g %g)" % (cx, cy, -cx, -cy))
+
+
+def sym_sprout(cx, cy):
+    out = rrect(cx - 44, cy + 24, 88, 22, 11, P["ocean"])
+    out += path("M%g %g V%g M%g %g L%g %g M%g %g L%g %g" % (
+        cx, cy + 30, cy - 14, cx, cy + 30, cx - 20, cy + 40, cx, cy + 30, cx + 20, cy + 40),
+        "none", P["wood"], 8)
+    out += path("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g Z" % (
+        cx, cy - 10, cx - 10, cy - 40, cx - 40, cy - 44, cx - 46, cy - 36, cx - 40, cy - 14,
+        cx - 20, cy - 6, cx, cy - 10), P["leaf"], P["leaf_dark"], 4)
+    out += path("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g Z" % (
+        cx, cy - 16, cx + 10, cy - 50, cx + 40, cy - 54, cx + 46, cy - 46, cx + 40, cy - 22,
+        cx + 20, cy - 12, cx, cy - 16), P["leaf"], P["leaf_dark"], 4)
+    return out
+
+
+def sym_bricks(cx, cy):
+    col, d = "#C8643C", kit.darker("#C8643C", 0.35)
+    out = ""
+    for row, y in enumerate((cy + 16, cy - 10, cy - 36)):
+        off = 0 if row % 2 == 0 else 20
+        for i in range(-1, 2):
+            x = cx + i * 40 + off - 20
+            if abs(x - cx) > 50:
+                continue
+            out += rrect(x - 18, y - 11, 38, 22, 4, col, d, 3)
+    out += path("M%g %g q14 -14 28 0 t28 0 t28 0" % (cx - 46, cy + 44), "none", P["ocean"], 8)
+    return out
+
+
+def sym_paw(cx, cy):
+    col = P["wood"]
+    out = '<ellipse cx="%g" cy="%g" rx="26" ry="22" fill="%s"/>' % (cx, cy + 14, col)
+    for dx, dy in ((-30, -12), (-11, -30), (11, -30), (30, -12)):
+        out += '<ellipse cx="%g" cy="%g" rx="10" ry="13" fill="%s"/>' % (cx + dx, cy + dy, col)
+    return out
+
+
+KIND_SYMBOLS = {
+    "asia": (sym_fire, sym_recycle, sym_coral),
+    "na": (sym_bulb, sym_factory, sym_fire),
+    "sa": (sym_sprout, sym_bricks, sym_paw),
+}
+KIND_RING = {sym_fire: P["fire"], sym_recycle: P["success"], sym_coral: P["teal"],
+             sym_bulb: P["orange"], sym_factory: P["pollution"], sym_sprout: P["leaf_dark"],
+             sym_bricks: P["wood"], sym_paw: P["wood_dark"]}
+
+
+def kind_icon(sym, size=180):
+    c = size / 2
+    ring = KIND_RING[sym]
+    b = circle(c, c, 80, "url(#gCream)", ring, 8)
+    b += circle(c, c, 70, "none", kit.lighter(ring, 0.6), 3)
+    b += group(sym(c, c + 2), "translate(%g %g) scale(1.05) translate(%g %g)" % (c, c, -c, -c))
+    return shadowed(b)
+
+
+@pic
+def stage_icon_asia():
+    return strip(180, 180, [kind_icon(s) for s in KIND_SYMBOLS["asia"]])
+
+
+@pic
+def stage_icon_na():
+    return strip(180, 180, [kind_icon(s) for s in KIND_SYMBOLS["na"]])
+
+
+@pic
+def stage_icon_sa():
+    return strip(180, 180, [kind_icon(s) for s in KIND_SYMBOLS["sa"]])
+
+
+@pic
+def stage_pinpoint():
+    # tip at (50, 136)
+    b = path("M50 136 C34 110 10 84 10 52 A40 40 0 0 1 90 52 C90 84 66 110 50 136 Z",
+             "url(#gOrange)", P["orange_dark"], 5)
+    b += circle(50, 52, 18, P["cream"])
+    b += '<ellipse cx="34" cy="30" rx="10" ry="6" fill="#FFFFFF" opacity="0.4" transform="rotate(-35 34 30)"/>'
+    return strip(100, 140, [shadowed(b, True)])
+
+
+@pic
+def stage_preview_overlay():
+    w, h = 620, 820
+    b = kit.panel(14, 14, 592, 780)
+    b += path("M54 22 H566 A32 32 0 0 1 598 54 V170 H22 V54 A32 32 0 0 1 54 22 Z",
+              P["ocean_deep"])
+    b += rrect(120, 410, 380, 104, 52, "#F6E6C0", P["sand_dark"], 4)   # goal row
+    b += rrect(120, 516, 380, 100, 50, "#F6E6C0", P["sand_dark"], 4)   # time row
+    return strip(w, h, [b])
