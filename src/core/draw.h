@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/types.h"
+#include "sprite_ids.h"  // picture ids, used wherever the game draws
 #include "platform/platform.h"
 
 namespace eco {
