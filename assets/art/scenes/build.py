@@ -6,9 +6,10 @@ game build never needs this script.
 import sys
 import asia
 import na
+import sa
 
 BUILDERS = {}
-for mod in (asia, na):
+for mod in (asia, na, sa):
     for k in dir(mod):
         if k.startswith("build_"):
             BUILDERS[k[6:]] = getattr(mod, k)
