@@ -1095,3 +1095,108 @@ def stage_preview_overlay():
     b += rrect(120, 410, 380, 104, 52, "#F6E6C0", P["sand_dark"], 4)   # goal row
     b += rrect(120, 516, 380, 100, 50, "#F6E6C0", P["sand_dark"], 4)   # time row
     return strip(w, h, [b])
+
+
+# ------------------------------------------------------------------ database
+GREY = ('<filter id="grey"><feColorMatrix type="saturate" values="0"/>'
+        '<feComponentTransfer><feFuncR type="linear" slope="0.8" intercept="0.06"/>'
+        '<feFuncG type="linear" slope="0.8" intercept="0.06"/>'
+        '<feFuncB type="linear" slope="0.8" intercept="0.08"/></feComponentTransfer></filter>')
+DB_SYMBOLS = (sym_fire, sym_recycle, sym_coral, sym_bulb, sym_factory, sym_sprout, sym_bricks)
+DB_SCENE = (P["sand"], P["sky"], P["teal"], P["sky_light"], P["smog"], P["sky"], P["sky"])
+
+
+def db_tile(k, done):
+    w, h = 340, 270
+    sym = DB_SYMBOLS[k]
+    art = rrect(30, 26, 280, 150, 26, DB_SCENE[k])
+    art += path("M30 140 Q170 110 310 140 V150 A26 26 0 0 1 284 176 H56 A26 26 0 0 1 30 150 Z",
+                P["grass_light"] if k in (0, 1, 3, 4) else P["ocean"], extra='opacity="0.7"')
+    art += group(sym(170, 104), "translate(170 104) scale(1.2) translate(-170 -104)")
+    body = rrect(14, 12, 312, 240, 34, "url(#gCream)", P["sand_dark"], 6)
+    band = path("M20 184 H320 V218 A28 28 0 0 1 292 246 H48 A28 28 0 0 1 20 218 Z",
+                P["ocean_deep"] if done else P["locked_dark"])
+    if done:
+        inner = body + art + band
+    else:
+        inner = body + '<g filter="url(#grey)">%s</g>' % art + band
+        inner += circle(284, 56, 36, P["cream"], P["locked_dark"], 5) + kit.padlock(284, 54, 44)
+    return shadowed(inner)
+
+
+@pic
+def db():
+    frames = []
+    for k in range(7):
+        frames += [db_tile(k, False), db_tile(k, True)]
+    return strip(340, 270, frames, GREY)
+
+
+@pic
+def database_continents():
+    frames = []
+    names = ("ASIA", "NORTH AMERICA", "SOUTH AMERICA")
+    for i, c in enumerate(CONT):
+        b = rrect(16, 14, 428, 300, 40, "url(#gCream)", P["sand_dark"], 8)
+        b += rrect(40, 36, 380, 196, 28, "url(#gSea)")
+        xs = [p[0] for p in LANDS[c]]
+        ys = [p[1] for p in LANDS[c]]
+        mx, my = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+        sc = 160.0 / max(max(xs) - min(xs), max(ys) - min(ys))
+        land = path(smooth(LANDS[c]), "url(#gLeaf)", P["sand"], 5 / sc)
+        b += group(land, "translate(230 134) scale(%g) translate(%g %g)" % (sc, -mx, -my))
+        b += text(230, 270, names[i], 46 if i == 0 else 40, P["orange"])
+        frames.append(shadowed(b))
+    return strip(460, 340, frames)
+
+
+@pic
+def bg_database():
+    b = sky(top=P["ocean_deep"], bottom=kit.darker(P["ocean_deep"], 0.35))
+    b += ('<radialGradient id="dbglow"><stop offset="0" stop-color="%s" stop-opacity="0.5"/>'
+          '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (P["ocean"], P["ocean"]))
+    b += '<ellipse cx="960" cy="560" rx="900" ry="480" fill="url(#dbglow)"/>'
+    # shelves of books along both walls, quiet so the tiles stand out
+    rnd = random.Random(9)
+    for x0, x1 in ((0, 230), (1690, 1920)):
+        for y in (300, 520, 740, 960):
+            b += rrect(x0, y, x1 - x0, 18, 4, P["wood_dark"])
+            x = x0 + 10
+            while x < x1 - 30:
+                bw = rnd.uniform(20, 34)
+                bh = rnd.uniform(90, 150)
+                col = rnd.choice((P["teal"], P["wood"], P["leaf_dark"], P["ocean"], P["sand_dark"]))
+                b += rrect(x, y - bh, bw, bh, 4, col, extra='opacity="0.55"')
+                x += bw + 4
+    b += rrect(0, 1040, 1920, 40, 0, kit.darker(P["ocean_deep"], 0.45))
+    return strip(1920, 1080, [b])
+
+
+# ------------------------------------------------------------------ settings
+@pic
+def bg_settings():
+    w, h = 1200, 820
+    b = kit.panel(16, 14, 1168, 786)
+    b += path("M56 22 H1144 A32 32 0 0 1 1176 54 V140 H24 V54 A32 32 0 0 1 56 22 Z",
+              P["ocean_deep"])
+    # seats for the two slider rows
+    for y in (314, 506):
+        b += rrect(120, y - 76, 960, 152, 76, "#F6E6C0")
+    return strip(w, h, [b])
+
+
+@pic
+def vol_bg():
+    b = rrect(10, 8, 620, 30, 15, "#D9CDB0", P["sand_dark"], 4)
+    b += rrect(22, 14, 596, 8, 4, "#FFFFFF", extra='opacity="0.35"')
+    for i in range(11):
+        x = 32 + 576 * i / 10.0
+        b += rrect(x - 2, 18, 4, 10, 2, P["sand_dark"])
+    return strip(640, 48, [b])
+
+
+@pic
+def vol_indicator():
+    b = circle(36, 34, 28, "url(#gOrange)", P["orange_dark"], 5)
+    b += circle(36, 34, 10, P["cream"])
+    return strip(72, 72, [shadowed(b, True)])
