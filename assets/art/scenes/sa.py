@@ -171,6 +171,156 @@ def build_seed_crop():
     write_strip("spr_seed_crop", 180, 220, [mangrove(k, d) for k in range(5)], d)
 
 
+
+# ---------------------------------------------------------------- city coast and the sea wall
+WALL_A, WALL_B = (450, 515), (1110, 895)
+_DX, _DY = (WALL_B[0] - WALL_A[0]), (WALL_B[1] - WALL_A[1])
+_LEN = math.hypot(_DX, _DY)
+DIR = (_DX / _LEN, _DY / _LEN)
+NRM = (-DIR[1], DIR[0])          # points to the land, lower left
+
+
+def along(t, off=0.0):
+    """Point t units along the wall from its start, off units towards the land."""
+    return (WALL_A[0] + DIR[0] * t + NRM[0] * off, WALL_A[1] + DIR[1] * t + NRM[1] * off)
+
+
+def pts(ps):
+    return " ".join("%.1f,%.1f" % p for p in ps)
+
+
+def city_coast(defs):
+    o = sea_base(defs, 290)
+    o.append(cloud(1200, 200, 1.0, opacity=0.7))
+    o.append(cloud(1650, 150, 0.8, opacity=0.6))
+    # skyline of the city on the far shore, to the left
+    rnd = random.Random(3)
+    x = 0
+    while x < 520:
+        w = rnd.randint(50, 90)
+        h = rnd.randint(90, 230)
+        col = mix(C["ocean"], C["sky_light"], rnd.uniform(0.45, 0.6))
+        o.append(rect(x, 300 - h, w, h + 10, col, 4))
+        for wy in range(300 - h + 16, 290, 28):
+            o.append(rect(x + 10, wy, w - 20, 8, C["sky_light"], 2, extra=' opacity="0.5"'))
+        x += w + rnd.randint(4, 14)
+    return "".join(o)
+
+
+def wall_behind(defs):
+    """The sea and the land behind the wall, and the footing the bricks stand on."""
+    o = []
+    # big waves rolling at the wall from the open sea: crests parallel to the wall
+    sea_clip = [(330, 296), (1920, 296), (1920, 1080), (1190, 1080), along(_LEN, 0), along(0, 0)]
+    o.append('<clipPath id="seaclip"><polygon points="%s"/></clipPath><g clip-path="url(#seaclip)">' % pts(sea_clip))
+    for k, off in enumerate((-120, -250, -420, -620)):
+        ps = []
+        for i in range(61):
+            t = -500 + (_LEN + 1000) * i / 60
+            p = along(t, off + 8 * math.sin(t / 70 + k))
+            ps.append(p)
+        d = "M" + " L".join("%.1f,%.1f" % p for p in ps)
+        o.append(path(d, "none", C["ocean_deep"], 22, extra=' opacity="0.25"'))
+        o.append(path(d, "none", C["white"], 6, extra=' opacity="%.2f" stroke-dasharray="90 70"' % (0.85 - k * 0.15)))
+    o.append("</g>")
+    # the land (lower left) with its promenade
+    land = [(0, 360), (300, 330), along(-20, 0), along(_LEN + 20, 0), (1200, 1080), (0, 1080)]
+    o.append('<polygon points="%s" fill="%s"/>' % (pts(land), defs.lin(mix(C["sand"], C["locked"], 0.25),
+                                                                       mix(C["sand_dark"], C["locked"], 0.3), 0, 0, 0, 1)))
+    # headland and rocks at the ends of the wall
+    rock = mix(C["locked_dark"], C["sand_dark"], 0.3)
+    o.append('<polygon points="%s" fill="%s"/>' % (pts([(290, 320), (380, 350), along(-10, -30), along(-40, 40),
+                                                        (300, 380)]), rock))
+    e = along(_LEN, 0)
+    o.append('<polygon points="%s" fill="%s"/>' % (pts([along(_LEN - 10, -20), (e[0] + 60, e[1] + 20), (1190, 1080),
+                                                        (1130, 1080), along(_LEN + 10, 40)]), rock))
+    # footing strip under the bricks
+    foot = [along(-10, -46), along(_LEN + 10, -46), along(_LEN + 10, 40), along(-10, 40)]
+    o.append('<polygon points="%s" fill="%s"/>' % (pts(foot), mix(C["locked"], C["sand"], 0.2)))
+    o.append('<polygon points="%s" fill="%s" opacity="0.5"/>' % (pts([along(-10, -46), along(_LEN + 10, -46),
+                                                                    along(_LEN + 10, -36), along(-10, -36)]),
+                                                               C["white"]))
+    # foam where the sea meets the footing
+    o.append(path("M%.1f,%.1f L%.1f,%.1f" % (along(0, -54) + along(_LEN, -54)), "none", C["white"], 8,
+                  extra=' opacity="0.7"'))
+    # a paved street on the land side with a tiled pattern
+    for d in range(100, 700, 90):
+        a = along(-200, d)
+        b = along(_LEN + 200, d)
+        o.append(line(a[0], a[1], b[0], b[1], shade(C["sand_dark"], 0.9), 3, extra=' opacity="0.35"'))
+    # houses of the city, well away from the wall
+    rnd = random.Random(8)
+    for i, (hx, hy) in enumerate(((40, 560), (170, 520), (60, 700), (300, 620))):
+        col = [mix(C["orange_light"], C["cream"], 0.4), mix(C["teal"], C["cream"], 0.45),
+               mix(C["sky"], C["cream"], 0.3), mix(C["leaf"], C["cream"], 0.5)][i]
+        hw, hh = 120, rnd.randint(110, 150)
+        o.append(rect(hx, hy - hh, hw, hh, col, 6))
+        o.append(path("M%d,%d L%d,%d L%d,%d Z" % (hx - 10, hy - hh, hx + hw / 2, hy - hh - 46, hx + hw + 10, hy - hh),
+                      mix(C["fire"], C["wood"], 0.5)))
+        for wx in (hx + 16, hx + 70):
+            o.append(rect(wx, hy - hh + 24, 32, 30, C["sky_light"], 4))
+        o.append(rect(hx + 46, hy - 46, 28, 46, C["wood_dark"], 4))
+    return "".join(o)
+
+
+def wall_front(defs):
+    """What stands in front of the wall: a low kerb and lamps along the promenade, palms."""
+    o = []
+    kerb = [along(-10, 44), along(_LEN + 10, 44), along(_LEN + 10, 64), along(-10, 64)]
+    o.append('<polygon points="%s" fill="%s"/>' % (pts(kerb), mix(C["locked"], C["sand"], 0.1)))
+    o.append('<polygon points="%s" fill="%s"/>' % (pts([along(-10, 58), along(_LEN + 10, 58), along(_LEN + 10, 64),
+                                                        along(-10, 64)]), shade(C["locked"], 0.85)))
+    for x, y in ((520, 1080), (760, 1080)):
+        o.append(path("M%d,%d q-10,-80 10,-160" % (x, y), "none", C["wood"], 18))
+        for a in (-160, -110, -70, -20):
+            r = math.radians(a)
+            o.append(path("M%d,%d q%.1f,%.1f %.1f,%.1f" % (x + 10, y - 160, 50 * math.cos(r), 50 * math.sin(r) - 30,
+                                                         100 * math.cos(r), 100 * math.sin(r) + 16), "none",
+                          C["leaf"], 16))
+    return "".join(o)
+
+
+def build_wall_overlay():
+    d = Defs()
+    write_strip("spr_bg_game_sa_g2_overlay", W, H, [wall_behind(d), wall_front(d)], d)
+
+
+STONE = mix(C["sand_dark"], C["locked"], 0.35)
+
+
+def block(col, defs):
+    top = shade(col, 1.2)
+    o = [path("M10,34 L30,12 L114,12 L110,36 Z", top, outline(col), 4),
+         path("M110,36 L114,12 L114,80 L110,100 Z", shade(col, 0.82), outline(col), 4),
+         rect(8, 34, 104, 68, lit("", col, defs), 8, outline(col), 4),
+         path("M24,52 L60,52 M40,70 L92,70 M30,88 L70,88", "none", shade(col, 0.85), 4),
+         path("M20,44 L20,92", "none", shade(col, 1.25), 5, extra=' opacity="0.7"')]
+    return "".join(o)
+
+
+def build_brick():
+    d = Defs()
+    gap = ['<path d="M10,34 L30,12 L114,12 L114,80 L110,102 L8,102 Z" fill="%s" opacity="0.55" stroke="%s" '
+           'stroke-width="6" stroke-dasharray="14 9" stroke-linejoin="round"/>' % (C["cream"], C["orange"]),
+           path("M60,44 L60,84 M40,64 L80,64", "none", C["orange"], 10)]
+    write_strip("spr_brick", 120, 110, ["".join(gap), shadowed(block(STONE, d))], d)
+
+
+def build_brick_container():
+    d = Defs()
+    wood = C["wood"]
+    o = []
+    # blocks stacked in the crate
+    for x, y in ((30, 30), (100, 26), (64, 4)):
+        o.append('<g transform="translate(%d %d) scale(0.9)">%s</g>' % (x, y, block(STONE, d)))
+    o.append(rect(14, 92, 212, 96, lit("", wood, d), 10, outline(wood), 5))
+    for y in (120, 152):
+        o.append(line(20, y, 220, y, shade(wood, 0.8), 4))
+    o.append(path("M24,100 L216,180 M216,100 L24,180", "none", shade(wood, 0.85), 8, extra=' opacity="0.6"'))
+    o.append(rect(14, 92, 212, 14, shade(wood, 1.15), 6, outline(wood), 4))
+    write_strip("spr_brick_container", 240, 200, [shadowed("".join(o))], d)
+
+
 def build_bg_sa():
     d = Defs()
     frames = [island_coast(d)]
