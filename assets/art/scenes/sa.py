@@ -321,6 +321,141 @@ def build_brick_container():
     write_strip("spr_brick_container", 240, 200, [shadowed("".join(o))], d)
 
 
+
+# ---------------------------------------------------------------- rainforest (animal rescue)
+def rainforest(defs):
+    rnd = random.Random(31)
+    o = [rect(0, 0, W, H, defs.lin(mix(C["sky_light"], C["grass_light"], 0.3), mix(C["grass_light"], C["leaf"], 0.4), 0, 0, 0, 1))]
+    # layers of canopy, far to near
+    far = mix(C["leaf"], C["sky_light"], 0.45)
+    o.append(hill([(0, 420), (200, 360), (420, 400), (640, 340), (880, 390), (1100, 330), (1340, 380), (1580, 340),
+                   (1800, 390), (1920, 360)], far))
+    for x in range(-40, W + 80, 110):
+        o.append(circle(x, 380 + rnd.randint(-20, 20), rnd.randint(60, 90), shade(far, 0.96)))
+    mid = mix(C["leaf"], C["leaf_dark"], 0.3)
+    for x in (140, 520, 900, 1420, 1760):
+        o.append(rect(x - 22, 300, 44, 320, mix(C["wood"], C["leaf_dark"], 0.4)))
+    for x in range(-60, W + 80, 150):
+        o.append(circle(x, 300 + rnd.randint(-30, 30), rnd.randint(80, 110), mid))
+    # forest floor
+    o.append(hill([(0, 600), (400, 570), (900, 590), (1400, 565), (1920, 585)],
+                  defs.lin(mix(C["leaf"], C["sand_dark"], 0.35), mix(C["leaf_dark"], C["wood"], 0.35), 0, 0, 0, 1)))
+    # a stream winding through
+    o.append(path("M1920,700 C1700,690 1600,760 1380,770 C1200,776 1060,740 960,760 L960,790 C1070,774 1200,806 1380,800 "
+                  "C1610,790 1720,730 1920,736 Z", mix(C["teal"], C["sky"], 0.3), extra=' opacity="0.9"'))
+    # ferns and roots, scattered away from the rescue spots
+    spots = [(1150, 620), (1560, 630), (1220, 870), (320, 820), (790, 880)]
+    for _ in range(34):
+        x, y = rnd.randint(0, 1900), rnd.randint(620, 1070)
+        if any(abs(x - sx) < 200 and -60 < y - sy < 200 for sx, sy in spots) or (x > 1460 and y > 860):
+            continue
+        o.append(bush(x, y, rnd.uniform(0.5, 0.9), shade(C["leaf"], rnd.uniform(0.8, 1.05))))
+    # great trunks framing the scene, with lianas
+    for x, wdt in ((40, 120), (1880, 110), (620, 70)):
+        trunk = mix(C["wood"], C["wood_dark"], 0.4)
+        o.append(path("M%d,0 L%d,0 L%d,%d Q%d,%d %d,%d Z" % (x - wdt / 2, x + wdt / 2, x + wdt / 2 + 30, 660 if x != 620 else 600,
+                                                          x, 640 if x != 620 else 590, x - wdt / 2 - 30, 660 if x != 620 else 600),
+                      trunk))
+        o.append(rect(x - wdt / 2 + 10, 0, 14, 600, shade(trunk, 1.2), extra=' opacity="0.5"'))
+    o.append(path("M40,160 C300,300 420,260 620,180", "none", shade(C["leaf_dark"], 1.1), 8))
+    o.append(path("M620,220 C800,320 1000,300 1200,190", "none", shade(C["leaf_dark"], 1.1), 6))
+    for x, y in ((200, 240), (330, 262), (900, 280), (1050, 250)):
+        o.append(path("M%d,%d q10,14 0,28 q-14,-14 0,-28 Z" % (x, y), C["leaf"]))
+    # canopy overhang at the top edges, kept out of the header band
+    for x in range(0, W + 1, 160):
+        o.append(circle(x, 190, 70, mix(C["leaf_dark"], C["leaf"], 0.2), extra=' opacity="0.9"'))
+    return "".join(o)
+
+
+def worried_eyes(cx, cy, sp, r=9):
+    """Big round eyes with brows tilted up in the middle: the animal is scared."""
+    o = ""
+    for sx in (-1, 1):
+        x = cx + sx * sp
+        o += circle(x, cy, r + 4, C["white"]) + circle(x + 1, cy + 1, r, C["ink"]) + circle(x - 2, cy - 3, r * 0.35, C["white"])
+        o += line(x - sx * 10, cy - r - 10, x + sx * 8, cy - r - 4, C["ink"], 5)
+    return o
+
+
+def animal(k, defs):
+    o = []
+    if k == 0:   # jaguar
+        f = C["orange_light"]
+        oc = outline(f)
+        o.append(path("M150,150 q40,-10 30,-50 q-4,-14 -12,-4 q4,30 -24,40 Z", f, oc, 4))
+        o.append(ellipse(100, 128, 52, 44, lit("", f, defs), oc, 4))
+        o.append(circle(58, 34, 16, f, oc, 4) + circle(142, 34, 16, f, oc, 4))
+        o.append(circle(58, 34, 7, shade(f, 0.7)) + circle(142, 34, 7, shade(f, 0.7)))
+        o.append(circle(100, 72, 50, lit("", f, defs), oc, 4))
+        o.append(ellipse(100, 96, 26, 18, C["cream"]))
+        for x, y in ((70, 54), (130, 56), (100, 36), (60, 84), (140, 86), (80, 124), (120, 130), (100, 150), (66, 146), (134, 150)):
+            o.append(circle(x, y, 5, C["wood_dark"], extra=' opacity="0.8"'))
+        o.append(path("M92,90 h16 l-8,8 Z", C["wood_dark"]))
+        o.append(worried_eyes(100, 68, 20))
+        o.append(ellipse(76, 164, 16, 10, C["cream"], oc, 3) + ellipse(124, 164, 16, 10, C["cream"], oc, 3))
+    elif k == 1:   # toucan on a branch
+        b = C["ink"]
+        o.append(line(20, 150, 180, 156, C["wood"], 14))
+        o.append(ellipse(86, 100, 40, 52, shade(b, 1.3), shade(b, 0.9), 4))
+        o.append(path("M66,120 q-20,30 -10,44 q14,-6 22,-30 Z", shade(b, 1.2), shade(b, 0.9), 3))
+        o.append(ellipse(100, 96, 22, 28, C["cream"]))
+        beak = C["orange_light"]
+        o.append(path("M106,56 C150,46 190,60 186,86 C160,82 130,84 108,82 Z", beak, outline(beak), 4))
+        o.append(path("M108,82 C130,84 160,82 186,86 C170,92 130,94 110,88 Z", C["fire"], outline(C["fire"]), 3))
+        o.append(circle(184, 82, 6, C["ink"]))
+        o.append(circle(92, 62, 14, C["leaf"], outline(C["leaf"]), 3))
+        o.append(circle(92, 62, 6, C["ink"]) + circle(90, 59, 2, C["white"]))
+        o.append(line(82, 46, 100, 50, C["cream"], 5))
+        o.append(path("M84,146 l-4,12 M96,146 l4,12", "none", C["orange"], 5))
+    elif k == 2:   # sloth hugging a stump
+        f = mix(C["wood"], C["locked"], 0.45)
+        oc = outline(f)
+        o.append(rect(120, 30, 50, 140, C["wood"], 14, outline(C["wood"]), 4))
+        o.append(ellipse(100, 110, 56, 56, lit("", f, defs), oc, 4))
+        o.append(path("M56,96 C90,80 130,80 150,70", "none", oc, 22) + path("M56,96 C90,80 130,80 150,70", "none", f, 14))
+        o.append(path("M60,140 C96,130 128,128 152,120", "none", oc, 22) + path("M60,140 C96,130 128,128 152,120", "none", f, 14))
+        o.append(path("M150,64 l12,-2 M150,72 l12,2 M152,114 l12,-2 M152,122 l12,2", "none", C["cream"], 4))
+        o.append(circle(78, 66, 40, lit("", f, defs), oc, 4))
+        o.append(ellipse(78, 70, 30, 24, C["cream"]))
+        o.append(ellipse(64, 66, 12, 8, C["wood_dark"], extra=' transform="rotate(20 64 66)"'))
+        o.append(ellipse(92, 66, 12, 8, C["wood_dark"], extra=' transform="rotate(-20 92 66)"'))
+        o.append(circle(64, 66, 5, C["white"]) + circle(92, 66, 5, C["white"]))
+        o.append(circle(64, 67, 3, C["ink"]) + circle(92, 67, 3, C["ink"]))
+        o.append(ellipse(78, 80, 6, 4, C["ink"]) + path("M70,90 q8,-4 16,0", "none", C["ink"], 3))
+    elif k == 3:   # capuchin monkey
+        f = C["wood"]
+        oc = outline(f)
+        o.append(path("M136,140 C190,130 180,60 150,70 C140,74 150,84 156,86 C166,100 160,124 132,128", "none", oc, 14))
+        o.append(path("M136,140 C190,130 180,60 150,70 C140,74 150,84 156,86 C166,100 160,124 132,128", "none", f, 8))
+        o.append(ellipse(100, 128, 40, 40, lit("", f, defs), oc, 4))
+        o.append(ellipse(100, 134, 24, 26, mix(f, C["cream"], 0.5)))
+        o.append(circle(52, 66, 18, mix(f, C["cream"], 0.5), oc, 4) + circle(148, 66, 18, mix(f, C["cream"], 0.5), oc, 4))
+        o.append(circle(100, 68, 48, lit("", shade(f, 0.85), defs), oc, 4))
+        o.append(path("M62,74 C62,40 138,40 138,74 C138,108 62,108 62,74 Z", C["cream"]))
+        o.append(worried_eyes(100, 66, 17, 8))
+        o.append(ellipse(100, 90, 10, 6, shade(f, 0.8)) + path("M90,100 q10,-4 20,0", "none", C["ink"], 3))
+        o.append(ellipse(68, 162, 14, 9, shade(f, 0.85), oc, 3) + ellipse(132, 162, 14, 9, shade(f, 0.85), oc, 3))
+    else:   # capybara
+        f = mix(C["wood"], C["sand_dark"], 0.35)
+        oc = outline(f)
+        o.append(rect(46, 140, 20, 30, shade(f, 0.85), 8, oc, 3) + rect(130, 140, 20, 30, shade(f, 0.85), 8, oc, 3))
+        o.append(ellipse(96, 112, 76, 48, lit("", f, defs), oc, 4))
+        o.append(path("M120,76 C140,50 186,54 190,92 C192,118 168,126 140,120 Z", lit("", f, defs), oc, 4))
+        o.append(circle(140, 62, 9, shade(f, 0.8), oc, 3))
+        o.append(ellipse(184, 92, 6, 5, C["ink"]))
+        o.append(circle(156, 80, 9, C["white"]) + circle(157, 81, 6, C["ink"]) + circle(155, 78, 2, C["white"]))
+        o.append(line(146, 66, 162, 70, C["ink"], 4))
+        o.append(path("M176,108 q-6,4 -12,2", "none", C["ink"], 3))
+        o.append(rect(86, 146, 22, 26, shade(f, 0.9), 8, oc, 3) + rect(150, 128, 20, 42, shade(f, 0.9), 8, oc, 3))
+        o.append(path("M50,86 q30,-16 70,-10", "none", shade(f, 1.3), 8, extra=' opacity="0.6"'))
+    return shadowed("".join(o))
+
+
+def build_animal():
+    d = Defs()
+    write_strip("spr_animal", 200, 180, [animal(k, d) for k in range(5)], d)
+
+
 def build_bg_sa():
     d = Defs()
     frames = [island_coast(d)]
