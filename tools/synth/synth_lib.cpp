@@ -626,21 +626,21 @@ struct Biquad {
 };
 
 struct FilterState {
-    Filter spec;
+    Filter fdef;
     Biquad bq;
     double onepole_a = 0, onepole_y = 0;
 
     void tune(double fc) {
-        if (spec.kind == FilterKind::LowPass1 || spec.kind == FilterKind::HighPass1) {
+        if (fdef.kind == FilterKind::LowPass1 || fdef.kind == FilterKind::HighPass1) {
             fc = std::clamp(fc, 1.0, kNyquistGuard);
             onepole_a = 1.0 - std::exp(-2.0 * kPi * fc / kSampleRate);
         } else {
-            bq.set(spec.kind, fc, spec.q);
+            bq.set(fdef.kind, fc, fdef.q);
         }
     }
 
     double process(double x) {
-        switch (spec.kind) {
+        switch (fdef.kind) {
             case FilterKind::LowPass1: return onepole_y += onepole_a * (x - onepole_y);
             case FilterKind::HighPass1: onepole_y += onepole_a * (x - onepole_y); return x - onepole_y;
             default: return bq.process(x);
@@ -760,7 +760,7 @@ void render_note(const Voice& v, double f0, double f_end, double held, double ve
     bool filters_sweep = false;
     for (const Filter& f : v.filters) {
         FilterState fs;
-        fs.spec = f;
+        fs.fdef = f;
         fs.tune(f.cutoff);
         filters_sweep = filters_sweep || (f.cutoff_end > 0 && f.cutoff_end != f.cutoff);
         filters.push_back(fs);
@@ -809,8 +809,8 @@ void render_note(const Voice& v, double f0, double f_end, double held, double ve
         if (filters_sweep && (i & 31) == 0) {
             const double progress = std::min(static_cast<double>(i) / static_cast<double>(sweep_frames), 1.0);
             for (FilterState& fs : filters) {
-                if (fs.spec.cutoff_end <= 0) continue;
-                fs.tune(fs.spec.cutoff * std::pow(fs.spec.cutoff_end / fs.spec.cutoff, progress));
+                if (fs.fdef.cutoff_end <= 0) continue;
+                fs.tune(fs.fdef.cutoff * std::pow(fs.fdef.cutoff_end / fs.fdef.cutoff, progress));
             }
         }
         for (FilterState& fs : filters) x = fs.process(x);
