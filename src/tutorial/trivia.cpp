@@ -44,7 +44,111 @@ void get_trivia_question(oControl& c) {
     }
 }
 
-bool overlay_mission_fact(oControl&) { return false; }
-bool overlay_quiz(oControl&) { return false; }
+namespace {
+
+constexpr int kFactSprites[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
+constexpr int kQuizBackgrounds[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz};
+
+int continent_index(const oControl& c) { return (c.continent >= 0 && c.continent <= 2) ? c.continent : 0; }
+
+int fact_frame(const oControl& c) {
+    if (c.stage_selected < 0 || c.stage_selected > 8) return NONE;
+    return get_trivia_fact()[static_cast<std::size_t>(continent_index(c))][static_cast<std::size_t>(c.stage_selected)];
+}
+
+void hand_over(oControl& c, int to) {
+    c.screenB = to;
+    c.counterB = c.cMax;
+}
+
+}  // namespace
+
+QuizCell quiz_cell(int answer_sprite, int k) {
+    const SpriteInfo& a = Catalog::global().sprite(answer_sprite);
+    const double cw = a.width + 32, ch = a.height + 32;
+    QuizCell q;
+    q.x = 960 - cw / 2 + (k % 2) * cw;
+    q.y = 540 + (k / 2) * ch;
+    q.half_w = 0.4 * cw;
+    q.half_h = 0.35 * ch;
+    return q;
+}
+
+int quiz_answer_count(int answer_sprite) { return Catalog::global().sprite(answer_sprite).frames / 2; }
+
+bool overlay_mission_fact(oControl& c) {
+    const int frame = fact_frame(c);
+    if (c.overlay_setup_frame()) {
+        c.paused = true;
+        get_trivia_question(c);
+        c.loadingB = 0;
+        if (frame == NONE) {
+            hand_over(c, overlay::complete);
+            return true;
+        }
+    }
+    if (frame == NONE) {  // not reached through the set-up: nothing to show, go on all the same
+        hand_over(c, overlay::complete);
+        return true;
+    }
+    c.loadingB += 1;
+    const double fade = static_cast<double>(c.cMax - c.counterB) / c.cMax;
+    c.gfx.draw_overlay(c_black, 0.7 * fade);
+    c.gfx.sprite_ext(kFactSprites[continent_index(c)], frame, 0, 0, 1, 1, 0, c_white, fade);
+
+    if (c.pressed() && c.counterB == 0 && c.loadingB >= FPS) {
+        if (c.trivia_question_spr != NONE) {
+            hand_over(c, overlay::quiz);
+            c.loadingB = 0;
+        } else {
+            hand_over(c, overlay::complete);
+        }
+    }
+    return true;
+}
+
+bool overlay_quiz(oControl& c) {
+    if (c.overlay_setup_frame()) c.answerChosen = NONE;
+    if (c.trivia_answer_spr == NONE) {  // no quiz for this mission after all
+        hand_over(c, overlay::complete);
+        return true;
+    }
+    Gfx& g = c.gfx;
+    g.draw_overlay(c_black, 0.7);
+    const int bg = kQuizBackgrounds[continent_index(c)];
+    const int bg_frames = Catalog::global().sprite(bg).frames;
+    g.sprite(bg, c.stage_selected % (bg_frames > 0 ? bg_frames : 1), 0, 0);
+    g.sprite(c.trivia_question_spr, 0, 988.8, 183.6);
+
+    const int n = quiz_answer_count(c.trivia_answer_spr);
+    for (int k = 0; k < n; ++k) {
+        const QuizCell q = quiz_cell(c.trivia_answer_spr, k);
+        g.sprite(c.trivia_answer_spr, 2 * k, q.x, q.y);
+        if (c.held()) {
+            const Color tint = q.contains(c.mx(), c.my()) ? rgb(0x00FFFF) : c_white;
+            g.sprite_ext(c.trivia_answer_spr, 2 * k, q.x, q.y, 1, 1, 0, tint, 0.5);
+        }
+        if (c.answerChosen != NONE && (k == c.answerChosen || k == c.trivia_answer_correct))
+            g.sprite(c.trivia_answer_spr, 2 * k + 1, q.x, q.y);
+    }
+
+    if (c.pressed() && c.counterB == 0 && c.answerChosen == NONE) {
+        for (int k = 0; k < n; ++k) {
+            if (quiz_cell(c.trivia_answer_spr, k).contains(c.mx(), c.my())) {
+                c.answerChosen = k;
+                break;
+            }
+        }
+    }
+    if (c.answerChosen != NONE) {
+        c.loadingB += 1;
+        if (c.loadingB >= 3 * FPS) {
+            hand_over(c, overlay::complete);
+            c.loadingB = 0;
+            c.answerChosen = NONE;
+        }
+    }
+    return true;
+}
 
 }  // namespace eco

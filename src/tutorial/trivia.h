@@ -15,4 +15,14 @@ const TriviaFacts& get_trivia_fact();
 // and selected mission (all NONE when the mission has no quiz).
 void get_trivia_question(oControl& c);
 
+// Where quiz answer k sits and the box a press must land in.
+struct QuizCell {
+    double x = 0, y = 0, half_w = 0, half_h = 0;
+    bool contains(double px, double py) const {
+        return px >= x - half_w && px <= x + half_w && py >= y - half_h && py <= y + half_h;
+    }
+};
+QuizCell quiz_cell(int answer_sprite, int k);
+int quiz_answer_count(int answer_sprite);
+
 }  // namespace eco
