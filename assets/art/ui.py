@@ -415,7 +415,7 @@ def tutorial_bg():
     w, h = 1100, 420
     bd = kit.darker(P["ocean_deep"], 0.3)
     body = rrect(10, 8, w - 20, h - 30, 40, P["ocean_deep"], bd, 8)
-    body += rrect(40, 26, w - 80, 70, 30, "#FFFFFF", extra='opacity="0.07"')
+    body += path("M56 22 H%g" % (w - 56), "none", "#FFFFFF", 6, 'opacity="0.12"')
     return strip(w, h, [shadowed(body)])
 
 
@@ -469,9 +469,6 @@ def header():
               P["teal"])
     # plate behind the score text
     b += rrect(560, 40, 750, 94, 47, kit.darker(P["ocean_deep"], 0.35), P["ocean"], 5)
-    # seats for the hearts
-    for i in range(3):
-        b += circle(105.6 + 108 * i, 75.6, 50, P["ocean"], extra='opacity="0.5"')
     return strip(w, h, [b])
 
 
@@ -1055,9 +1052,10 @@ KIND_RING = {sym_fire: P["fire"], sym_recycle: P["success"], sym_coral: P["teal"
 def kind_icon(sym, size=180):
     c = size / 2
     ring = KIND_RING[sym]
-    b = circle(c, c, 80, "url(#gCream)", ring, 8)
-    b += circle(c, c, 70, "none", kit.lighter(ring, 0.6), 3)
-    b += group(sym(c, c + 2), "translate(%g %g) scale(1.05) translate(%g %g)" % (c, c, -c, -c))
+    # kept a little small so the difficulty badge beside it stays readable
+    b = circle(c, c, 74, "url(#gCream)", ring, 8)
+    b += circle(c, c, 64, "none", kit.lighter(ring, 0.6), 3)
+    b += group(sym(c, c + 2), "translate(%g %g) scale(0.95) translate(%g %g)" % (c, c, -c, -c))
     return shadowed(b)
 
 
@@ -1115,7 +1113,7 @@ def db_tile(k, done):
     art += group(sym(170, 104), "translate(170 104) scale(1.2) translate(-170 -104)")
     body = rrect(14, 12, 312, 240, 34, "url(#gCream)", P["sand_dark"], 6)
     band = path("M20 184 H320 V218 A28 28 0 0 1 292 246 H48 A28 28 0 0 1 20 218 Z",
-                P["ocean_deep"] if done else P["locked_dark"])
+                P["ocean_deep"] if done else "#D5D9DC")  # the game writes INFO n in white or grey
     if done:
         inner = body + art + band
     else:
