@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "assetgen_core.hpp"
@@ -287,3 +288,44 @@ TEST_F(Tool, FailsLoudlyOnABrokenSvgOrABadManifest) {
 }
 
 }  // namespace
+
+// ---- drawn pictures -----------------------------------------------------------------------
+
+// Every screen outside the mini-games must have real art: an SVG strip whose
+// size is frames x width by height, or the build would stretch or clip it.
+TEST(Sprites, MenuAndMissionFramePicturesAreStripsOfTheirManifestSize) {
+    std::vector<assetgen::Sprite> list;
+    std::string err;
+    ASSERT_TRUE(assetgen::parse_manifest(slurp(ASSETGEN_MANIFEST), list, err)) << err;
+    std::map<std::string, assetgen::Sprite> s;
+    for (auto& e : list) s[e.name] = e;
+    const fs::path svg_dir = fs::path(ASSETGEN_MANIFEST).parent_path() / "sprites";
+    const char* names[] = {
+        "spr_bg_title", "spr_title_logo", "spr_taptoplay", "spr_bg_lobby", "spr_bg_creation",
+        "spr_continents_base", "spr_continents_overlay", "spr_bg_mapselection", "spr_map_selection_unlocked",
+        "spr_map_selection_locked", "spr_play_overlay", "spr_map_asia", "spr_map_na", "spr_map_sa",
+        "spr_screen_07", "spr_stage_icon_asia", "spr_stage_icon_na", "spr_stage_icon_sa", "spr_stage_pinpoint",
+        "spr_stage_preview_overlay", "spr_star", "spr_star_btm", "spr_star_win", "spr_difficulty",
+        "spr_progress_icon", "spr_clock", "spr_heart", "spr_bg_database", "spr_database_continents", "spr_db",
+        "spr_bg_settings", "spr_vol_bg", "spr_vol_indicator", "spr_avatar_player", "spr_character_main",
+        "spr_character_tovaki", "spr_tutorial_drsunny", "spr_tutorial_bg", "spr_hand_point", "spr_btn_play",
+        "spr_btn_exit", "spr_btn_settings", "spr_btn_globe", "spr_btn_exclamation", "spr_btn_correct",
+        "spr_btn_back", "spr_btn_back_large", "spr_btn_home", "spr_btn_next", "spr_btn_next_selection",
+        "spr_btn_play2", "spr_btn_pause", "spr_btn_empty_long", "spr_btn_replay", "spr_btn_hamburger",
+        "spr_btn_further", "spr_btn_ready", "spr_btn_cool", "spr_btn_audio_sfx", "spr_btn_audio_music",
+        "spr_btn_saved", "spr_header", "spr_timer_bg", "spr_levelbar", "spr_levelbar_electricity",
+        "spr_levelbar_pollution", "spr_levelbar_typhoon", "spr_levelbar_wave", "spr_icon_fire", "spr_paused_bg",
+        "spr_overlay_win", "spr_overlay_lose", "spr_lose_missionfailed", "spr_tick_wrong",
+    };
+    const std::regex root(R"re(<svg[^>]*?\swidth="(\d+)"\s+height="(\d+)")re");
+    for (const char* n : names) {
+        ASSERT_TRUE(s.count(n)) << n;
+        const fs::path p = svg_dir / (std::string(n) + ".svg");
+        ASSERT_TRUE(fs::exists(p)) << n << " has no drawing";
+        const std::string text = slurp(p).substr(0, 2000);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(text, m, root)) << n;
+        EXPECT_EQ(std::stoi(m[1]), s[n].frames * s[n].width) << n;
+        EXPECT_EQ(std::stoi(m[2]), s[n].height) << n;
+    }
+}
