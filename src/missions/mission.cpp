@@ -129,15 +129,6 @@ bool screen_mission(oControl& c) {
     }
     if (c.stage_life == NONE) stage_fill_info(c);
 
-    // A first clear opens the fact page, which leads on to the result. Should that page have no
-    // branch (it ran the no-overlay branch last frame, so counterB is back at cMax), go straight
-    // on to the result rather than leave the mission hanging behind an empty overlay.
-    if (c.screenB == overlay::mission_fact && c.counterB == c.cMax) {
-        c.screenB = overlay::complete;
-        c.counterB = c.cMax;
-        c.paused = true;
-    }
-
     const KindRow& row = row_of(c);
     draw_background(c, row);
     if (row.label) draw_header(c, row.label);
