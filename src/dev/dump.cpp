@@ -81,6 +81,15 @@ nlohmann::json dump_state(oControl& c, PlatformBase& p) {
     j["answerChosen"] = c.answerChosen;
     j["xPin"] = c.xPin;
     j["yPin"] = c.yPin;
+    j["xPin_to"] = c.xPin_to;
+    j["yPin_to"] = c.yPin_to;
+    j["stage_selected_id"] = c.stage_selected_id;
+    j["scroll_selected"] = c.scroll_selected;
+    j["scroll_xy"] = c.scroll_xy;
+    j["scroll_xy_speed"] = c.scroll_xy_speed;
+    j["scroll_xy_min"] = c.scroll_xy_min;
+    j["scroll_xy_max"] = c.scroll_xy_max;
+    j["player_avatar_scale"] = c.player_avatar_scale;
     j["debug"] = c.debug;
     j["devmode"] = c.devmode;
     j["trash_selected"] = c.trash_selected;
