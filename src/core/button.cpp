@@ -4,6 +4,7 @@
 
 #include "core/control.h"
 #include "core/helpers.h"
+#include "dev/debug_text.h"
 
 namespace eco {
 
@@ -60,12 +61,13 @@ void oButton::draw(oControl& c) {
     if (sprite_index >= 0)
         c.gfx.sprite_ext(sprite_index, 0, x, y, image_xscale * scale, scale, 0, state == 0 ? c_disabled : c_white, 1);
     if (!txt.empty()) c.gfx.text_transformed(x, y, txt, image_xscale * scale, scale, 0);
-    if (c.debug) {
-        const Rect r = bbox();
-        c.gfx.draw_set_text(1, 0, 0, c_white);
-        c.gfx.text(r.left, r.bottom, "s" + std::to_string(state) + " l" + std::to_string(screenLevel) + " id" +
-                                         std::to_string(button) + " " + std::to_string(scale).substr(0, 5));
-    }
+}
+
+void oButton::debug_text(std::string& out) const {
+    debug_line(out, "state", state);
+    debug_line(out, "level", screenLevel);
+    debug_line(out, "id", button);
+    debug_line(out, "scale", scale);
 }
 
 void oButton::dump(nlohmann::json& j) const {

@@ -18,6 +18,7 @@ struct oButton : Instance {
     void update(oControl&) override;
     void draw(oControl&) override;
     void dump(nlohmann::json& j) const override;
+    void debug_text(std::string& out) const override;
 };
 
 oButton& create_button(oControl& c, double x = 0, double y = 0, const std::string& txt = "", int id = NONE,

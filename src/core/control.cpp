@@ -35,6 +35,10 @@ oControl::oControl(Platform& p, const GameOptions& opts)
     platform.set_fullscreen(fullscreen);
 }
 
+oControl::~oControl() {
+    for (int s = 0; s < SOUND_COUNT; ++s) audio.audio_stop(s);
+}
+
 void oControl::frame() {
     update_phase();
     draw_phase();
@@ -132,6 +136,7 @@ void oControl::draw_phase() {
     gfx.draw_set_text();
     gfx.set_alpha(1);
     if (debug) draw_debug(*this);
+    dev_frame_end(*this);
 }
 
 void oControl::system_event_keyboard(double height) { keyboard_notification(*this, height); }

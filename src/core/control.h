@@ -10,6 +10,7 @@
 #include "core/frame_state.h"
 #include "core/instance.h"
 #include "core/rng.h"
+#include "dev/dev_state.h"
 #include "missions/mission_state.h"
 #include "platform/platform.h"
 #include "screens/menu_state.h"
@@ -27,9 +28,12 @@ class oControl : public FrameState,
                  public CampaignState,
                  public MenuState,
                  public MissionState,
-                 public TutorialState {
+                 public TutorialState,
+                 public DevState {
 public:
     oControl(Platform& platform, const GameOptions& options);
+    // Stops every sound, so a restarted game starts from silence.
+    ~oControl();
     oControl(const oControl&) = delete;
     oControl& operator=(const oControl&) = delete;
 

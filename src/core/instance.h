@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <nlohmann/json_fwd.hpp>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,8 @@ struct Instance {
     virtual void draw(oControl&) {}
     // Fields named by the kind's rules, for the state dump.
     virtual void dump(nlohmann::json&) const {}
+    // Debug overlay: appends a few lines of the kind's own fields; nothing appended, nothing drawn.
+    virtual void debug_text(std::string&) const {}
 
     int frame() const;  // image_index as a whole frame of the picture
     // Collision area placed in the world (axis-aligned bounds).
