@@ -712,3 +712,47 @@ TEST_F(Settings, BackButtonSavesAndFullscreenSurvivesARestart) {
     EXPECT_FALSE(h.platform->is_fullscreen());
     EXPECT_EQ(h.platform->sound_gain(snd_click), 0);
 }
+
+// ---------------------------------------------------------------- the real binary, scripted
+
+TEST(MenusRun, LobbyToMissionSelectAndBackThroughTheRunner) {
+    eco::test::TempDir dir;
+    std::filesystem::create_directories(dir.path / "save");
+    std::ofstream(dir.path / "save" / "savedata.json")
+        << R"({"play_name":"ANA","tut_last_check":56,"stage_stat_asia":[2,1,0,0,0,0,0,0,0]})";
+    const std::string script =
+        "30 tap 960 723.6\n"   // title: play
+        "70 tap 1556 930\n"    // lobby: globe
+        "110 tap 1344 842.4\n" // the card right of Asia
+        "111 dump\n"
+        "200 tap 576 842.4\n"  // and back
+        "290 tap 960 842.4\n"  // enter Asia
+        "291 dump\n"
+        "330 dump\n"
+        "340 tap 795 310\n"    // mission 2
+        "342 dump\n"
+        "350 tap 150 920\n"    // back to the ring
+        "390 dump\n";
+    const std::string s = (dir.path / "script.txt").string(), d = (dir.path / "dump.jsonl").string();
+    std::ofstream(s) << script;
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + ECO_GAME_BINARY +
+                            " --headless --frames 400 --script " + s + " --dump " + d + " --save-dir " +
+                            (dir.path / "save").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<nlohmann::json> r;
+    std::ifstream in(d);
+    for (std::string line; std::getline(in, line);) r.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(r.size(), 6u);  // five asked for, and the one written at the end
+    EXPECT_EQ(r[0]["screenA"], screen::continent);
+    EXPECT_EQ(r[0]["continent_to"], 2);
+    EXPECT_EQ(r[1]["screenA_to"], screen::stageselect);
+    EXPECT_EQ(r[1]["continent"], 0);
+    EXPECT_EQ(r[2]["screenA"], screen::stageselect);
+    EXPECT_EQ(r[2]["counts"]["oStage"], 9);
+    EXPECT_EQ(r[2]["instances"]["oStage"][1]["state"], 1);
+    EXPECT_EQ(r[2]["instances"]["oStage"][2]["state"], 0);
+    EXPECT_EQ(r[3]["stage_selected"], 1);
+    EXPECT_EQ(r[3]["stage_life_max"], 3);
+    EXPECT_EQ(r[4]["screenA"], screen::continent);
+    EXPECT_EQ(r[4]["stage_selected"], 0);
+}
