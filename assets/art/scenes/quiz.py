@@ -1,0 +1,127 @@
+"""Quiz pictures: one background per continent, the question cards and the answer cards.
+
+Run: python3 assets/art/scenes/quiz.py. Answer pictures hold two frames per answer: the
+answer as offered, then as revealed (green with a tick when it is the right one, red with a
+cross otherwise). RIGHT must match the right-answer index the game's quiz table uses.
+Each quiz asks about the fact shown just before it (see facts.py).
+"""
+import os
+import sys
+
+from pieces import kit_defs, place, text_lines, fit_lines, fish
+from scenekit import C, Defs, shade, mix, outline, path, circle, rect, line, shadowed, write_strip
+from nature import cloud
+import asia
+import na
+import sa
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..")))
+import chars  # noqa: E402
+
+W, H = 1920, 1080
+QW, QH = 1400, 260
+AW, AH = 560, 220
+
+# question, answers, index of the right answer
+QUIZZES = {
+    "asia_4": ("Why does a wildfire stop at a firebreak?",
+               ["The wind blows it back", "There is nothing left to burn"], 1),
+    "asia_6": ("How many kinds of sea animals live on or around coral reefs?",
+               ["Almost none", "About one in every four"], 1),
+    "asia_8": ("How long can a plastic bottle last in nature?",
+               ["Hundreds of years", "About one week"], 0),
+    "asia_9": ("How do people help damaged coral reefs grow back?",
+               ["They plant corals grown in sea nurseries", "They paint the old corals"], 0),
+    "na_5": ("Where should dirty water from a factory go before it reaches a river?",
+             ["To a treatment plant to be cleaned", "Straight into the river"], 0),
+    "na_7": ("How can you stop a TV on standby from using electricity?",
+             ["Turn the sound down", "Make the picture darker", "Switch it off at the plug"], 2),
+    "na_8": ("What happened to the air in the United States after clean-air laws began?",
+             ["It became much cleaner", "It became dirtier"], 0),
+    "sa_8": ("What helps a sea wall protect a coast from big waves?",
+             ["Beaches, dunes and mangroves in front of it",
+              "Cutting down the trees along the shore"], 0),
+}
+
+
+# ---------------------------------------------------------------- backgrounds
+def background(scene, defs):
+    o = [scene, rect(0, 0, W, H, C["ocean_deep"], extra=' opacity="0.35"')]
+    # the guide asks the question from the lower left, clear of the cards
+    o.append(place(chars.zevuv(), 14, 690, 1.0))
+    o.append(text_lines(["CHOOSE AN ANSWER"], W / 2, 1012, 48, C["white"], 0, "Dosis", 800, "middle",
+                        C["ink"], 10))
+    return "".join(o)
+
+
+def build_backgrounds():
+    for key, fn in (("asia", asia.sea), ("na", na.na_forest), ("sa", sa.island_coast)):
+        d = Defs()
+        write_strip("spr_trivia_bg_%s_quiz" % key, W, H, [background(fn(d), d)], d, kit_defs())
+
+
+# ---------------------------------------------------------------- question cards
+def question(text, defs):
+    o = [shadowed(rect(12, 12, QW - 24, QH - 36, defs.lin(C["white"], C["cream"], 0, 0, 0, 1), 40,
+                       C["sand_dark"], 8))]
+    o.append(shadowed(circle(130, QH / 2 - 12, 78, C["teal"], outline(C["teal"]), 5)))
+    o.append(text_lines(["?"], 130, QH / 2 + 28, 120, C["white"], 0, "Dosis", 800, "middle"))
+    ls, size = fit_lines(text, 62, QW - 300, "Dosis", 800, 2)
+    lh = size * 1.12
+    top = QH / 2 - 12 - (len(ls) - 1) * lh / 2 + size * 0.35
+    o.append(text_lines(ls, 250, top, size, C["ocean_deep"], lh, "Dosis", 800))
+    return "".join(o)
+
+
+# ---------------------------------------------------------------- answer cards
+LETTERS = "ABCD"
+
+
+def answer(k, text, state, defs):
+    """state: None offered, True revealed right, False revealed wrong."""
+    x, y, w, h, r = 10, 8, AW - 20, AH - 26, 56
+    if state is None:
+        body, rim, ink = defs.lin(C["white"], C["cream"], 0, 0, 0, 1), C["orange"], C["ink"]
+        badge, badge_rim, mark = C["orange"], C["orange_dark"], None
+    elif state:
+        body, rim, ink = defs.lin("#6FD887", C["success"], 0, 0, 0, 1), shade(C["success"], 0.6), C["white"]
+        badge, badge_rim, mark = C["white"], shade(C["success"], 0.6), "tick"
+    else:
+        body, rim, ink = defs.lin("#EE6A6E", C["wrong"], 0, 0, 0, 1), shade(C["wrong"], 0.6), C["white"]
+        badge, badge_rim, mark = C["white"], shade(C["wrong"], 0.6), "cross"
+    o = [rect(x, y, w, h, body, r, rim, 6)]
+    o.append(rect(x + 40, y + 10, w - 80, 30, C["white"], 15, extra=' opacity="%s"' % (0.5 if state is None else 0.25)))
+    cx, cy = 92, y + h / 2
+    o.append(circle(cx, cy, 54, badge, badge_rim, 5))
+    if mark == "tick":
+        o.append(path("M%g,%g L%g,%g L%g,%g" % (cx - 26, cy + 2, cx - 8, cy + 22, cx + 28, cy - 20), "none",
+                      C["success"], 14))
+    elif mark == "cross":
+        o.append(path("M%g,%g L%g,%g M%g,%g L%g,%g" % (cx - 20, cy - 20, cx + 20, cy + 20, cx + 20, cy - 20,
+                                                       cx - 20, cy + 20), "none", C["wrong"], 14))
+    else:
+        o.append(text_lines([LETTERS[k]], cx, cy + 22, 64, C["cream"], 0, "Dosis", 800, "middle"))
+    ls, size = fit_lines(text, 46, w - 170, "Dosis", 800, 3)
+    lh = size * 1.1
+    top = cy - (len(ls) - 1) * lh / 2 + size * 0.35
+    o.append(text_lines(ls, 172, top, size, ink, lh, "Dosis", 800))
+    return shadowed("".join(o))
+
+
+def build_quizzes():
+    for key, (q, answers, right) in QUIZZES.items():
+        d = Defs()
+        write_strip("spr_quiz_%s" % key, QW, QH, [question(q, d)], d, kit_defs())
+        d = Defs()
+        frames = []
+        for k, a in enumerate(answers):
+            frames.append(answer(k, a, None, d))
+            frames.append(answer(k, a, k == right, d))
+        write_strip("spr_quiz_%s_answer_%s" % tuple(key.split("_")), AW, AH, frames, d, kit_defs())
+
+
+if __name__ == "__main__":
+    build_backgrounds()
+    build_quizzes()
+    print("wrote quiz pictures")
