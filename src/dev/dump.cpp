@@ -61,6 +61,16 @@ nlohmann::json dump_state(oControl& c, PlatformBase& p) {
     j["holdA"] = c.holdA ? nlohmann::json(true) : nlohmann::json(NONE);
     j["tutorial_progress"] = c.tutorial_progress;
     j["tutorial_progress_last"] = c.tutorial_progress_last;
+    j["tut_actor"] = c.tut_actor.empty() ? nlohmann::json(NONE) : nlohmann::json(c.tut_actor);
+    j["tut_text"] = c.tut_text.empty() ? nlohmann::json(NONE) : nlohmann::json(c.tut_text);
+    j["tut_actor_sprite"] = c.tut_actor_sprite;
+    j["tut_actor_sprite_xscale"] = c.tut_actor_sprite_xscale;
+    j["tut_bg"] = c.tut_bg;
+    j["tut_xx"] = c.tut_xx;
+    j["tut_yy"] = c.tut_yy;
+    j["tut_btn_xx"] = c.tut_btn_xx;
+    j["tut_btn_yy"] = c.tut_btn_yy;
+    j["tutorial_button"] = c.tutorial_button;
     j["stage_status_asia"] = c.stage_status_asia;
     j["stage_status_na"] = c.stage_status_na;
     j["stage_status_sa"] = c.stage_status_sa;
@@ -79,6 +89,9 @@ nlohmann::json dump_state(oControl& c, PlatformBase& p) {
     j["keyboard_height"] = c.keyboard_height;
     j["keyboard_string"] = p.keyboard_string();
     j["answerChosen"] = c.answerChosen;
+    j["trivia_question_spr"] = c.trivia_question_spr;
+    j["trivia_answer_spr"] = c.trivia_answer_spr;
+    j["trivia_answer_correct"] = c.trivia_answer_correct;
     j["xPin"] = c.xPin;
     j["yPin"] = c.yPin;
     j["xPin_to"] = c.xPin_to;
