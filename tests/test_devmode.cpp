@@ -10,6 +10,9 @@
 #include "dev/debug_text.h"
 #include "dev/devmode.h"
 #include "harness.h"
+#include "missions/fire.h"
+#include "missions/game_object.h"
+#include "missions/trash.h"
 #include "platform/sdl_platform.h"
 
 using namespace eco;
@@ -374,4 +377,77 @@ TEST(DevRestart, RealRendererKeepsItsTextureCountAcrossRestarts) {
     for (int i = 0; i < 100; ++i) round();
     EXPECT_EQ(p.textures_loaded(), textures);
     EXPECT_LE(p.text_cache_size(), 4096);
+}
+
+TEST(DevMouse, SideButtonsWinOrLoseTheRunningMissionOnlyInDeveloperMode) {
+    struct Case {
+        bool devmode;
+        int side;
+        bool overlay_open;
+        int want_overlay;  // what is open after the press
+    };
+    const Case cases[] = {
+        {true, 1, false, overlay::mission_fact},  // a first clear opens its fact page
+        {true, 2, false, overlay::failed},
+        {false, 1, false, NONE},
+        {false, 2, false, NONE},
+        {true, 1, true, overlay::pause},  // not under an overlay
+        {true, 2, true, overlay::pause},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.devmode) + " side" + std::to_string(k.side) + " overlay " +
+                     std::to_string(k.overlay_open));
+        Harness h(1, k.devmode);
+        // past every lesson, so no tutorial overlay stands in the way
+        Harness::write_save(h.dir, R"({"play_name":"Mia","tut_last_check":100000})");
+        h.start(1, k.devmode);
+        h.c().tutorial_progress = 100000;
+        h.c().screenA_to = screen::mission;
+        h.settle();
+        ASSERT_EQ(h.c().screenB, NONE);
+        if (k.overlay_open) {
+            h.c().screenB = overlay::pause;
+            h.c().paused = true;
+            h.step();
+        }
+        const double life = h.c().stage_life;
+        h.platform->mutable_input().pressed[static_cast<std::size_t>(k.side)] = true;
+        h.step();
+        h.step();
+        EXPECT_EQ(h.c().screenB, k.want_overlay);
+        if (k.want_overlay == NONE || k.want_overlay == overlay::pause) {
+            EXPECT_LT(h.c().stage_score, h.c().stage_score_max);
+            EXPECT_GT(h.c().stage_life, 0);
+            EXPECT_LE(h.c().stage_life, life);
+        }
+    }
+}
+
+TEST(DevDebug, MissionEntitiesLabelThemselves) {
+    Harness h(1, true);
+    h.settle();
+    oFire& f = create_fire(h.c(), 400, 600);
+    oTrash& t = create_trash(h.c(), 900, 600);
+    oGame& g = create_game_object(h.c(), 1400, 600, oGame::TYPE_CROP);
+    g.clicks = 2;
+    h.c().debug = true;
+    h.platform->record = true;
+    h.step();
+    const Rect tb = t.bbox();
+    bool fire_text = false, tap_text = false, trash_box = false;
+    for (const DrawCall& d : h.platform->calls()) {
+        if (d.type == DrawCall::Type::Text && d.text.find("life " + std::to_string(f.life) + ", " +
+                                                          std::to_string(f.life_max)) == 0)
+            fire_text = true;
+        if (d.type == DrawCall::Type::Text && d.text.find("taps left 2, ") != std::string::npos) {
+            tap_text = true;
+            EXPECT_EQ(d.color, rgb(0x800080));
+        }
+        if (d.type == DrawCall::Type::Rect && d.color == c_black && d.alpha == 0.5 && d.x == tb.left &&
+            d.y == tb.top && d.x2 == tb.right && d.y2 == tb.bottom)
+            trash_box = true;
+    }
+    EXPECT_TRUE(fire_text);
+    EXPECT_TRUE(tap_text);
+    EXPECT_TRUE(trash_box);
 }

@@ -212,6 +212,7 @@ void draw_entities(oControl& c) {
     std::string& buf = c.dbg_entity;
     for (int k = 0; k < KIND_COUNT; ++k) {
         const Kind kind = static_cast<Kind>(k);
+        if (c.world.count(kind) == 0) continue;
         c.world.each_of(kind, [&](Instance& in) {
             buf.clear();
             in.debug_text(buf);

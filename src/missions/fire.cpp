@@ -5,6 +5,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
+#include "dev/debug_text.h"
 #include "missions/mission.h"
 
 namespace eco {
@@ -44,10 +45,11 @@ void oFire::draw(oControl& c) {
     const double sy = sine_between(t, 0.35, 1.1, 0.8);
     const double angle = sine_between(t, 2, -5, 5);
     c.gfx.sprite_ext(spr_fire, 0, x, y, sx * scale, sy * scale, angle, c_white, 1);
-    if (c.debug) {
-        c.gfx.draw_set_text(1, 1, 1, c_white);
-        c.gfx.text(x, y + 60, "life " + std::to_string(life) + " n" + std::to_string(lifespan_counter));
-    }
+}
+
+void oFire::debug_text(std::string& out) const {
+    debug_line(out, "life", life, life_max);
+    debug_line(out, "regrowth", lifespan_counter);
 }
 
 void oFire::dump(nlohmann::json& j) const {

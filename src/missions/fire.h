@@ -17,6 +17,7 @@ struct oFire : Instance {
     void update(oControl& c) override;
     void draw(oControl& c) override;
     void dump(nlohmann::json& j) const override;
+    void debug_text(std::string& out) const override;
 };
 
 oFire& create_fire(oControl& c, double x, double y);

@@ -7,6 +7,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
+#include "dev/debug_text.h"
 
 namespace eco {
 
@@ -72,6 +73,14 @@ void oGame::update(oControl& c) {
 void oGame::draw(oControl& c) {
     if (sprite_index < 0) return;
     c.gfx.sprite_ext(sprite_index, frame(), x, y, scale, scale, 0, c_white, alpha);
+}
+
+void oGame::debug_text(std::string& out) const {
+    debug_line(out, "type", type);
+    debug_line(out, "taps left", clicks, clicksMax);
+    debug_line(out, "scale", scale);
+    debug_line(out, "at", x, y);
+    debug_line(out, "to", xTo, yTo);
 }
 
 void oGame::dump(nlohmann::json& j) const {

@@ -24,6 +24,7 @@ struct oGame : Instance {
     void update(oControl& c) override;
     void draw(oControl& c) override;
     void dump(nlohmann::json& j) const override;
+    void debug_text(std::string& out) const override;
 };
 
 oGame& create_game_object(oControl& c, double x, double y, int type);

@@ -6,6 +6,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
+#include "dev/debug_text.h"
 #include "missions/mission.h"
 
 namespace eco {
@@ -117,11 +118,13 @@ void oCoral::draw(oControl& c) {
             c.gfx.sprite_ext(spr_a3_corals_dead, f, x, y, 1, 1, 0, c_white, alphaDead);
             break;
     }
-    if (c.debug) {
-        c.gfx.draw_set_text(1, 1, 1, c_white);
-        c.gfx.text(x, y - 200, "s" + std::to_string(state) + " c" + std::to_string(counter) + " m" +
-                                   std::to_string(shotBy) + " a" + std::to_string(alphaDead).substr(0, 4));
-    }
+}
+
+void oCoral::debug_text(std::string& out) const {
+    debug_line(out, "id", id);
+    debug_line(out, "state", state);
+    debug_line(out, "death fade", alphaDead);
+    debug_line(out, "shot by", shotBy);
 }
 
 void oCoral::dump(nlohmann::json& j) const {
@@ -184,11 +187,14 @@ void oShip::draw(oControl& c) {
     // blinks by real time, every half second, and is hidden while paused
     if (!c.paused && static_cast<long long>(c.time_since_start_ms() / 500) % 2 == 0)
         c.gfx.sprite(spr_progress_icon, 0, x + 80, y - 64);
-    if (c.debug) {
-        c.gfx.draw_set_text(1, 1, 1, c_white);
-        c.gfx.text(x, y + 100, "s" + std::to_string(state) + " b" + std::to_string(bullet) + " t" +
-                                   std::to_string(target) + " x" + std::to_string(static_cast<int>(target_x)));
-    }
+}
+
+void oShip::debug_text(std::string& out) const {
+    debug_line(out, "state", state);
+    debug_line(out, "drift", hsp);
+    debug_line(out, "bombs", bullet);
+    debug_line(out, "target", target);
+    debug_line(out, "target x", target_x);
 }
 
 void oShip::dump(nlohmann::json& j) const {
@@ -216,10 +222,11 @@ void oBullet::update(oControl& c) {
 
 void oBullet::draw(oControl& c) {
     c.gfx.sprite_ext(spr_a3_bombnet, frame(), x, y, scale, scale, dir + 45, c_white, 1);
-    if (c.debug) {
-        c.gfx.draw_set_text(1, 1, 1, c_white);
-        c.gfx.text(x, y + 50, "t" + std::to_string(target));
-    }
+}
+
+void oBullet::debug_text(std::string& out) const {
+    debug_line(out, "drift", hsp);
+    debug_line(out, "target", target);
 }
 
 void oBullet::dump(nlohmann::json& j) const {

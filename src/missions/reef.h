@@ -18,6 +18,7 @@ struct oCoral : Instance {
     void update(oControl& c) override;
     void draw(oControl& c) override;
     void dump(nlohmann::json& j) const override;
+    void debug_text(std::string& out) const override;
 };
 
 // An illegal boat: past its target_x it picks an endangered coral and drops one net bomb on it.
@@ -34,6 +35,7 @@ struct oShip : Instance {
     void update(oControl& c) override;
     void draw(oControl& c) override;
     void dump(nlohmann::json& j) const override;
+    void debug_text(std::string& out) const override;
 };
 
 // A net bomb falling from a boat on to its coral; landing always costs a heart.
@@ -49,6 +51,7 @@ struct oBullet : Instance {
     void update(oControl& c) override;
     void draw(oControl& c) override;
     void dump(nlohmann::json& j) const override;
+    void debug_text(std::string& out) const override;
 };
 
 oCoral& create_coral(oControl& c, double x, double y);

@@ -6,6 +6,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
+#include "dev/debug_text.h"
 #include "missions/mission.h"
 
 namespace eco {
@@ -75,11 +76,14 @@ void oTrash::update(oControl& c) {
 
 void oTrash::draw(oControl& c) {
     c.gfx.sprite_ext(spr_trash, frame(), x, y, scale, scale, 0, c_white, 1);
-    if (c.debug) {
-        c.gfx.draw_set_text(1, 1, 1, c_white);
-        c.gfx.text(x, y + 70, "s" + std::to_string(state) + " k" + std::to_string(trash_kind()) + " l" +
-                                  std::to_string(lifespan));
-    }
+}
+
+void oTrash::debug_text(std::string& out) const {
+    debug_line(out, "speed", hsp, vsp);
+    debug_line(out, "scale", scale);
+    debug_line(out, "state", state);
+    debug_line(out, "kind", trash_kind());
+    debug_line(out, "lifespan", lifespan);
 }
 
 void oTrash::dump(nlohmann::json& j) const {

@@ -18,6 +18,7 @@ struct oTrash : Instance {
     void update(oControl& c) override;
     void draw(oControl& c) override;
     void dump(nlohmann::json& j) const override;
+    void debug_text(std::string& out) const override;
 };
 
 oTrash& create_trash(oControl& c, double x, double y);
