@@ -333,7 +333,6 @@ void draw_tutorial(oControl& c, int step) {
     const double W = box.width, H = box.height, p = kMargin;
 
     g.draw_set_text(3, 0, 0, c_white);
-    const double s = g.string_height("H");
     double w = W - p;
     double L = x - (W / 2 - p / 2) * sx;
     double T = y - (H / 2 - p) * sy;
@@ -344,15 +343,18 @@ void draw_tutorial(oControl& c, int step) {
         g.sprite_ext(c.tut_actor_sprite, 0, x + (W / 2 - A / 2 - p / 2) * c.tut_actor_sprite_xscale * sx, y, sy, sy, 0,
                      c_white, 1);
     }
-    g.text_transformed(L, T, c.tut_actor, sx, sx, 0);
-    T += (g.string_height(c.tut_actor) + p / 2) * sy;
-
-    if (c.tut_wrap_src != c.tut_text || c.tut_wrap_width != w) {
+    // Breaking and measuring only when the message, the label or the width changes.
+    if (c.tut_wrap_src != c.tut_text || c.tut_wrap_width != w || c.tut_wrap_actor != c.tut_actor) {
         c.tut_wrap_src = c.tut_text;
+        c.tut_wrap_actor = c.tut_actor;
         c.tut_wrap_width = w;
         c.tut_wrap_out = tutorial_wrap(c.platform, 3, c.tut_text, w);
+        c.tut_line_h = g.string_height("H");
+        c.tut_actor_h = g.string_height(c.tut_actor);
     }
-    g.text_ext(L, T, c.tut_wrap_out, s, w, sx, sx);
+    g.text_transformed(L, T, c.tut_actor, sx, sx, 0);
+    T += (c.tut_actor_h + p / 2) * sy;
+    g.text_ext(L, T, c.tut_wrap_out, c.tut_line_h, w, sx, sx);
 
     if (c.tut_btn_xx != NONE) {
         g.set_colour(c_black);

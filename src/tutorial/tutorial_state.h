@@ -21,8 +21,9 @@ struct TutorialState {
     int tutorial_button = NONE;                   // instance id of READY / COOL
 
     // The message as last broken into lines, kept so the breaking runs only when it changes.
-    std::string tut_wrap_src, tut_wrap_out;
+    std::string tut_wrap_src, tut_wrap_actor, tut_wrap_out;
     double tut_wrap_width = -1;
+    double tut_line_h = 0, tut_actor_h = 0;
 
     int trivia_question_spr = NONE;
     int trivia_answer_spr = NONE;
