@@ -304,6 +304,355 @@ def v_asia_nursery(defs):
     return "".join(o)
 
 
+# ---------------------------------------------------------------- North America: appliances
+def room(defs):
+    return scene_part(na.living_room(defs), 0.8, -400, -260)
+
+
+def wall_switch(x, y, s, on):
+    o = rect(-50, -80, 100, 160, C["cream"], 18, C["sand_dark"], 5)
+    o += rect(-24, -50, 48, 100, C["white"], 10, C["locked"], 4)
+    o += rect(-24, -50 if on else 0, 48, 50, C["locked"] if on else C["sand_dark"], 10, C["locked_dark"], 3)
+    return shadowed(place(o, x, y, s))
+
+
+def v_na_switch(defs):
+    o = [room(defs)]
+    o.append(centred(na.lightA_frame(False, defs), 180, 240, 200, 100, 1.2))
+    o.append(centred(na.tv_frame(False, defs), 250, 190, 210, 430, 1.2))
+    o.append(wall_switch(470, 260, 1.5, False))
+    o.append(hand(470, 345, 0.9))
+    o.append(tap_rings(470, 345, 40))
+    return "".join(o)
+
+
+def led_bulb(x, y, s, defs):
+    o = circle(0, -40, 150, defs.rad(C["flame_yellow"], C["flame_yellow"], 0.55, 0), extra="")
+    o += path("M-80,-60 Q-80,-150 0,-150 Q80,-150 80,-60 Q80,-10 40,30 L-40,30 Q-80,-10 -80,-60 Z",
+              defs.lin(C["white"], "#FFF3B0", 0, 0, 0, 1), C["orange_light"], 6)
+    o += rect(-44, 30, 88, 20, C["locked"], 8, C["locked_dark"], 4)
+    o += rect(-40, 52, 80, 16, C["locked"], 6, C["locked_dark"], 4)
+    o += rect(-34, 70, 68, 16, C["locked"], 6, C["locked_dark"], 4)
+    o += path("M-16,88 Q0,104 16,88", "none", C["locked_dark"], 8)
+    # the small flat light chip inside, and a highlight
+    o += rect(-30, -62, 60, 26, C["flame_yellow"], 6, C["orange_light"], 4)
+    o += path("M-54,-90 Q-50,-124 -20,-132", "none", C["white"], 10)
+    return place(o, x, y, s)
+
+
+def v_na_led(defs):
+    o = [room(defs), rect(0, 0, VW, VH, C["ink"], extra=' opacity="0.25"')]
+    o.append(led_bulb(310, 330, 1.35, defs))
+    o.append(place(tick_badge(), 520, 110, 0.9))
+    return "".join(o)
+
+
+def power_strip(x, y, s, on):
+    o = rect(-150, -34, 300, 68, C["white"], 20, C["locked"], 5)
+    for k in range(3):
+        o += circle(-80 + k * 60, 0, 16, C["locked"]) + rect(-86 + k * 60, -6, 4, 12, C["locked_dark"]) + \
+            rect(-76 + k * 60, -6, 4, 12, C["locked_dark"])
+    o += rect(96, -22, 40, 44, C["fire"] if on else C["locked"], 10, C["locked_dark"], 4)
+    return shadowed(place(o, x, y, s))
+
+
+def v_na_standby(defs):
+    o = [room(defs)]
+    o.append(centred(na.tv_frame(False, defs), 250, 190, 260, 210, 1.6))
+    # the little light that stays on
+    o.append(circle(420, 322, 22, C["fire"], extra=' opacity="0.35"') + circle(420, 322, 10, C["fire"]))
+    o.append(path("M260,370 Q250,470 320,500 Q380,520 400,500", "none", C["ink"], 10))
+    o.append(power_strip(380, 500, 1.0, False))
+    o.append(hand(487, 500, 0.8))
+    o.append(tap_rings(487, 500, 34))
+    return "".join(o)
+
+
+# ---------------------------------------------------------------- North America: factory
+def yard(defs):
+    return scene_part(na.factory_yard(defs), 0.62, -300, -140)
+
+
+def chimney(x, y, h, defs, band=True):
+    cw = mix(C["locked"], C["wood"], 0.25)
+    o = rect(x - 34, y - h, 68, h, lit("", cw, defs, 0, 0, 1, 0), 6, outline(cw), 4)
+    o += rect(x - 40, y - h - 16, 80, 22, shade(cw, 0.85), 6, outline(cw), 4)
+    if band:
+        o += rect(x - 48, y - h * 0.55, 96, 70, C["teal"], 14, outline(C["teal"]), 5)
+        o += "".join(line(x - 32 + 16 * k, y - h * 0.55 + 14, x - 32 + 16 * k, y - h * 0.55 + 56,
+                          shade(C["teal"], 1.35), 5) for k in range(5))
+    return o
+
+
+def factory_block(x, y, w, h, defs):
+    b = mix(C["wood"], C["sand_dark"], 0.3)
+    o = rect(x, y - h, w, h, lit("", b, defs), 8, outline(b), 4)
+    for k in range(int(w // 70)):
+        o += rect(x + 20 + k * 70, y - h + 30, 40, 34, mix(C["sky"], C["locked_dark"], 0.3), 6)
+    return o
+
+
+def v_na_filters(defs):
+    o = [window_sky(defs)]
+    o.append(ground(470, C["grass_light"], defs, 6))
+    o.append(factory_block(80, 480, 460, 160, defs))
+    o.append(chimney(300, 330, 230, defs))
+    # what leaves the chimney now: white steam, not grey smoke
+    for k, (x, y, r) in enumerate(((300, 60, 40), (340, 30, 30), (250, 40, 28))):
+        o.append(circle(x, y, r, C["white"], extra=' opacity="0.9"'))
+    o.append(place(na.cloud_frame(0, defs), 70, 200, 0.5))
+    o.append(line(80, 210, 200, 290, C["wrong"], 12) + line(200, 210, 80, 290, C["wrong"], 12))
+    o.append(place(tick_badge(), 520, 110, 0.8))
+    return "".join(o)
+
+
+def v_na_treatment(defs):
+    o = [window_sky(defs), ground(200, C["grass_light"], defs, 6)]
+    o.append(factory_block(20, 230, 200, 120, defs))
+    o.append(chimney(160, 120, 90, defs, band=False))
+    pipe = C["locked_dark"]
+    o.append(path("M120,230 V300 H220", "none", pipe, 20))
+    # two round cleaning tanks
+    for cx in (290, 430):
+        o.append(ellipse(cx, 310, 70, 34, C["locked"], C["locked_dark"], 5))
+        o.append(ellipse(cx, 306, 56, 24, mix(C["teal"], C["pollution"], 0.5 if cx == 290 else 0.0)))
+    o.append(line(360, 310, 360, 310, pipe, 16) + path("M500,310 H540 V400", "none", pipe, 20))
+    # the clean river
+    o.append(path("M0,430 Q300,400 620,420 L620,600 L0,600 Z", defs.lin(C["sky"], C["ocean"], 0, 0, 0, 1)))
+    o.append(path("M40,470 q40,-10 80,0 M300,450 q40,-10 80,0 M460,520 q40,-10 80,0", "none", C["sky_light"], 5))
+    o.append(fish(220, 520, 0.9, C["orange_light"]))
+    o.append(fish(420, 560, 0.7, C["flame_yellow"], -1))
+    o.append(place(tick_badge(), 540, 100, 0.7))
+    return "".join(o)
+
+
+def v_na_clean_air(defs):
+    o = [window_sky(defs, C["sky"], C["sky_light"]), sun(470, 110, 50, defs), cloud(150, 120, 0.8, opacity=0.9)]
+    rnd = random.Random(5)
+    x = -10
+    while x < VW:
+        w, h = rnd.randint(60, 100), rnd.randint(120, 260)
+        col = mix(C["ocean"], C["sky_light"], rnd.uniform(0.35, 0.55))
+        o.append(rect(x, 470 - h, w, h + 10, col, 6))
+        for wy in range(480 - h, 450, 30):
+            o.append(rect(x + 12, wy, w - 24, 10, C["sky_light"], 3, extra=' opacity="0.6"'))
+        x += w + rnd.randint(6, 16)
+    o.append(ground(470, C["grass_light"], defs, 4))
+    for x in (80, 300, 520):
+        o.append(round_tree(x, 560, 110, C["leaf"]))
+    # the law on paper, with its seal
+    doc = rect(-80, -100, 160, 200, C["white"], 12, C["locked"], 5)
+    doc += "".join(line(-52, -64 + 26 * k, 52, -64 + 26 * k, C["locked"], 6) for k in range(5))
+    doc += circle(40, 70, 26, C["fire"], outline(C["fire"]), 4)
+    o.append(shadowed(place(doc, 470, 330, 0.9, 8)))
+    for x, y in ((160, 220), (200, 200), (240, 230)):
+        o.append(path("M%d,%d q10,-10 20,0 q10,-10 20,0" % (x, y), "none", C["ink"], 4))
+    return "".join(o)
+
+
+# ---------------------------------------------------------------- North America: fires
+def v_na_triangle(defs):
+    o = [rect(0, 0, VW, VH, defs.lin(C["cream"], mix(C["cream"], C["sand"], 0.5), 0, 0, 0, 1))]
+    a, b, c = (310, 80), (90, 470), (530, 470)
+    o.append(path("M%d,%d L%d,%d L%d,%d Z" % (a + b + c), "none", C["orange_light"], 16))
+    o.append(place(asia.fire_picture(defs), 310 - 80 * 0.9, 360 - 194 * 0.9, 0.9))
+    # heat, fuel and air at the corners
+    o.append(shadowed(circle(a[0], a[1] + 10, 62, C["fire"], outline(C["fire"]), 5)))
+    for k in range(8):
+        o.append(place(rect(-5, -54, 10, 18, C["flame_yellow"], 4), a[0], a[1] + 10, 1, k * 45))
+    o.append(circle(a[0], a[1] + 10, 24, C["flame_yellow"]))
+    o.append(shadowed(circle(b[0], b[1] - 10, 62, C["wood"], outline(C["wood"]), 5)))
+    for dy in (-22, 6):
+        o.append(rect(b[0] - 40, b[1] - 10 + dy, 80, 22, C["wood_dark"], 11, shade(C["wood_dark"], 0.8), 3))
+    o.append(shadowed(circle(c[0], c[1] - 10, 62, C["sky"], outline(C["sky"]), 5)))
+    o.append(wind(c[0] - 50, c[1] - 30, 0.5, C["white"], 1.0))
+    for (x, y), word in ((a, "HEAT"), (b, "FUEL"), (c, "AIR")):
+        if word == "HEAT":
+            o.append(text_lines([word], x + 80, y + 24, 44, C["ink"], 0, "Dosis", 800))
+        else:
+            o.append(text_lines([word], x, y + 110, 44, C["ink"], 0, "Dosis", 800, "middle"))
+    return "".join(o)
+
+
+def v_na_regrow(defs):
+    o = [window_sky(defs), hill([(0, 260), (300, 220), (620, 250)], mix(C["leaf"], C["sky"], 0.4), VH)]
+    o.append(ground(330, mix(C["grass_light"], C["wood"], 0.2), defs, 8))
+    for x, y, h in ((90, 420, 160), (250, 380, 140), (520, 400, 170)):
+        o.append(line(x, y, x, y - h, shade(C["wood_dark"], 0.7), 16))
+        o.append(line(x, y - h * 0.6, x + 26, y - h * 0.8, shade(C["wood_dark"], 0.7), 8))
+    for x, y, h in ((170, 470, 110), (390, 440, 130), (470, 560, 90), (60, 560, 80)):
+        o.append(pine(x, y, h))
+    for x, y in ((300, 520), (560, 500), (140, 360), (420, 350)):
+        o.append(sprout(x, y, 0.9))
+    # a pine cone open to let its seeds go
+    cone = C["wood"]
+    cp = path("M0,-70 Q40,-40 34,10 Q24,60 0,70 Q-24,60 -34,10 Q-40,-40 0,-70 Z", cone, outline(cone), 5)
+    for r, yy in ((3, -40), (4, -8), (4, 24), (3, 52)):
+        for k in range(r):
+            xx = (k - (r - 1) / 2) * 20
+            cp += path("M%g,%g q10,-14 20,0" % (xx - 10, yy), "none", shade(cone, 0.7), 5)
+    cp += rect(-4, -92, 8, 24, C["wood_dark"], 3)
+    o.append(place(cp, 310, 430, 0.9, 14))
+    for x, y in ((350, 330), (380, 360), (250, 320)):
+        o.append(place(ellipse(0, 0, 8, 5, C["wood_dark"]) + path("M6,0 q22,-12 30,6", "none",
+                       C["sand_dark"], 6), x, y))
+    return "".join(o)
+
+
+def phone(x, y, s):
+    o = rect(-90, -160, 180, 320, C["ink"], 30, shade(C["ink"], 1.5), 5)
+    o += rect(-76, -130, 152, 240, C["sky_light"], 12)
+    o += circle(0, 136, 12, shade(C["ink"], 1.6))
+    o += circle(0, -20, 50, C["success"], outline(C["success"]), 4)
+    o += path("M-22,-34 Q-22,-42 -14,-44 L-6,-30 L-12,-24 Q-4,-8 8,0 L14,-6 L28,2 Q26,10 18,10 "
+              "Q-22,4 -22,-34 Z", C["white"])
+    o += text_lines(["FIRE!"], 0, 80, 40, C["fire"], 0, "Dosis", 800, "middle")
+    return shadowed(place(o, x, y, s))
+
+
+def v_na_report(defs):
+    o = [scene_part(na.na_forest(defs), 0.75, -700, -210)]
+    for k, (x, y, r) in enumerate(((170, 250, 20), (160, 215, 28), (185, 170, 36), (165, 120, 42))):
+        o.append(circle(x, y, r, C["smog"], extra=' opacity="0.85"'))
+    o.append(place(asia.fire_picture(defs), 150, 235, 0.28))
+    o.append(phone(430, 360, 0.95))
+    return "".join(o)
+
+
+# ---------------------------------------------------------------- South America: mangroves and coasts
+def coast_water(defs, horizon=200):
+    return (rect(0, 0, VW, horizon + 6, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1)) +
+            rect(0, horizon, VW, VH - horizon, defs.lin(mix(C["ocean"], C["teal"], 0.3), C["ocean_deep"], 0, 0, 0, 1)))
+
+
+def wave(x, y, s, col=None):
+    col = col or C["sky"]
+    d = "M-80,40 Q-60,-30 0,-40 Q50,-44 60,-10 Q30,-26 14,-4 Q40,10 80,40 Z"
+    return place(path(d, col, outline(col), 5) + path("M-40,4 Q-20,-30 20,-34", "none", C["white"], 8,
+                                                      extra=' opacity="0.8"'), x, y, s)
+
+
+def v_sa_guard(defs):
+    o = [coast_water(defs, 180)]
+    o.append(path("M300,600 Q340,380 620,360 L620,600 Z", defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
+    o.append(path("M250,600 Q300,420 460,380 L560,600 Z", shade(C["wood_dark"], 1.1)))
+    o.append(place(sa.mangrove(4, defs), 250, 160, 1.5))
+    o.append(place(sa.mangrove(3, defs), 400, 140, 1.3))
+    # the house on the shore stays safe
+    o.append(rect(510, 320, 90, 70, C["cream"], 4, C["sand_dark"], 4) +
+             path("M500,324 L555,280 L610,324 Z", C["fire"], outline(C["fire"]), 4) +
+             rect(540, 350, 26, 40, C["wood"], 3))
+    o.append(wave(90, 420, 1.2))
+    o.append(wave(200, 470, 0.7))
+    o.append(path(wave_path(520, 6, 60, 10, 240), "none", C["white"], 6, extra=' opacity="0.7"'))
+    return "".join(o)
+
+
+def crab(x, y, s):
+    c = C["fire"]
+    o = "".join(line(sx * 20, 0, sx * 46, 18, outline(c), 6) + line(sx * 14, 4, sx * 36, 26, outline(c), 6)
+                for sx in (-1, 1))
+    o += ellipse(0, 0, 34, 22, c, outline(c), 4)
+    o += circle(-40, -20, 12, c, outline(c), 4) + circle(40, -20, 12, c, outline(c), 4)
+    o += circle(-10, -22, 6, C["white"]) + circle(10, -22, 6, C["white"]) + circle(-10, -22, 3, C["ink"]) + \
+        circle(10, -22, 3, C["ink"])
+    return place(o, x, y, s)
+
+
+def v_sa_nursery(defs):
+    o = [rect(0, 0, VW, 140, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1)),
+         rect(0, 130, VW, VH - 130, defs.lin(mix(C["teal"], C["leaf"], 0.2), C["ocean_deep"], 0, 0, 0, 1))]
+    o.append(place(sa.mangrove(4, defs), 150, -110, 2.2))
+    # roots reaching down into the water
+    for x in (150, 230, 310, 390, 470):
+        o.append(path("M340,140 Q%d,260 %d,560" % ((340 + x) / 2, x), "none", outline(C["wood"]), 18))
+        o.append(path("M340,140 Q%d,260 %d,560" % ((340 + x) / 2, x), "none", C["wood"], 10))
+    o.append(path(wave_path(560, 8, 200, -10, VW + 10, bottom=VH + 10), shade(C["wood_dark"], 1.1)))
+    cols = [C["flame_yellow"], C["orange_light"], C["sky_light"], C["grass_light"]]
+    for k, (x, y) in enumerate(((80, 300), (200, 380), (290, 260), (420, 330), (540, 420), (120, 470), (360, 470))):
+        o.append(fish(x, y, 0.55, cols[k % 4], 1 if k % 2 else -1))
+    o.append(crab(520, 545, 0.8))
+    return "".join(o)
+
+
+def v_sa_carbon(defs):
+    o = [coast_water(defs, 300)]
+    o.append(path(wave_path(420, 10, 300, -10, VW + 10, bottom=VH + 10), defs.lin(shade(C["wood_dark"], 1.3),
+                                                                              shade(C["wood_dark"], 0.8), 0, 0, 0, 1)))
+    o.append(place(sa.mangrove(4, defs), 150, 40, 2.0))
+    # carbon taken from the air and kept in the mud
+    o.append(shadowed(rect(40, 40, 150, 80, C["white"], 40, C["locked"], 4)))
+    o.append('<text x="115" y="97" font-family="Dosis" font-weight="800" font-size="52" fill="%s" '
+             'text-anchor="middle">CO<tspan font-size="32" dy="10">2</tspan></text>' % C["locked_dark"])
+    o.append(move_arrow([(190, 110), (250, 110), (260, 180)], sw=14, head=30))
+    for x, y in ((140, 500), (260, 540), (380, 510), (480, 560), (200, 580)):
+        o.append(circle(x, y, 14, shade(C["wood_dark"], 0.55)))
+    o.append(move_arrow([(330, 440), (340, 470), (330, 520)], C["grass_light"], sw=14, head=30))
+    return "".join(o)
+
+
+def stone_wall(x, y, w, h, defs):
+    st = mix(C["locked"], C["sand"], 0.3)
+    o = rect(x, y, w, h, lit("", st, defs), 6, outline(st), 4)
+    for r in range(int(h // 40)):
+        yy = y + r * 40
+        o += line(x, yy, x + w, yy, outline(st), 3)
+        off = 0 if r % 2 else 30
+        for xx in range(int(x + off + 30), int(x + w), 60):
+            o += line(xx, yy, xx, yy + 40, outline(st), 3)
+    return o
+
+
+def houses(x, y, s):
+    o = ""
+    for k, col in enumerate((C["flame_yellow"], C["sky"], C["grass_light"])):
+        hx = k * 80
+        o += rect(hx, -70, 70, 70, mix(col, C["cream"], 0.3), 4, outline(col), 4)
+        o += path("M%d,-66 L%d,-110 L%d,-66 Z" % (hx - 8, hx + 35, hx + 78), C["fire"], outline(C["fire"]), 4)
+        o += rect(hx + 24, -36, 22, 36, C["wood"], 3)
+    return place(o, x, y, s)
+
+
+def v_sa_wall(defs):
+    o = [coast_water(defs, 200)]
+    o.append(path("M380,600 L380,330 L620,330 L620,600 Z", defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
+    o.append(houses(420, 340, 0.85))
+    o.append(stone_wall(340, 250, 70, 350, defs))
+    o.append(wave(260, 330, 1.5))
+    o.append(wave(120, 420, 1.0))
+    for x, y in ((330, 220), (300, 190), (350, 180)):
+        o.append(circle(x, y, 10, C["white"], extra=' opacity="0.85"'))
+    o.append(place(tick_badge(), 540, 120, 0.75))
+    return "".join(o)
+
+
+def v_sa_wind(defs):
+    o = [coast_water(defs, 240), cloud(140, 100, 0.8, opacity=0.9), cloud(460, 140, 0.6, opacity=0.8)]
+    o.append(wind(30, 170, 0.9))
+    o.append(wind(240, 200, 0.7))
+    for k, (x, s) in enumerate(((80, 0.45), (220, 0.7), (370, 1.0), (520, 1.4))):
+        o.append(wave(x, 420 - 10 * k, s))
+    for y in (500, 560):
+        o.append(path(wave_path(y, 6, 80, 0, VW), "none", C["sky_light"], 4, extra=' opacity="0.5"'))
+    return "".join(o)
+
+
+def v_sa_together(defs):
+    o = [coast_water(defs, 160)]
+    # from the sea to the town: reef, beach and dune, mangroves, then the wall
+    o.append(path("M0,600 L0,520 Q120,500 200,540 L200,600 Z", shade(C["ocean_deep"], 0.9)))
+    o.append(centred(asia.coral_frame(2, False, defs), 220, 220, 80, 470, 0.5))
+    o.append(centred(asia.coral_frame(0, False, defs), 220, 220, 150, 480, 0.45))
+    o.append(path("M180,600 Q260,380 380,330 L620,330 L620,600 Z", defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
+    o.append(place(sa.mangrove(3, defs), 250, 170, 1.0))
+    o.append(place(sa.mangrove(4, defs), 320, 140, 1.0))
+    o.append(stone_wall(460, 250, 50, 120, defs))
+    o.append(houses(520, 300, 0.5))
+    o.append(wave(60, 300, 0.6))
+    o.append(path(wave_path(360, 5, 60, 190, 300), "none", C["white"], 5, extra=' opacity="0.7"'))
+    return "".join(o)
+
+
 # ---------------------------------------------------------------- the facts, in frame order
 ASIA = [
     (v_asia_campfire, "People can stop most wildfires",
@@ -336,7 +685,56 @@ ASIA = [
      "When they are big enough, divers plant them on damaged reefs to help them grow back."),
 ]
 
-ASIA_BG = {0: "hillside", 1: "hall", 2: "sea"}
+NORTH_AMERICA = [
+    (v_na_switch, "Switch it off!",
+     "Turning off lights, TVs and fans when nobody is using them saves electricity. Less "
+     "electricity used means less fuel burned at power plants, and cleaner air for everyone."),
+    (v_na_filters, "Filters catch factory smoke",
+     "Factories can fit filters and scrubbers to their chimneys. They catch much of the dust and "
+     "harmful gases before the smoke reaches the air we breathe."),
+    (v_na_triangle, "A fire needs three things",
+     "Every fire needs heat, fuel and air. Take away just one of them and the fire goes out. "
+     "Water puts out a fire by taking away its heat."),
+    (v_na_led, "LED bulbs save energy",
+     "LED light bulbs use much less electricity than old-style bulbs to give the same light. "
+     "They also last many times longer, so fewer bulbs are thrown away."),
+    (v_na_treatment, "Dirty water can be cleaned",
+     "Dirty water from factories and homes can be cleaned at treatment plants before it flows "
+     "back into rivers. Clean rivers keep fish, birds and people healthy."),
+    (v_na_regrow, "Forests grow back",
+     "After a wildfire, new plants soon sprout from seeds and roots in the ground. Some pine "
+     "trees even need the heat of a fire to open their cones and let their seeds out."),
+    (v_na_standby, "Standby still uses power",
+     "Many machines keep using a little electricity on standby, even when the screen is dark. "
+     "Switching them off at the plug or the power strip stops this waste."),
+    (v_na_clean_air, "Clean-air laws work",
+     "In 1970 the United States passed a strong law to limit air pollution. Since then the air "
+     "there has become much cleaner, even with more people and cars."),
+    (v_na_report, "See smoke? Tell an adult!",
+     "Fires are easiest to put out while they are still small. If you see smoke where it should "
+     "not be, tell an adult right away so they can call the fire service."),
+]
+
+SOUTH_AMERICA = [
+    (v_sa_guard, "Mangroves guard the coast",
+     "Mangrove trees grow where the sea meets the land. Their tangled roots slow down waves and "
+     "hold the mud in place, which protects the coast during storms."),
+    (v_sa_wall, "Sea walls hold back the sea",
+     "A sea wall is a strong wall built along a coast. It stops big storm waves from flooding "
+     "the streets and homes behind it."),
+    (v_sa_nursery, "Mangroves are fish nurseries",
+     "Baby fish, crabs and shrimp hide among mangrove roots until they are big enough for the "
+     "open sea. Healthy mangroves mean more fish for everyone."),
+    (v_sa_wind, "Wind makes waves",
+     "Most waves in the sea are made by the wind. The stronger the wind and the longer it blows, "
+     "the bigger the waves grow."),
+    (v_sa_carbon, "Mangroves store carbon",
+     "Mangrove forests keep a lot of carbon locked away in their wet mud, often more for their "
+     "size than forests on land. Protecting them helps slow climate change."),
+    (v_sa_together, "Nature helps sea walls",
+     "Beaches, sand dunes, reefs and mangroves in front of a sea wall take much of the power out "
+     "of waves before they reach it. Together, nature and walls keep coasts safer."),
+]
 
 
 def build(name, facts, backgrounds):
@@ -353,7 +751,17 @@ def build_trivia_bg_asia_fact():
     build("spr_trivia_bg_asia_fact", ASIA, bgs)
 
 
-BUILDERS = {"spr_trivia_bg_asia_fact": build_trivia_bg_asia_fact}
+def build_trivia_bg_na_fact():
+    build("spr_trivia_bg_na_fact", NORTH_AMERICA, [na.living_room, na.factory_yard, na.na_forest] * 3)
+
+
+def build_trivia_bg_sa_fact():
+    build("spr_trivia_bg_sa_fact", SOUTH_AMERICA, [sa.island_coast, sa.city_coast] * 3)
+
+
+BUILDERS = {"spr_trivia_bg_asia_fact": build_trivia_bg_asia_fact,
+            "spr_trivia_bg_na_fact": build_trivia_bg_na_fact,
+            "spr_trivia_bg_sa_fact": build_trivia_bg_sa_fact}
 
 if __name__ == "__main__":
     import sys
