@@ -75,4 +75,7 @@ private:
     void no_overlay_branch();
 };
 
+// Phones and tablets: no fullscreen choice, the system keyboard for typing.
+inline bool os_mobile(const oControl& c) { return c.platform.os() == Os::Android || c.platform.os() == Os::Ios; }
+
 }  // namespace eco

@@ -91,7 +91,9 @@ bool screen_name(oControl& c) {
         const double mx = c.mx(), my = c.my();
         const int id = hovered_button_id(c);
         if (id == 0) {
-            if (!string_remove_badspaces(c.player_name).empty()) {
+            const std::string cleaned = string_remove_badspaces(c.player_name);
+            c.log("|" + cleaned + "|");
+            if (!cleaned.empty()) {
                 c.screenA_to = screen::lobby;
                 c.platform.virtual_keyboard_hide();  // no system keyboard over the lobby
             }

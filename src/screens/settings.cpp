@@ -18,8 +18,6 @@ constexpr double kFullscreenY = 776;
 constexpr double kHitMargin = 22;
 const std::string kTenths[11] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 
-bool os_mobile(const oControl& c) { return c.platform.os() == Os::Android || c.platform.os() == Os::Ios; }
-
 double& row_volume(oControl& c, int row) { return row == 0 ? c.audio_vol_sfx : c.audio_vol_music; }
 
 void apply_volumes(oControl& c) {
