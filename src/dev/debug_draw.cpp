@@ -1,7 +1,8 @@
 // The debug overlay: each entity's own text next to it, and two panels of the controller's
 // values over everything else.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/branches.h"
 #include "core/button.h"
@@ -19,12 +20,18 @@ constexpr double kEntityScale = 0.6;
 constexpr double kPad = 8;
 constexpr Color kTapTargetColour = rgb(0x800080);
 
+// to_chars rather than printf: the panels format about a hundred numbers a frame
 void num(std::string& out, double v) {
-    char b[32];
-    if (!std::isfinite(v)) std::snprintf(b, sizeof b, "%s", std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf"));
-    else if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(b, sizeof b, "%.0f", v);
-    else std::snprintf(b, sizeof b, "%.2f", v);
-    out += b;
+    if (!std::isfinite(v)) {
+        out += std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
+        return;
+    }
+    char b[64];
+    std::to_chars_result r{};
+    if (v == std::floor(v) && std::fabs(v) < 1e15) r = std::to_chars(b, b + sizeof b, static_cast<long long>(v));
+    else r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 2);
+    if (r.ec == std::errc()) out.append(b, r.ptr);
+    else out += "?";
 }
 
 // "name value  name value ..." on one line.
@@ -170,7 +177,16 @@ void build_left(oControl& c, std::string& out) {
     Line{out}("timer", c.stage_timer, c.stage_timer_max)("life", c.stage_life, c.stage_life_max)(
         "score", c.stage_score, c.stage_score_max).text("holdA", yes(c.holdA));
     out += "- tutorial -\n";
-    Line{out}("step", c.tutorial_progress)("recorded", c.tutorial_progress_last);
+    Line{out}("step", c.tutorial_progress)("recorded", c.tutorial_progress_last)("closing button",
+                                                                                c.tutorial_button);
+    {
+        Line l{out};
+        l.sep();
+        out += "speaker ";
+        quoted(out, c.tut_actor, 20);
+        l("guide picture", c.tut_actor_sprite).text("side", c.tut_actor_sprite_xscale < 0 ? "left" : "right");
+    }
+    Line{out}("NEXT at", c.tut_btn_xx, c.tut_btn_yy)("illustration", c.tut_bg);
     if (!out.empty() && out.back() == '\n') out.pop_back();
 }
 
@@ -245,13 +261,23 @@ void draw_entities(oControl& c) {
     }
 }
 
-// Panel sizes are measured a few times a second; the text changes every frame, its size hardly.
+// Panel sizes are measured twice a second, line by line: the platform remembers widths it has
+// measured, so only the lines whose values changed cost anything.
 void panel_size(oControl& c, const std::string& s, double& w, double& h, bool refresh) {
-    if (refresh || w <= 0) {
-        c.gfx.set_font(kFont);
-        w = c.gfx.string_width(s) * kPanelScale;
-        h = c.gfx.string_height(s) * kPanelScale;
+    if (!refresh && w > 0) return;
+    c.gfx.set_font(kFont);
+    const std::string_view all(s);
+    double widest = 0;
+    int lines = 0;
+    for (std::size_t start = 0; start <= all.size();) {
+        std::size_t nl = all.find('\n', start);
+        if (nl == std::string_view::npos) nl = all.size();
+        widest = std::max(widest, c.gfx.string_width(all.substr(start, nl - start)));
+        ++lines;
+        start = nl + 1;
     }
+    w = widest * kPanelScale;
+    h = c.gfx.string_height("A") * lines * kPanelScale;
 }
 
 }  // namespace
@@ -287,7 +313,7 @@ void draw_debug(oControl& c) {
 
     build_left(c, c.dbg_left);
     build_right(c, c.dbg_right);
-    const bool refresh = c.frames_run % 15 == 0;
+    const bool refresh = c.frames_run % 30 == 0;
     panel_size(c, c.dbg_left, c.dbg_left_w, c.dbg_left_h, refresh);
     panel_size(c, c.dbg_right, c.dbg_right_w, c.dbg_right_h, refresh);
 
