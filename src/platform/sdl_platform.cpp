@@ -347,6 +347,20 @@ void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     // the file may be drawn at another resolution than the canvas size
     const double kx = tw / s.width, ky = th / s.height;
+    // A part reaching past the picture draws only what lies inside it (SDL would stretch the rest).
+    if (left < 0) {
+        w += left;
+        x -= left * std::fabs(xs);
+        left = 0;
+    }
+    if (top < 0) {
+        h += top;
+        y -= top * std::fabs(ys);
+        top = 0;
+    }
+    w = std::min(w, s.width - left);
+    h = std::min(h, s.height - top);
+    if (w <= 0 || h <= 0) return;
     SDL_Rect src{static_cast<int>(left * kx), static_cast<int>(top * ky), static_cast<int>(w * kx), static_cast<int>(h * ky)};
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, a8(alpha));
