@@ -9,6 +9,7 @@
 #include "missions/fire.h"
 #include "missions/reef.h"
 #include "missions/trash.h"
+#include "tutorial/trivia.h"
 
 using namespace eco;
 using eco::test::enter_mission;
@@ -336,4 +337,35 @@ TEST(MissionFrame, ResultPanelsPopIn) {
     h.steps(n);
     EXPECT_DOUBLE_EQ(h.c().loadingB, 1);
     EXPECT_EQ(text_at(h, 960, 540 + 58 * 1.15), "MISSION 1");
+}
+
+TEST(MissionFrame, AllOfAsiaCanBeFinishedAndNorthAmericaOpens) {
+    Harness h(3);
+    enter_mission(h, 0, 0);
+    oControl& c = h.c();
+    for (int index = 0; index < 9; ++index) {
+        h.settle();
+        ASSERT_EQ(c.screenA, screen::mission);
+        ASSERT_EQ(c.stage_selected, index);
+        ASSERT_EQ(c.stage_status_asia[static_cast<std::size_t>(index)], 1) << "mission " << index + 1 << " is open";
+        c.stage_score = c.stage_score_max;  // won on this frame
+        // a first clear shows the fact page, and for some missions the quiz, before the result
+        for (int i = 0; i < 20 * FPS && c.screenB != overlay::complete; ++i) {
+            if (c.screenB == overlay::mission_fact) {
+                h.tap(960, 540);
+            } else if (c.screenB == overlay::quiz && c.trivia_answer_spr != NONE && c.answerChosen == NONE) {
+                const QuizCell q = quiz_cell(c.trivia_answer_spr, 0);
+                h.tap(q.x, q.y);
+            } else {
+                h.step();
+            }
+        }
+        ASSERT_EQ(c.screenB, overlay::complete) << "mission " << index + 1;
+        press_button(h, 0);  // further
+    }
+    h.settle();
+    EXPECT_EQ(c.screenA, screen::stageselect);
+    EXPECT_EQ(c.stage_selected, 8);
+    for (int s : c.stage_status_asia) EXPECT_EQ(s, 2);
+    EXPECT_EQ(c.stage_status_na[0], 1);
 }
