@@ -1,0 +1,121 @@
+#pragma once
+// The player bot: plays the game through the pointer and the keyboard, the way a person would.
+// It looks at what is on show (the screen and overlay, buttons, entities and their states) and
+// never writes a game field; all it changes is the platform's input for the coming frame.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dev/script_input.h"
+
+namespace eco {
+
+class oControl;
+class PlatformBase;
+
+struct BotOptions {
+    // Lose the first attempt of each mission kind on purpose (then replay it or go back to
+    // mission select, in turn) before winning it.
+    bool lose_each_kind_once = false;
+    std::string name = "ROBIN";
+    // Also look round once: the settings, the database with a fact, the pause overlay.
+    bool sightseeing = false;
+};
+
+// Something worth a look, for the tour and the test's checks.
+struct BotEvent {
+    enum class Type {
+        Screen,         // a main screen has settled
+        Overlay,        // an overlay has opened (and popped in)
+        TutorialStep,   // a tutorial step is on show
+        MissionStart,   // first frame a mission can be played
+        MissionBusy,    // the most the mission had going on so far (at most once per attempt)
+        MissionWon,     // the mission-complete overlay is on show
+        MissionLost,    // the mission-failed overlay is on show
+        Fact,           // a mission fact is on show
+        Quiz,           // a quiz is on show
+        QuizAnswered,   // the chosen and the right answer are revealed
+        ContinentDone,  // a finished-continent message is on show
+        CampaignDone,   // every mission completed, back in the lobby
+    } type;
+    std::string tag;  // short file-name-like label, e.g. "game-asia-fire-won"
+    int amount = 0;   // MissionBusy: how much is going on
+};
+
+class Bot {
+public:
+    explicit Bot(BotOptions o = {});
+
+    // Call once a frame, after the platform cleared the last frame's input edges and before the
+    // game's frame: looks at the game and feeds the coming frame's input.
+    void before_frame(const oControl& c, PlatformBase& p);
+    // Lets go of anything held (used when the player takes over).
+    void release(PlatformBase& p);
+
+    bool done() const { return done_; }
+    // Where the bot is, for messages: screen, overlay, mission, frame, what it is doing.
+    std::string where(const oControl& c) const;
+    const std::string& doing() const { return doing_; }
+
+    std::function<void(const BotEvent&)> on_event;
+    // A shot would be taken after the coming frame (the tour only renders those frames).
+    bool wants_shot() const { return shot_pending_; }
+
+    // What happened so far.
+    struct Tally {
+        int wins = 0, losses = 0, facts = 0, quizzes = 0, further = 0, to_select = 0, replays = 0;
+        int continent_messages = 0;
+        std::array<int, 9> lost_by_kind{};  // continent * 3 + kind
+        std::array<int, 9> won_by_kind{};
+        std::vector<int> tutorial_steps;     // each step as it was shown in the overlay
+    };
+    const Tally& tally() const { return tally_; }
+
+private:
+    void decide(const oControl& c);
+    void decide_overlay(const oControl& c);
+    void decide_screen(const oControl& c);
+    void play_mission(const oControl& c);
+    void emit(BotEvent::Type t, std::string tag);
+    void tap_button(const oControl& c, int id, int wait_after = 8);
+    void tap(double x, double y, int wait_after = 0);
+
+    BotOptions opt_;
+    InputQueue q_;
+    std::string doing_ = "starting";
+    bool done_ = false;
+    bool shot_pending_ = false;
+
+    // what was on show last frame, to see changes
+    int seen_screen_ = -1, seen_overlay_ = -100, seen_step_ = -100;
+    long long overlay_since_ = 0;  // frames the current overlay has been open
+    long long screen_since_ = 0;   // frames the current screen has been settled
+    bool screen_announced_ = false, overlay_announced_ = false;
+    long long frame_ = 0;
+
+    // mission attempt
+    bool in_attempt_ = false;
+    bool losing_ = false;
+    int attempt_kind_ = 0;  // continent * 3 + kind
+    int busiest_ = 0;
+    bool busy_shot_ = false;
+    long long attempt_frames_ = 0;
+    std::array<bool, 9> lost_once_{};
+    int recoveries_ = 0;  // alternates replay and back to mission select after a loss
+    int last_target_ = -1;
+    int taps_on_target_ = 0;
+
+    bool start_announced_ = false;
+
+    // menus and overlays
+    int screen_phase_ = 0;
+    int step_since_ = 0;
+    bool quiz_answered_ = false;
+    long long answer_frame_ = 0;
+    bool seen_settings_ = false, seen_database_ = false, seen_pause_ = false;
+
+    Tally tally_;
+};
+
+}  // namespace eco

@@ -1,0 +1,154 @@
+// The bot plays the whole campaign from a fresh save, through pointer and keyboard only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "dev/bot.h"
+#include "harness.h"
+
+namespace eco {
+namespace {
+
+using test::Harness;
+
+// Plays until the bot is done. Fails, naming where, when nothing has moved on for a while.
+struct BotRun {
+    Harness& h;
+    Bot& bot;
+    std::vector<BotEvent> events;
+    std::string stuck;
+    long long frames = 0;
+
+    BotRun(Harness& hh, Bot& b) : h(hh), bot(b) {
+        bot.on_event = [this](const BotEvent& e) {
+            if (e.type != BotEvent::Type::MissionBusy) events.push_back(e);
+            if (std::getenv("ECO_BOT_VERBOSE") && e.type != BotEvent::Type::MissionBusy)
+                std::cerr << frames << " " << e.tag << "\n";
+        };
+    }
+
+    // What counts as getting somewhere: screens, overlays, steps, selections, progress, score.
+    std::string progress_key() {
+        oControl& c = h.c();
+        std::ostringstream k;
+        k << c.screenA << ' ' << c.screenB << ' ' << c.tutorial_progress << ' ' << c.stage_selected << ' '
+          << c.continent << ' ' << c.stage_score;
+        for (int i = 0; i < 3; ++i)
+            for (int v : c.status_list(i)) k << v;
+        return k.str();
+    }
+
+    bool play(long long max_frames) {
+        std::string last = progress_key();
+        long long since = 0;
+        // longer than any mission's clock: a mission that neither ends nor scores is stuck
+        const long long patience = 75LL * FPS;
+        while (!bot.done() && frames < max_frames) {
+            bot.before_frame(h.c(), *h.platform);
+            h.step();
+            ++frames;
+            const std::string key = progress_key();
+            if (key != last) {
+                last = key;
+                since = 0;
+            } else if (++since > patience) {
+                stuck = "stuck for " + std::to_string(patience) + " frames at " + bot.where(h.c());
+                return false;
+            }
+        }
+        if (!bot.done()) stuck = "not done after " + std::to_string(frames) + " frames, at " + bot.where(h.c());
+        return bot.done();
+    }
+
+    int count(BotEvent::Type t) const {
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const BotEvent& e) { return e.type == t; }));
+    }
+    bool has(const std::string& tag) const {
+        return std::any_of(events.begin(), events.end(), [&](const BotEvent& e) { return e.tag == tag; });
+    }
+};
+
+TEST(CampaignBot, WinsAllMissionsInOrderLosingEachKindOnceAndTheSaveKeepsIt) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Harness h(20261222);
+    BotOptions o;
+    o.lose_each_kind_once = true;
+    Bot bot(o);
+    BotRun run(h, bot);
+    ASSERT_TRUE(run.play(200000)) << run.stuck;
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::cerr << "campaign: " << run.frames << " frames in " << secs << " s\n";
+
+    oControl& c = h.c();
+    // the road in: title, introduction, avatar and name, lobby, continent ring
+    for (const char* tag : {"screen-title", "tutorial-step-1", "screen-avatar", "screen-name", "screen-lobby",
+                            "screen-continent", "screen-mission-select-asia", "screen-mission-select-na",
+                            "screen-mission-select-sa"})
+        EXPECT_TRUE(run.has(tag)) << tag;
+    EXPECT_EQ(c.player_name, "ROBIN");
+
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(c.status_list(k)[static_cast<std::size_t>(i)], 2) << "continent " << k << " mission " << i + 1;
+            EXPECT_GE(c.star_list(k)[static_cast<std::size_t>(i)], 1) << "continent " << k << " mission " << i + 1;
+        }
+    }
+    EXPECT_EQ(c.tutorial_progress, 56);
+
+    const Bot::Tally& t = bot.tally();
+    EXPECT_EQ(t.continent_messages, 3);
+    for (const char* tag : {"tutorial-step-18", "tutorial-step-35", "tutorial-step-54"}) EXPECT_TRUE(run.has(tag)) << tag;
+    EXPECT_EQ(t.wins, 27);
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(t.lost_by_kind[static_cast<std::size_t>(k)], 1) << "kind " << k;
+        EXPECT_EQ(t.won_by_kind[static_cast<std::size_t>(k)], 3) << "kind " << k;
+    }
+    // every lesson was shown, and each step at most twice (again only after a lost first try)
+    std::map<int, int> shown;
+    for (int s : t.tutorial_steps) ++shown[s];
+    for (int s : {1, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 20, 21, 22, 23, 25, 26, 27, 28, 29, 31, 32, 33, 37, 38,
+                  39, 40, 41, 43, 44, 45, 46, 47, 49, 50, 51, 52}) {
+        EXPECT_GE(shown[s], 1) << "step " << s;
+        EXPECT_LE(shown[s], 2) << "step " << s;
+    }
+    // 24 missions have a fact, 8 a quiz; each is met on the first clear only
+    EXPECT_EQ(t.facts, 24);
+    EXPECT_EQ(t.quizzes, 8);
+    EXPECT_EQ(run.count(BotEvent::Type::QuizAnswered), 8);
+    EXPECT_GE(t.further, 27);
+    EXPECT_GE(t.replays, 1);
+    EXPECT_GE(t.to_select, 3 + 1);
+
+    // after a restart the save file says the same
+    const auto stars_asia = c.star_progress_asia, stars_na = c.star_progress_na, stars_sa = c.star_progress_sa;
+    h.start(99);
+    h.steps(3);
+    oControl& r = h.c();
+    EXPECT_EQ(r.player_name, "ROBIN");
+    EXPECT_EQ(r.tutorial_progress, 56);
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(r.status_list(k)[static_cast<std::size_t>(i)], 2);
+            const auto& before = k == 0 ? stars_asia : (k == 1 ? stars_na : stars_sa);
+            EXPECT_EQ(r.star_list(k)[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]);
+        }
+    std::ifstream in(h.dir.path / "savedata.json");
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["tut_last_check"], 56);
+    for (const char* key : {"stage_stat_asia", "stage_stat_na", "stage_stat_sa"})
+        EXPECT_EQ(j[key], nlohmann::json::array({2, 2, 2, 2, 2, 2, 2, 2, 2})) << key;
+
+    EXPECT_LT(secs, 60.0) << "the whole campaign should take under a minute";
+}
+
+}  // namespace
+}  // namespace eco
