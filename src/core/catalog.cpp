@@ -147,11 +147,6 @@ std::string Catalog::sprite_file(int id, int frame) const {
     return dir_ + "/sprites/" + sprite(id).name + "_" + std::to_string(frame) + ".png";
 }
 
-Catalog& Catalog::global() {
-    static Catalog c;
-    return c;
-}
-
 std::string asset_dir_guess() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -167,15 +162,24 @@ std::string asset_dir_guess() {
 #endif
 }
 
+namespace {
+std::string g_load_error;
+}
+
+// Loaded on first use, whoever asks first: a test, a tool or the game.
+Catalog& Catalog::global() {
+    static Catalog c = [] {
+        Catalog cat;
+        cat.load(asset_dir_guess(), g_load_error);
+        return cat;
+    }();
+    return c;
+}
+
 const Catalog& Catalog::ensure_loaded(std::string* error) {
-    static bool loaded = false;
-    static std::string err;
-    if (!loaded) {
-        loaded = true;
-        global().load(asset_dir_guess(), err);
-    }
-    if (error) *error = err;
-    return global();
+    const Catalog& c = global();
+    if (error) *error = g_load_error;
+    return c;
 }
 
 }  // namespace eco
