@@ -2,9 +2,12 @@
 // restart, and the way on after a win.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "campaign/campaign.h"
+#include "core/helpers.h"
 #include "mission_util.h"
 #include "missions/fire.h"
 #include "missions/reef.h"
@@ -226,6 +229,7 @@ TEST(MissionFrame, RestartGivesAFreshMission) {
     ASSERT_GT(c.world.count(Kind::oFire), 0);
     c.stage_score = 4;
     h.tap(1770, 150);
+    h.platform->take_started();
     press_button(h, 1);  // RESTART
     // the frame after the press is the new entry frame
     EXPECT_EQ(c.screenA, screen::mission);
@@ -237,6 +241,8 @@ TEST(MissionFrame, RestartGivesAFreshMission) {
     EXPECT_NE(h.button(9), nullptr);
     EXPECT_EQ(h.button(0), nullptr);
     EXPECT_FALSE(c.paused);
+    const std::vector<std::string> started = h.platform->take_started();
+    EXPECT_NE(std::find(started.begin(), started.end(), "music_gameplay"), started.end());  // from its start
 }
 
 TEST(MissionFrame, QuitAndMenuLeaveForMissionSelect) {
@@ -334,6 +340,17 @@ TEST(MissionFrame, ResultPanelsPopIn) {
         if (d.sprite == spr_overlay_lose) {
             EXPECT_EQ(d.alpha, 1);
         }
+    // the win panel, on the contrary, fades in with it
+    Harness w;
+    settled_mission(w, 0, 0, 2);
+    w.c().stage_score = w.c().stage_score_max;
+    w.platform->record = true;
+    w.step();
+    for (const DrawCall& d : w.platform->calls())
+        if (d.sprite == spr_overlay_win || d.sprite == spr_star_win) {
+            EXPECT_NEAR(d.alpha, ease_out_back(1.0 / n, 0, 1, 1), 1e-12);
+            EXPECT_LT(d.alpha, 0.5);
+        }
     h.steps(n);
     EXPECT_DOUBLE_EQ(h.c().loadingB, 1);
     EXPECT_EQ(text_at(h, 960, 540 + 58 * 1.15), "MISSION 1");
@@ -368,4 +385,31 @@ TEST(MissionFrame, AllOfAsiaCanBeFinishedAndNorthAmericaOpens) {
     EXPECT_EQ(c.stage_selected, 8);
     for (int s : c.stage_status_asia) EXPECT_EQ(s, 2);
     EXPECT_EQ(c.stage_status_na[0], 1);
+}
+
+TEST(MissionFrame, ResultPanelsNameTheMissionGoalAndKind) {
+    struct Case {
+        int continent, index, overlay;
+        const char* word;
+        int icon;
+    } cases[] = {
+        {0, 2, overlay::complete, "SAVE", spr_stage_icon_asia},  {1, 0, overlay::failed, "SAVE", spr_stage_icon_na},
+        {2, 1, overlay::failed, "BUILD", spr_stage_icon_sa},     {0, 3, overlay::failed, "EXTINGUISH", spr_stage_icon_asia},
+        {1, 7, overlay::complete, "CLEAN", spr_stage_icon_na},   {2, 8, overlay::complete, "RESCUE", spr_stage_icon_sa},
+    };
+    for (const Case& k : cases) {
+        Harness h;
+        settled_mission(h, k.continent, k.index, 2);
+        h.c().paused = true;  // as the win and loss test leaves it
+        h.c().screenB = k.overlay;
+        h.platform->record = true;
+        h.steps(30);
+        const double S = k.overlay == overlay::failed ? 1.15 : 1.1;
+        EXPECT_EQ(text_at(h, 960, 540 + 145 * S), k.word) << k.continent << "/" << k.index;
+        EXPECT_EQ(text_at(h, 960, 540 + (k.overlay == overlay::failed ? 58 : 32) * S),
+                  "MISSION " + std::to_string(k.index + 1));
+        const std::vector<int> icons = frames_of(h, k.icon);
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_EQ(icons[0], k.index % 3);
+    }
 }
