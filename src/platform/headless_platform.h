@@ -16,6 +16,14 @@ struct DrawCall {
     Color color{};
     std::string text;
     int points = 0;
+    void set_box(double a, double b, double c, double d, Color col, double al) {
+        x = a;
+        y = b;
+        x2 = c;
+        y2 = d;
+        color = col;
+        alpha = al;
+    }
 };
 
 class HeadlessPlatform : public PlatformBase {
@@ -62,7 +70,16 @@ public:
     const std::string& font_error() const { return font_error_; }
 
 private:
-    void add(DrawCall&& c);
+    // Counts every call; builds the record only when tests asked for one.
+    template <class Fill>
+    void add(DrawCall::Type type, Fill&& fill) {
+        ++draw_calls_;
+        if (!record) return;
+        DrawCall c;
+        c.type = type;
+        fill(c);
+        calls_.push_back(std::move(c));
+    }
     TextEngine text_;
     std::string font_error_;
     bool fullscreen_ = false;

@@ -398,6 +398,14 @@ void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, bool, Color c, dou
     SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
+// The rim of a fan (every point but the hub) as a line.
+void SdlPlatform::draw_rim(const std::vector<Vec2>& pts, Color c, double alpha) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i)
+        SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
+                            static_cast<float>(tx(pts[i + 1].x)), static_cast<float>(ty(pts[i + 1].y)));
+}
+
 void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
                                  bool outline) {
     if (!render_ || alpha <= 0) return;
@@ -412,14 +420,10 @@ void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, dou
             pts.push_back({centres[q].x + radius * std::cos(a), centres[q].y - radius * std::sin(a)});
         }
     pts.push_back(pts[1]);
-    if (outline) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-            SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
-                                static_cast<float>(tx(pts[i + 1].x)), static_cast<float>(ty(pts[i + 1].y)));
-    } else {
+    if (outline)
+        draw_rim(pts, c, alpha);
+    else
         fill_geometry(pts, true, c, alpha);
-    }
 }
 
 void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
@@ -431,14 +435,10 @@ void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alph
         const double a = 2 * PI * i / n;
         pts.push_back({x + r * std::cos(a), y - r * std::sin(a)});
     }
-    if (outline) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-            SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
-                                static_cast<float>(tx(pts[i + 1].x)), static_cast<float>(ty(pts[i + 1].y)));
-    } else {
+    if (outline)
+        draw_rim(pts, c, alpha);
+    else
         fill_geometry(pts, true, c, alpha);
-    }
 }
 
 void SdlPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {

@@ -71,6 +71,7 @@ private:
     double tx(double x) const { return off_x_ + x * scale_; }
     double ty(double y) const { return off_y_ + y * scale_; }
     void fill_geometry(const std::vector<Vec2>& pts, bool fan_from_first, Color c, double alpha);
+    void draw_rim(const std::vector<Vec2>& pts, Color c, double alpha);
 
     Mode mode_;
     bool ok_ = false;
