@@ -200,3 +200,37 @@ TEST(NaAppliance, RestartBuildsTheListAgain) {
     }
     EXPECT_EQ(states(h), std::vector<double>(5, 0.0));
 }
+
+// A whole hard mission: a player who keeps switching things off wins and opens the next mission;
+// one who never taps runs out of electricity.
+TEST(NaAppliance, WholeMissionPlayedOrLeftAlone) {
+    const double xs[] = {250, 625, 1100, 1160, 1730}, ys[] = {730, 360, 200, 530, 560};
+    for (const bool plays : {true, false}) {
+        Harness h(31);
+        appliance_mission(h, 6, 2);
+        h.c().stage_status_na[7] = 0;
+        int f = 0;
+        for (; f < 50 * FPS && h.c().screenB == NONE; ++f) {
+            int target = NONE;
+            for (int i = 0; i < 5 && plays && f % 10 == 0; ++i)
+                if (states(h)[static_cast<std::size_t>(i)] != 0) target = i;
+            if (target != NONE) {
+                h.move(xs[target], ys[target]);
+                h.down();
+            } else {
+                h.up();
+            }
+            h.step();
+        }
+        h.steps(5);
+        if (plays) {
+            EXPECT_EQ(h.c().screenB, overlay::complete);
+            EXPECT_GE(f, 40 * FPS - 60) << "won by lasting out the timer";
+            EXPECT_EQ(h.c().stage_status_na[7], 1);
+            EXPECT_GE(h.c().star_progress_na[6], 2);
+        } else {
+            EXPECT_EQ(h.c().screenB, overlay::failed);
+            EXPECT_EQ(h.c().stage_status_na[7], 0);
+        }
+    }
+}

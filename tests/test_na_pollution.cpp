@@ -236,3 +236,46 @@ TEST(NaPollution, EmptyBarOnTheLastFrameStillWins) {
         EXPECT_EQ(h.c().screenB, k.overlay) << k.life;
     }
 }
+
+// A whole hard mission: a player who keeps clearing the sky and the water wins and opens the
+// next mission; one who never taps loses.
+TEST(NaPollution, WholeMissionPlayedOrLeftAlone) {
+    for (const bool plays : {true, false}) {
+        Harness h(41);
+        enter_mission(h, 1, 7, 2);
+        h.settle();
+        h.c().stage_status_na[8] = 0;
+        int f = 0;
+        for (; f < 50 * FPS && h.c().screenB == NONE; ++f) {
+            bool pressed = false;
+            if (plays && f % 8 == 0) {
+                h.c().world.each<oGame>([&](oGame& g) {
+                    if (!pressed && g.clicks > 0) {
+                        h.move(g.x, g.y);
+                        pressed = true;
+                    }
+                });
+                for (int k = 0; k < 3 && !pressed; ++k)
+                    if (chutes(h)[static_cast<std::size_t>(k)] != 0) {
+                        h.move(310 + 400 * k, 900);
+                        pressed = true;
+                    }
+            }
+            if (pressed) {
+                h.down();
+            } else {
+                h.up();
+            }
+            h.step();
+        }
+        h.steps(5);
+        if (plays) {
+            EXPECT_EQ(h.c().screenB, overlay::complete);
+            EXPECT_GE(f, 40 * FPS - 60);
+            EXPECT_EQ(h.c().stage_status_na[8], 1);
+            EXPECT_GE(h.c().star_progress_na[7], 2);
+        } else {
+            EXPECT_EQ(h.c().screenB, overlay::failed);
+        }
+    }
+}
