@@ -19,7 +19,7 @@ struct Game {
     Game() {
         p.echo_log = false;
         std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
-        c = std::make_unique<oControl>(p, GameOptions{1, true, false});
+        c = std::make_unique<oControl>(p, GameOptions{1, true, false, {}});
     }
     void frame() {
         p.set_frame(f++);

@@ -26,7 +26,7 @@ struct Mission {
         p.echo_log = false;
         std::filesystem::create_directories(dir);
         std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
-        c = std::make_unique<oControl>(p, GameOptions{1, true, false});
+        c = std::make_unique<oControl>(p, GameOptions{1, true, false, {}});
         c->tutorial_progress = c->tutorial_progress_last = 56;
         c->continent_from = c->continent_to = 3;
         c->stage_selected = index;

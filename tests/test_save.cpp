@@ -30,7 +30,7 @@ struct Loaded {
         std::ofstream(dir.path / "savedata.json", std::ios::binary) << text;
         p = std::make_unique<HeadlessPlatform>(dir.str());
         p->echo_log = false;
-        c = std::make_unique<oControl>(*p, GameOptions{1, true, false});
+        c = std::make_unique<oControl>(*p, GameOptions{1, true, false, {}});
     }
     std::string log() {
         std::string all;

@@ -32,7 +32,8 @@ oControl::oControl(Platform& p, const GameOptions& opts)
     game_load_json(*this);
     audio.volume_set_sfx(audio_vol_sfx);
     audio.volume_set_music(audio_vol_music);
-    platform.set_fullscreen(fullscreen);
+    // A command-line choice wins for this run; the saved choice stays as it was.
+    platform.set_fullscreen(opts.start_fullscreen.value_or(fullscreen));
 }
 
 oControl::~oControl() {

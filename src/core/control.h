@@ -1,6 +1,7 @@
 #pragma once
 // oControl: the one controller. It owns every piece of game state and runs every screen,
 // overlay and mission kind from its frame; everything else is an entity it creates.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct GameOptions {
     std::uint64_t seed = 0;
     bool seeded = false;  // false: seed from the clock, so every run plays differently
     bool devmode = false;
+    std::optional<bool> start_fullscreen;  // --windowed / --fullscreen
 };
 
 class oControl : public FrameState,

@@ -16,7 +16,10 @@
 #include "core/branches.h"
 #include "core/catalog.h"
 #include "core/control.h"
+#include "dev/bot.h"
 #include "dev/dump.h"
+#include "dev/tour.h"
+#include "dev/script_input.h"
 #include "platform/headless_platform.h"
 #include "platform/script.h"
 #include "platform/sdl_platform.h"
@@ -56,54 +59,66 @@ bool saved_fullscreen_choice(const std::string& dir) {
     return true;
 }
 
+// A fresh save folder for the bot's games, removed when the run ends.
+struct AutoplaySave {
+    std::filesystem::path path;
+    explicit AutoplaySave(bool wanted) {
+        if (!wanted) return;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path = std::filesystem::temp_directory_path() / ("ecocaptain-autoplay-" + std::to_string(stamp));
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (ec) path.clear();
+    }
+    ~AutoplaySave() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// A click or a key of the player's own (the bot's input comes later in the frame).
+bool player_interrupts(const InputState& in, std::size_t typed_before, std::size_t typed_now) {
+    for (bool b : in.pressed)
+        if (b) return true;
+    for (bool b : in.key_pressed)
+        if (b) return true;
+    return typed_now != typed_before;
+}
+
 GameOptions game_options(const RunOptions& o) {
     GameOptions g;
     g.seed = o.seed;
     g.seeded = o.seeded;
     g.devmode = ECO_DEVMODE != 0;
+    if (o.windowed) g.start_fullscreen = false;
+    if (o.fullscreen) g.start_fullscreen = true;
     return g;
 }
 
 // Feeds one event into the input of the coming frame. Returns false for "quit".
 bool apply_event(const ScriptEvent& e, PlatformBase& p, oControl& game, std::vector<long long>& pending_up,
                  long long frame) {
-    InputState& in = p.mutable_input();
     std::istringstream a(e.args);
     if (e.name == "move" || e.name == "tap") {
         double x = 0, y = 0;
         a >> x >> y;
-        in.mouse_x = x;
-        in.mouse_y = y;
+        input_move(p, x, y);
         if (e.name == "tap") {
-            if (!in.held[0]) in.pressed[0] = true;
-            in.held[0] = true;
+            input_down(p);
             pending_up.push_back(frame + 1);
         }
     } else if (e.name == "down") {
-        if (!in.held[0]) in.pressed[0] = true;
-        in.held[0] = true;
+        input_down(p);
     } else if (e.name == "up") {
-        if (in.held[0]) in.released[0] = true;
-        in.held[0] = false;
+        input_up(p);
     } else if (e.name == "side1" || e.name == "side2") {
-        in.pressed[e.name == "side1" ? 1 : 2] = true;
+        input_side(p, e.name == "side1" ? 1 : 2);
     } else if (e.name == "key") {
         Key k;
-        if (key_from_name(e.args, k)) {
-            in.key_pressed[static_cast<std::size_t>(k)] = true;
-            if (k == Key::Backspace) {
-                std::string& s = p.keyboard_string();
-                while (!s.empty()) {
-                    const auto b = static_cast<unsigned char>(s.back());
-                    s.pop_back();
-                    if ((b & 0xC0) != 0x80) break;
-                }
-            }
-        } else {
-            p.log("script: unknown key: " + e.args);
-        }
+        if (key_from_name(e.args, k)) input_key(p, k);
+        else p.log("script: unknown key: " + e.args);
     } else if (e.name == "text") {
-        p.keyboard_string() += e.args;
+        input_text(p, e.args);
     } else if (e.name == "keyboard") {
         double h = 0;
         a >> h;
@@ -115,11 +130,9 @@ bool apply_event(const ScriptEvent& e, PlatformBase& p, oControl& game, std::vec
 }
 
 void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long long frame) {
-    InputState& in = p.mutable_input();
     for (auto it = pending_up.begin(); it != pending_up.end();) {
         if (*it == frame) {
-            if (in.held[0]) in.released[0] = true;
-            in.held[0] = false;
+            input_up(p);
             it = pending_up.erase(it);
         } else {
             ++it;
@@ -128,7 +141,9 @@ void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long l
 }
 
 int run_scripted(const RunOptions& o) {
-    const std::string save_dir = o.save_dir.empty() ? default_save_dir() : o.save_dir;
+    const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
+    const std::string save_dir =
+        !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
     std::unique_ptr<PlatformBase> plat;
     HeadlessPlatform* headless = nullptr;
     SdlPlatform* offscreen = nullptr;
@@ -173,11 +188,34 @@ int run_scripted(const RunOptions& o) {
     }
     long long last_event = -1;
     for (const auto& e : events) last_event = std::max(last_event, e.frame);
-    const long long frames = o.frames >= 0 ? o.frames : (o.interactive ? -1 : std::max(last_event + 1, 1LL));
+    // The bot plays until it is done (with a generous cap), unless told how many frames.
+    constexpr long long kBotCap = 60LL * 60 * 60 * 2;
+    const long long frames = o.frames >= 0 ? o.frames
+                                           : (o.interactive ? -1
+                                                            : (o.autoplay ? kBotCap : std::max(last_event + 1, 1LL)));
     plat->echo_log = true;
 
+    std::unique_ptr<Bot> bot;
+    std::unique_ptr<TourBook> tour;
+    std::string shot_path;
+    long long bot_frame = 0;
+    if (o.autoplay) {
+        BotOptions bo;
+        bo.sightseeing = true;
+        bo.lose_each_kind_once = !o.tour.empty();  // the tour shows every loss too
+        bot = std::make_unique<Bot>(bo);
+        if (!o.tour.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(o.tour, ec);
+            tour = std::make_unique<TourBook>(o.tour);
+            bot->on_event = [&](const BotEvent& e) {
+                const std::string path = tour->consider(e, bot_frame);
+                if (!path.empty()) shot_path = path;
+            };
+        }
+    }
+
     auto game = std::make_unique<oControl>(*plat, game_options(o));
-    if (o.windowed) plat->set_fullscreen(false);
     std::vector<long long> pending_up;
     std::size_t next = 0;
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
@@ -192,9 +230,17 @@ int run_scripted(const RunOptions& o) {
             if (e->name != "dump" && e->name != "shot")
                 if (!apply_event(*e, *plat, *game, pending_up, f)) running = false;
         if (!running) return;
+        shot_path.clear();
+        if (bot) {
+            bot_frame = f;
+            bot->before_frame(*game, *plat);
+        }
+        // On a tour only the pictured frames are drawn; the others need no pixels.
+        if (offscreen && tour) offscreen->set_render_enabled(!shot_path.empty());
         if (headless) headless->begin_draw_frame();
         if (offscreen) offscreen->begin_draw_frame();
         game->frame();
+        if (!shot_path.empty() && offscreen && !offscreen->save_png(shot_path)) plat->log("could not write " + shot_path);
         for (const ScriptEvent* e : evs) {
             if (e->name == "dump" && dump_out) dump_out << dump_state(*game, *plat).dump() << '\n';
             if (e->name == "shot") {
@@ -208,6 +254,7 @@ int run_scripted(const RunOptions& o) {
             game = std::make_unique<oControl>(*plat, game_options(o));
         }
         if (plat->end_requested()) running = false;
+        if (bot && bot->done() && o.frames < 0) running = false;
     };
 
     if (!o.interactive) {
@@ -245,11 +292,22 @@ int run_scripted(const RunOptions& o) {
         }
     }
     if (dump_out) dump_out << dump_state(*game, *plat).dump() << '\n';
-    return 0;
+    if (bot && !bot->done()) std::cerr << "autoplay: not done, at " << bot->where(*game) << '\n';
+    if (tour) {
+        std::string err;
+        if (!tour->write_index(err)) {
+            std::cerr << err << '\n';
+            return 1;
+        }
+        std::cerr << "tour: " << tour->pictures() << " pictures in " << o.tour << '\n';
+    }
+    return bot && !bot->done() ? 1 : 0;
 }
 
 int run_window(const RunOptions& o) {
-    const std::string save_dir = o.save_dir.empty() ? default_save_dir() : o.save_dir;
+    const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
+    const std::string save_dir =
+        !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
     const auto t0 = std::chrono::steady_clock::now();
     SdlPlatform::prefetch(title_sprites());
     const bool start_full = o.fullscreen || (!o.windowed && saved_fullscreen_choice(save_dir));
@@ -263,10 +321,18 @@ int run_window(const RunOptions& o) {
     if (!cat_err.empty()) plat.log(cat_err);
     const auto t_platform = std::chrono::steady_clock::now();
     auto game = std::make_unique<oControl>(plat, game_options(o));
-    if (o.windowed) plat.set_fullscreen(false);
-    if (o.fullscreen) plat.set_fullscreen(true);
     const auto t_created = std::chrono::steady_clock::now();
     auto ms = [](auto a, auto b) { return std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count())); };
+
+    // The demo: the bot plays until the player clicks or presses a key, then hands over the game
+    // as it stands (that click or key only stops the bot).
+    std::unique_ptr<Bot> bot;
+    if (o.autoplay) {
+        BotOptions bo;
+        bo.sightseeing = true;
+        bot = std::make_unique<Bot>(bo);
+        plat.log("autoplay: a click or a key hands the game to you");
+    }
 
     using clock = std::chrono::steady_clock;
     const auto step = std::chrono::nanoseconds(1'000'000'000LL / FPS);
@@ -275,7 +341,14 @@ int run_window(const RunOptions& o) {
     bool first = true;
     while (true) {
         plat.begin_input_frame();
+        const std::size_t typed_before = plat.keyboard_string().size();
         if (!plat.poll_events(game.get())) break;
+        if (bot && player_interrupts(plat.input(), typed_before, plat.keyboard_string().size())) {
+            bot->release(plat);
+            bot.reset();
+            plat.begin_input_frame();
+            plat.log("autoplay: stopped, the game is yours");
+        }
         // Fixed logic step: catch up at most a few frames, draw only the last of them.
         auto now = clock::now();
         int due = 0;
@@ -291,6 +364,7 @@ int run_window(const RunOptions& o) {
         for (int i = 0; i < due; ++i) {
             plat.set_render_enabled(i == due - 1);
             plat.set_frame(frame++);
+            if (bot) bot->before_frame(*game, plat);
             plat.begin_draw_frame();
             game->frame();
             plat.advance_logical_sounds();
@@ -330,6 +404,10 @@ std::string usage() {
            "  --dump FILE          write state records (JSON lines) here\n"
            "  --interactive        read events from standard input (step N, dump, quit)\n"
            "  --frames N           run N frames, then stop\n"
+           "  --autoplay           the bot plays from a fresh save in a temporary folder;\n"
+           "                       in the window a click or a key hands the game to you\n"
+           "  --tour DIR           the bot plays the whole campaign offscreen and writes a\n"
+           "                       picture of every screen and moment to DIR, with index.html\n"
            "  --help, --version\n";
 }
 
@@ -350,6 +428,12 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
         else if (a == "--headless") o.headless = true;
         else if (a == "--offscreen") o.offscreen = true;
         else if (a == "--interactive") o.interactive = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--tour") {
+            if (!value(o.tour)) return false;
+            o.autoplay = true;
+            o.offscreen = true;
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--save-dir") {
