@@ -484,7 +484,7 @@ void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string
     // Rasterise at the size the text is shown, so scaled text stays crisp.
     const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
     const double k = static_cast<double>(base) / px;  // texture pixels to canvas units at scale 1
-    const auto lines = text_.lines(st.font, text, width);
+    const auto& lines = text_.lines(st.font, text, width);  // valid until the next call
     const double lh = sep > 0 ? sep : text_.line_height(st.font);
     const double total_h = lh * static_cast<double>(lines.size()) * std::fabs(ys);
     double top = y;

@@ -74,7 +74,11 @@ bool TextEngine::has_glyph(int font, std::uint32_t cp) {
     return TTF_GlyphIsProvided32(base_[static_cast<std::size_t>(font)], cp) != 0;
 }
 
-std::vector<std::string> TextEngine::lines(int font, std::string_view text, double max_width) {
+const std::vector<std::string>& TextEngine::lines(int font, std::string_view text, double max_width) {
+    // Wrapping measures every word; a text shown every frame is broken into lines once.
+    WrapKey key{font, static_cast<int>(max_width), std::string(text)};
+    if (auto it = wrap_cache_.find(key); it != wrap_cache_.end()) return it->second;
+    if (wrap_cache_.size() > 2048) wrap_cache_.clear();
     std::vector<std::string> out;
     std::size_t start = 0;
     while (true) {
@@ -105,7 +109,7 @@ std::vector<std::string> TextEngine::lines(int font, std::string_view text, doub
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
-    return out;
+    return wrap_cache_.emplace(std::move(key), std::move(out)).first->second;
 }
 
 }  // namespace eco
