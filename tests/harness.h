@@ -9,6 +9,7 @@
 #include "core/button.h"
 #include "core/catalog.h"
 #include "core/control.h"
+#include "dev/script_input.h"
 #include "platform/headless_platform.h"
 
 namespace eco::test {
@@ -68,20 +69,9 @@ struct Harness {
     void steps(int n) {
         for (int i = 0; i < n; ++i) step();
     }
-    void move(double x, double y) {
-        platform->mutable_input().mouse_x = x;
-        platform->mutable_input().mouse_y = y;
-    }
-    void down() {
-        auto& in = platform->mutable_input();
-        if (!in.held[0]) in.pressed[0] = true;
-        in.held[0] = true;
-    }
-    void up() {
-        auto& in = platform->mutable_input();
-        if (in.held[0]) in.released[0] = true;
-        in.held[0] = false;
-    }
+    void move(double x, double y) { input_move(*platform, x, y); }
+    void down() { input_down(*platform); }
+    void up() { input_up(*platform); }
     // Press at a point for one frame and release on the next, as a finger does.
     void tap(double x, double y) {
         move(x, y);
@@ -90,8 +80,8 @@ struct Harness {
         up();
         step();
     }
-    void key(Key k) { platform->mutable_input().key_pressed[static_cast<std::size_t>(k)] = true; }
-    void type(const std::string& s) { platform->keyboard_string() += s; }
+    void key(Key k) { input_key(*platform, k); }
+    void type(const std::string& s) { input_text(*platform, s); }
     // Steps until the fade has settled (at most max frames).
     void settle(int max = 120) {
         for (int i = 0; i < max && (game->loading != 0 || game->screenA != game->screenA_to); ++i) step();

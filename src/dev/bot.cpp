@@ -562,7 +562,7 @@ void Bot::play_mission(const oControl& c) {
         tap_button(c, 9, 4);
         return;
     }
-    if (losing_ && k9 != 1) {
+    if (losing_) {
         doing_ = "letting the mission go (losing on purpose)";
         return;
     }
@@ -594,9 +594,7 @@ void Bot::play_mission(const oControl& c) {
             });
             double x, y;
             if (!best || !aim(c, *best, best->hsp, 0, x, y)) return;
-            const int bin = losing_ ? (best->trash_kind() + 1) % 3 : best->trash_kind();
-            const Vec2 b = trash_bin_position(bin);
-            if (losing_) doing_ = "sorting badly (losing on purpose)";
+            const Vec2 b = trash_bin_position(best->trash_kind());
             q_.drag(x, y, b.x, b.y, 8);
             q_.wait(2);
             return;

@@ -95,10 +95,18 @@ void InputQueue::wait(int frames) {
 }
 
 void InputQueue::apply(PlatformBase& p) {
-    if (steps_.empty()) return;
+    if (steps_.empty()) {
+        if (placed_) input_move(p, px_, py_);
+        return;
+    }
     const Step s = std::move(steps_.front());
     steps_.pop_front();
-    if (s.has_move) input_move(p, s.x, s.y);
+    if (s.has_move) {
+        placed_ = true;
+        px_ = s.x;
+        py_ = s.y;
+    }
+    if (placed_) input_move(p, px_, py_);
     if (s.edge > 0) input_down(p);
     if (s.edge < 0) input_up(p);
     if (s.has_key) input_key(p, s.key);

@@ -39,7 +39,9 @@ public:
     bool empty() const { return steps_.empty(); }
     std::size_t size() const { return steps_.size(); }
     void clear() { steps_.clear(); }
-    // Feeds the next frame's input (after the platform cleared the last frame's edges).
+    // Feeds the next frame's input (after the platform cleared the last frame's edges). Once the
+    // queue has placed the pointer, it keeps it there, so a real mouse moved meanwhile cannot
+    // shift a release.
     void apply(PlatformBase& p);
 
 private:
@@ -53,6 +55,8 @@ private:
         std::string text;
     };
     std::deque<Step> steps_;
+    bool placed_ = false;
+    double px_ = 0, py_ = 0;
 };
 
 }  // namespace eco

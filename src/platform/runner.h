@@ -12,6 +12,8 @@ struct RunOptions {
     bool interactive = false;
     bool windowed = false;
     bool fullscreen = false;
+    bool autoplay = false;  // the bot plays, from a fresh save in a temporary folder
+    std::string tour;       // with the bot, pictures of every screen and moment go here
     bool help = false;
     bool version = false;
     std::string save_dir;
