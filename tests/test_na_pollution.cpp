@@ -2,7 +2,11 @@
 // drain and regain, the paused easing and the end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -277,5 +281,50 @@ TEST(NaPollution, WholeMissionPlayedOrLeftAlone) {
         } else {
             EXPECT_EQ(h.c().screenB, overlay::failed);
         }
+    }
+}
+
+// The real binary, from the title to the factory: the state dump carries the three working lists
+// and the clouds' own fields.
+TEST(NaPollution, RunnerDumpShowsTheListsAndClouds) {
+    eco::test::TempDir dir;
+    std::filesystem::create_directories(dir.path / "save");
+    std::ofstream(dir.path / "save" / "savedata.json")
+        << R"({"play_name":"ANA","tut_last_check":56,"stage_stat_asia":[2,2,2,2,2,2,2,2,2],)"
+           R"("stage_stat_na":[2,1,0,0,0,0,0,0,0]})";
+    const std::string script =
+        "30 tap 960 723.6\n"    // title: play
+        "70 tap 1556 930\n"     // lobby: globe
+        "110 tap 1344 842.4\n"  // the card right of Asia
+        "200 tap 960 842.4\n"   // enter North America
+        "300 tap 820 255\n"     // mission 2
+        "320 tap 1478.4 831.6\n"  // play
+        "900 dump\n";
+    const std::string s = (dir.path / "script.txt").string(), d = (dir.path / "dump.jsonl").string();
+    std::ofstream(s) << script;
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + ECO_GAME_BINARY +
+                            " --headless --frames 901 --seed 3 --script " + s + " --dump " + d + " --save-dir " +
+                            (dir.path / "save").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(d);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const nlohmann::json j = nlohmann::json::parse(line);
+    ASSERT_EQ(j["screenA"], screen::mission);
+    ASSERT_EQ(j["stage_selected"], 1);
+    EXPECT_EQ(j["openVariableA"].size(), 3u);
+    EXPECT_EQ(j["openVariableB"].size(), 3u);
+    ASSERT_EQ(j["openVariableC"].size(), 6u);
+    const auto& clouds = j["instances"]["oGame"];
+    ASSERT_GT(clouds.size(), 0u);
+    std::set<int> in_slots;
+    for (const auto& id : j["openVariableC"])
+        if (id != NONE) in_slots.insert(id.get<int>());
+    for (const auto& g : clouds) {
+        EXPECT_EQ(g["type"], 0);
+        EXPECT_GE(g["clicks"].get<int>(), 1);
+        EXPECT_EQ(g["clicksMax"], 3);
+        EXPECT_TRUE(g.contains("xTo") && g.contains("alpha") && g.contains("scale"));
+        EXPECT_TRUE(in_slots.count(g["id"].get<int>())) << "every cloud holds a slot";
     }
 }
