@@ -221,6 +221,7 @@ void Bot::before_frame(const oControl& c, PlatformBase& p) {
         overlay_since_ = 0;
         overlay_announced_ = false;
         quiz_answered_ = false;
+        answer_announced_ = false;
         seen_step_ = -100;
     } else {
         ++overlay_since_;
@@ -275,10 +276,12 @@ void Bot::decide_overlay(const oControl& c) {
             if (step != seen_step_) {
                 seen_step_ = step;
                 step_since_ = 0;
+                step_announced_ = false;
                 return;
             }
             if (++step_since_ < 6) return;  // let the speech box and its button appear
-            if (step_since_ == 6) {
+            if (!step_announced_) {
+                step_announced_ = true;
                 tally_.tutorial_steps.push_back(step);
                 if (step == 18 || step == 35 || step == 54) {
                     ++tally_.continent_messages;
@@ -289,6 +292,7 @@ void Bot::decide_overlay(const oControl& c) {
                 return;
             }
             doing_ = "reading tutorial step " + std::to_string(step);
+            if (step_since_ < 6 + opt_.linger) return;
             if (live_button(c, 10)) {
                 tap_button(c, 10, 2);
             } else if (c.tut_btn_xx != NONE) {
@@ -307,19 +311,21 @@ void Bot::decide_overlay(const oControl& c) {
         }
         case overlay::mission_fact:
             doing_ = "reading the mission fact";
-            if (overlay_since_ == 40) {
+            if (!overlay_announced_ && overlay_since_ >= 40) {
+                overlay_announced_ = true;
                 ++tally_.facts;
                 emit(BotEvent::Type::Fact, "fact-" + mission_tag);
-            } else if (overlay_since_ > 75) {
+            } else if (overlay_since_ > 75 + opt_.linger) {
                 tap(960, 540, 4);
             }
             return;
         case overlay::quiz: {
             if (c.trivia_answer_spr == NONE) return;
             if (!quiz_answered_) {
-                if (overlay_since_ == 30) {
+                if (!overlay_announced_ && overlay_since_ >= 30) {
+                    overlay_announced_ = true;
                     emit(BotEvent::Type::Quiz, "quiz-" + mission_tag);
-                } else if (overlay_since_ > 50) {
+                } else if (overlay_since_ > 50 + opt_.linger) {
                     doing_ = "answering the quiz";
                     const int n = quiz_answer_count(c.trivia_answer_spr);
                     const int k = n > 0 ? (c.stage_selected + cont) % n : 0;
@@ -329,34 +335,37 @@ void Bot::decide_overlay(const oControl& c) {
                     answer_frame_ = overlay_since_;
                     ++tally_.quizzes;
                 }
-            } else if (overlay_since_ == answer_frame_ + 40) {
+            } else if (!answer_announced_ && overlay_since_ >= answer_frame_ + 40) {
+                answer_announced_ = true;
                 emit(BotEvent::Type::QuizAnswered, "quiz-" + mission_tag + "-answered");
             }
             doing_ = "waiting for the quiz to hand over";
             return;
         }
         case overlay::complete:
-            if (overlay_since_ == 30) {
+            if (!overlay_announced_ && overlay_since_ >= 30) {
+                overlay_announced_ = true;
                 ++tally_.wins;
                 ++tally_.won_by_kind[static_cast<std::size_t>(attempt_kind_)];
                 emit(BotEvent::Type::MissionWon, std::string("game-") + kKindNames[attempt_kind_] + "-won");
                 return;
             }
-            if (overlay_since_ < 45) return;
+            if (overlay_since_ < 45 + opt_.linger) return;
             doing_ = "going further";
             ++tally_.further;
             if (c.stage_selected >= 8) ++tally_.to_select;
             tap_button(c, 0, 4);
             return;
         case overlay::failed:
-            if (overlay_since_ == 30) {
+            if (!overlay_announced_ && overlay_since_ >= 30) {
+                overlay_announced_ = true;
                 ++tally_.losses;
                 ++tally_.lost_by_kind[static_cast<std::size_t>(attempt_kind_)];
                 lost_once_[static_cast<std::size_t>(attempt_kind_)] = true;
                 emit(BotEvent::Type::MissionLost, std::string("game-") + kKindNames[attempt_kind_] + "-lost");
                 return;
             }
-            if (overlay_since_ < 45) return;
+            if (overlay_since_ < 45 + opt_.linger) return;
             // Recover in turn by replaying and by going back to mission select.
             if (recoveries_++ % 2 == 0) {
                 doing_ = "replaying after a loss";
@@ -369,32 +378,35 @@ void Bot::decide_overlay(const oControl& c) {
             }
             return;
         case overlay::pause:
-            if (overlay_since_ == 20) {
+            if (!overlay_announced_ && overlay_since_ >= 20) {
+                overlay_announced_ = true;
                 emit(BotEvent::Type::Overlay, "overlay-pause");
                 return;
             }
-            if (overlay_since_ > 30) {
+            if (overlay_since_ > 30 + opt_.linger) {
                 doing_ = "resuming";
                 tap_button(c, 0, 4);
             }
             return;
         case overlay::settings:
-            if (overlay_since_ == 20) {
+            if (!overlay_announced_ && overlay_since_ >= 20) {
+                overlay_announced_ = true;
                 emit(BotEvent::Type::Overlay, "overlay-settings");
                 return;
             }
-            if (overlay_since_ > 30) {
+            if (overlay_since_ > 30 + opt_.linger) {
                 doing_ = "closing the settings";
                 seen_settings_ = true;
                 tap_button(c, 1, 4);
             }
             return;
         case overlay::fact:
-            if (overlay_since_ == 20) {
+            if (!overlay_announced_ && overlay_since_ >= 20) {
+                overlay_announced_ = true;
                 emit(BotEvent::Type::Overlay, "overlay-database-fact");
                 return;
             }
-            if (overlay_since_ > 40) {
+            if (overlay_since_ > 40 + opt_.linger) {
                 doing_ = "closing the fact";
                 tap(960, 540, 4);
                 screen_phase_ = 3;
@@ -415,12 +427,12 @@ void Bot::decide_screen(const oControl& c) {
     }
     switch (c.screenA) {
         case screen::title:
-            if (screen_since_ < 30) return;
+            if (screen_since_ < 30 + opt_.linger) return;
             doing_ = "pressing play";
             tap_button(c, 4, 10);
             return;
         case screen::lobby: {
-            if (c.player_name.empty() || screen_since_ < 30) return;  // the introduction runs over it
+            if (c.player_name.empty() || screen_since_ < 30 + opt_.linger) return;  // the introduction runs over it
             if (!all_completed(c)) {
                 doing_ = "going to the continents";
                 tap_button(c, 0, 10);
@@ -438,7 +450,7 @@ void Bot::decide_screen(const oControl& c) {
             return;
         }
         case screen::avatar:
-            if (screen_since_ < 20) return;
+            if (screen_since_ < 20 + opt_.linger) return;
             if (screen_phase_ == 0) {
                 doing_ = "picking an avatar";
                 tap(960 + 576, 540, 40);
@@ -449,7 +461,7 @@ void Bot::decide_screen(const oControl& c) {
             }
             return;
         case screen::name:
-            if (screen_since_ < 20) return;
+            if (screen_since_ < 20 + opt_.linger) return;
             if (screen_phase_ == 0 || c.player_name.empty()) {
                 doing_ = "typing the name";
                 q_.text(opt_.name);
@@ -461,7 +473,7 @@ void Bot::decide_screen(const oControl& c) {
             }
             return;
         case screen::continent: {
-            if (screen_since_ < 20) return;
+            if (screen_since_ < 20 + opt_.linger) return;
             if (std::fabs(c.continent_to - c.continent_from) > 0.05) {
                 doing_ = "waiting for the ring to settle";
                 return;
@@ -484,7 +496,7 @@ void Bot::decide_screen(const oControl& c) {
             return;
         }
         case screen::stageselect: {
-            if (screen_since_ < 20) return;
+            if (screen_since_ < 20 + opt_.linger) return;
             const StageList& status = c.status_list(c.continent);
             int target = NONE;
             for (int i = 0; i < 9 && target == NONE; ++i)
@@ -509,7 +521,7 @@ void Bot::decide_screen(const oControl& c) {
             return;
         }
         case screen::database: {
-            if (screen_since_ < 20) return;
+            if (screen_since_ < 20 + opt_.linger) return;
             const SpriteInfo& t = Catalog::global().sprite(spr_database_continents);
             const SpriteInfo& d = Catalog::global().sprite(spr_db);
             if (screen_phase_ == 0) {

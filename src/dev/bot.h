@@ -21,6 +21,8 @@ struct BotOptions {
     std::string name = "ROBIN";
     // Also look round once: the settings, the database with a fact, the pause overlay.
     bool sightseeing = false;
+    // Frames to linger on each menu, lesson and result before acting, so people can follow.
+    int linger = 0;
 };
 
 // Something worth a look, for the tour and the test's checks.
@@ -111,7 +113,7 @@ private:
     // menus and overlays
     int screen_phase_ = 0;
     int step_since_ = 0;
-    bool quiz_answered_ = false;
+    bool quiz_answered_ = false, answer_announced_ = false, step_announced_ = false;
     long long answer_frame_ = 0;
     bool seen_settings_ = false, seen_database_ = false, seen_pause_ = false;
 

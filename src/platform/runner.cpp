@@ -330,6 +330,7 @@ int run_window(const RunOptions& o) {
     if (o.autoplay) {
         BotOptions bo;
         bo.sightseeing = true;
+        bo.linger = 2 * FPS;  // time to read the guide and the facts
         bot = std::make_unique<Bot>(bo);
         plat.log("autoplay: a click or a key hands the game to you");
     }
@@ -339,8 +340,10 @@ int run_window(const RunOptions& o) {
     auto next_frame = clock::now();
     long long frame = 0;
     bool first = true;
+    bool ran = true;  // input edges are cleared only once a frame has seen them
     while (true) {
-        plat.begin_input_frame();
+        if (ran) plat.begin_input_frame();
+        ran = false;
         const std::size_t typed_before = plat.keyboard_string().size();
         if (!plat.poll_events(game.get())) break;
         if (bot && player_interrupts(plat.input(), typed_before, plat.keyboard_string().size())) {
@@ -361,6 +364,7 @@ int run_window(const RunOptions& o) {
             std::this_thread::sleep_until(next_frame);
             continue;
         }
+        ran = true;
         for (int i = 0; i < due; ++i) {
             plat.set_render_enabled(i == due - 1);
             plat.set_frame(frame++);
