@@ -152,3 +152,29 @@ TEST(CampaignBot, WinsAllMissionsInOrderLosingEachKindOnceAndTheSaveKeepsIt) {
 
 }  // namespace
 }  // namespace eco
+
+namespace eco {
+namespace {
+
+// The game's own --autoplay: the bot plays the headless binary from the title to a mission.
+TEST(CampaignBot, TheGameBinaryAutoplaysFromAFreshSave) {
+    test::TempDir dir;
+    const auto dump = (dir.path / "dump.jsonl").string();
+    const auto save = dir.path / "save";
+    std::filesystem::create_directories(save);
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + ECO_GAME_BINARY +
+                            " --headless --autoplay --frames 1500 --seed 3 --dump " + dump + " --save-dir " +
+                            save.string() + " 2>" + (dir.path / "err.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dump);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    const auto j = nlohmann::json::parse(last, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << last;
+    EXPECT_EQ(j["player_name"], "ROBIN");
+    EXPECT_EQ(j["screenA"], screen::mission) << "the first mission is under way";
+    EXPECT_TRUE(std::filesystem::exists(save / "savedata.json"));
+}
+
+}  // namespace
+}  // namespace eco

@@ -266,7 +266,8 @@ void Bot::decide_overlay(const oControl& c) {
     const int cont = std::clamp(c.continent, 0, 2);
     const std::string mission_tag =
         std::string(kContinentTags[cont]) + "-" + std::to_string(c.stage_selected + 1);
-    if (c.counterB != 0) {
+    // A fresh overlay ignores presses for its first quarter second.
+    if (overlay_since_ <= FPS / 4) {
         doing_ = "waiting for the overlay to take presses";
         return;
     }

@@ -292,6 +292,8 @@ int run_scripted(const RunOptions& o) {
         }
     }
     if (dump_out) dump_out << dump_state(*game, *plat).dump() << '\n';
+    // Told how many frames, the bot stops where it is; left to itself it must finish.
+    const bool bot_failed = bot && !bot->done() && o.frames < 0;
     if (bot && !bot->done()) std::cerr << "autoplay: not done, at " << bot->where(*game) << '\n';
     if (tour) {
         std::string err;
@@ -301,7 +303,7 @@ int run_scripted(const RunOptions& o) {
         }
         std::cerr << "tour: " << tour->pictures() << " pictures in " << o.tour << '\n';
     }
-    return bot && !bot->done() ? 1 : 0;
+    return bot_failed ? 1 : 0;
 }
 
 int run_window(const RunOptions& o) {
