@@ -54,10 +54,73 @@ namespace {
 
 long long frame_key(int sprite, int frame) { return static_cast<long long>(sprite) * 1024 + frame; }
 
+struct Decoded {
+    SDL_Surface* surface = nullptr;
+    int full_w = 0, full_h = 0;  // the frame's file size before cutting
+    SDL_Rect crop{0, 0, 0, 0};   // what the surface holds of it
+};
+
+// Decodes a picture, cut down to the box of its visible pixels (an overlay that covers a corner of
+// the screen is drawn at the size of that corner). One without a single see-through pixel comes
+// back without an alpha channel, so drawing it needs no blending.
+Decoded decode_picture(const std::string& file) {
+    Decoded d;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return d;
+    d.full_w = s->w;
+    d.full_h = s->h;
+    d.crop = {0, 0, s->w, s->h};
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
+        d.surface = s;
+        return d;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return d;
+    bool opaque = true;
+    int l = argb->w, t = argb->h, r = -1, b = -1;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const Uint32 a = row[x] >> 24;
+            if (a != 0xFF) opaque = false;
+            if (a != 0) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
+        }
+    }
+    if (opaque) {
+        d.surface = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(argb);
+        return d;
+    }
+    if (r < 0) l = t = r = b = 0;  // nothing visible: keep one clear pixel
+    const SDL_Rect box{l, t, r - l + 1, b - t + 1};
+    if (static_cast<long long>(box.w) * box.h * 10 > static_cast<long long>(argb->w) * argb->h * 9) {
+        d.surface = argb;  // hardly any margin: not worth a copy
+        return d;
+    }
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (cut) {
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        SDL_Rect src = box;
+        SDL_BlitSurface(argb, &src, cut, nullptr);
+        SDL_FreeSurface(argb);
+        d.surface = cut;
+        d.crop = box;
+    } else {
+        d.surface = argb;
+    }
+    return d;
+}
+
 // Pictures decoded on worker threads; only the texture upload happens on the render thread.
 struct Decoder {
     std::mutex m;
-    std::unordered_map<long long, std::future<SDL_Surface*>> pending;
+    std::unordered_map<long long, std::future<Decoded>> pending;
     static Decoder& get() {
         static Decoder d;
         return d;
@@ -67,11 +130,11 @@ struct Decoder {
         std::lock_guard<std::mutex> lock(m);
         if (pending.count(key)) return;
         const std::string file = Catalog::global().sprite_file(sprite, frame);
-        pending.emplace(key, std::async(std::launch::async, [file] { return IMG_Load(file.c_str()); }));
+        pending.emplace(key, std::async(std::launch::async, [file] { return decode_picture(file); }));
     }
-    // The decoded surface if a decode was started (waits for it), else null.
-    bool take(long long key, SDL_Surface*& out) {
-        std::future<SDL_Surface*> f;
+    // The decoded picture if a decode was started (waits for it).
+    bool take(long long key, Decoded& out) {
+        std::future<Decoded> f;
         {
             std::lock_guard<std::mutex> lock(m);
             auto it = pending.find(key);
@@ -83,13 +146,13 @@ struct Decoder {
         return true;
     }
     void drop_all() {
-        std::unordered_map<long long, std::future<SDL_Surface*>> all;
+        std::unordered_map<long long, std::future<Decoded>> all;
         {
             std::lock_guard<std::mutex> lock(m);
             all.swap(pending);
         }
         for (auto& [k, f] : all)
-            if (SDL_Surface* s = f.get()) SDL_FreeSurface(s);
+            if (SDL_Surface* s = f.get().surface) SDL_FreeSurface(s);
     }
 };
 
@@ -175,7 +238,7 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
 SdlPlatform::~SdlPlatform() {
     Decoder::get().drop_all();
     for (auto& [k, t] : textures_)
-        if (t) SDL_DestroyTexture(t);
+        if (t.t) SDL_DestroyTexture(t.t);
     for (auto& [k, t] : text_cache_)
         if (t.tex) SDL_DestroyTexture(t.tex);
     if (audio_ok_) {
@@ -292,23 +355,41 @@ void SdlPlatform::prefetch(const std::vector<int>& sprites) {
     }
 }
 
-SDL_Texture* SdlPlatform::texture(int sprite, int frame) {
+const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     if (sprite < 0 || sprite >= SPRITE_COUNT) return nullptr;
     const long long key = frame_key(sprite, frame);
     auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end()) return it->second.t ? &it->second : nullptr;
     const std::string file = Catalog::global().sprite_file(sprite, frame);
-    SDL_Surface* surf = nullptr;
-    if (!Decoder::get().take(key, surf)) surf = IMG_Load(file.c_str());
-    SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
-    if (surf) SDL_FreeSurface(surf);
-    if (!t && !missing_logged_[static_cast<std::size_t>(sprite)]) {
+    Decoded d;
+    if (!Decoder::get().take(key, d)) d = decode_picture(file);
+    Tex tex;
+    if (d.surface) {
+        tex.t = SDL_CreateTextureFromSurface(renderer_, d.surface);
+        tex.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
+        SDL_FreeSurface(d.surface);
+        // file pixels per canvas unit, and the visible box in canvas units
+        const SpriteInfo& s = Catalog::global().sprite(sprite);
+        tex.kx = d.full_w / s.width;
+        tex.ky = d.full_h / s.height;
+        tex.cl = d.crop.x / tex.kx;
+        tex.ct = d.crop.y / tex.ky;
+        tex.cw = d.crop.w / tex.kx;
+        tex.ch = d.crop.h / tex.ky;
+    }
+    if (!tex.t && !missing_logged_[static_cast<std::size_t>(sprite)]) {
         missing_logged_[static_cast<std::size_t>(sprite)] = true;
         log("picture missing: " + file);
     }
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_[key] = t;
-    return t;
+    if (tex.t) SDL_SetTextureBlendMode(tex.t, tex.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Tex& stored = textures_[key] = tex;
+    return stored.t ? &stored : nullptr;
+}
+
+void SdlPlatform::set_texture_look(const Tex& t, Color tint, double alpha) {
+    SDL_SetTextureColorMod(t.t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t.t, a8(alpha));
+    if (t.opaque) SDL_SetTextureBlendMode(t.t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 void SdlPlatform::preload_sprite(int sprite) {
@@ -321,19 +402,21 @@ void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     if (!render_ || xs == 0 || ys == 0 || alpha <= 0) return;
     const SpriteInfo& s = Catalog::global().sprite(sprite);
     frame = ((frame % s.frames) + s.frames) % s.frames;
-    SDL_Texture* t = texture(sprite, frame);
+    const Tex* t = texture(sprite, frame);
     if (!t) return;
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, a8(alpha));
+    set_texture_look(*t, tint, alpha);
     const double axs = std::fabs(xs), ays = std::fabs(ys);
-    // The origin stays put when the picture is mirrored.
-    const double ox = (xs < 0 ? s.width - s.xorig : s.xorig) * axs;
-    const double oy = (ys < 0 ? s.height - s.yorig : s.yorig) * ays;
-    SDL_FRect dst{static_cast<float>(tx(x - ox)), static_cast<float>(ty(y - oy)),
-                  static_cast<float>(s.width * axs * scale_), static_cast<float>(s.height * ays * scale_)};
-    SDL_FPoint centre{static_cast<float>(ox * scale_), static_cast<float>(oy * scale_)};
+    // Distances from the drawn box's top-left to the origin; the origin stays put when mirrored.
+    const double ox = (xs < 0 ? s.width - s.xorig : s.xorig) - (xs < 0 ? s.width - t->cl - t->cw : t->cl);
+    const double oy = (ys < 0 ? s.height - s.yorig : s.yorig) - (ys < 0 ? s.height - t->ct - t->ch : t->ct);
+    SDL_FRect dst{static_cast<float>(tx(x - ox * axs)), static_cast<float>(ty(y - oy * ays)),
+                  static_cast<float>(t->cw * axs * scale_), static_cast<float>(t->ch * ays * scale_)};
+    SDL_FPoint centre{static_cast<float>(ox * axs * scale_), static_cast<float>(oy * ays * scale_)};
+    // Pixel for pixel, filtering changes nothing and costs a software renderer dearly.
+    const bool exact = angle == 0 && std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
+    SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, t->t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
@@ -341,32 +424,21 @@ void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     if (!render_ || w <= 0 || h <= 0 || alpha <= 0) return;
     const SpriteInfo& s = Catalog::global().sprite(sprite);
     frame = ((frame % s.frames) + s.frames) % s.frames;
-    SDL_Texture* t = texture(sprite, frame);
+    const Tex* t = texture(sprite, frame);
     if (!t) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    // the file may be drawn at another resolution than the canvas size
-    const double kx = tw / s.width, ky = th / s.height;
-    // A part reaching past the picture draws only what lies inside it (SDL would stretch the rest).
-    if (left < 0) {
-        w += left;
-        x -= left * std::fabs(xs);
-        left = 0;
-    }
-    if (top < 0) {
-        h += top;
-        y -= top * std::fabs(ys);
-        top = 0;
-    }
-    w = std::min(w, s.width - left);
-    h = std::min(h, s.height - top);
-    if (w <= 0 || h <= 0) return;
-    SDL_Rect src{static_cast<int>(left * kx), static_cast<int>(top * ky), static_cast<int>(w * kx), static_cast<int>(h * ky)};
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, a8(alpha));
-    SDL_FRect dst{static_cast<float>(tx(x)), static_cast<float>(ty(y)), static_cast<float>(w * std::fabs(xs) * scale_),
-                  static_cast<float>(h * std::fabs(ys) * scale_)};
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    // Only what lies inside the picture's visible box is drawn (SDL would stretch the rest).
+    const double l = std::max(left, t->cl), r = std::min(left + w, t->cl + t->cw);
+    const double tp = std::max(top, t->ct), b = std::min(top + h, t->ct + t->ch);
+    if (r <= l || b <= tp) return;
+    const double axs = std::fabs(xs), ays = std::fabs(ys);
+    SDL_Rect src{static_cast<int>((l - t->cl) * t->kx), static_cast<int>((tp - t->ct) * t->ky),
+                 static_cast<int>((r - l) * t->kx), static_cast<int>((b - tp) * t->ky)};
+    set_texture_look(*t, tint, alpha);
+    SDL_FRect dst{static_cast<float>(tx(x + (l - left) * axs)), static_cast<float>(ty(y + (tp - top) * ays)),
+                  static_cast<float>((r - l) * axs * scale_), static_cast<float>((b - tp) * ays * scale_)};
+    const bool exact = std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
+    SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopyF(renderer_, t->t, &src, &dst);
 }
 
 void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {

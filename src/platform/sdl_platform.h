@@ -66,7 +66,14 @@ public:
     int text_cache_size() const { return static_cast<int>(text_cache_.size()); }
 
 private:
-    SDL_Texture* texture(int sprite, int frame);
+    // A picture frame on the card: only its visible box, placed inside the frame.
+    struct Tex {
+        SDL_Texture* t = nullptr;
+        bool opaque = false;       // drawn without blending unless faded
+        double kx = 1, ky = 1;     // file pixels per canvas unit
+        double cl = 0, ct = 0, cw = 0, ch = 0;  // visible box within the frame, canvas units
+    };
+    const Tex* texture(int sprite, int frame);
     void update_transform();
     double tx(double x) const { return off_x_ + x * scale_; }
     double ty(double y) const { return off_y_ + y * scale_; }
@@ -84,7 +91,8 @@ private:
     double scale_ = 1, off_x_ = 0, off_y_ = 0;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
     TextEngine text_;
-    std::unordered_map<long long, SDL_Texture*> textures_;
+    std::unordered_map<long long, Tex> textures_;
+    void set_texture_look(const Tex& t, Color tint, double alpha);
     std::vector<bool> missing_logged_;
 
     struct TextKey {

@@ -1,0 +1,82 @@
+// Cost of drawing a whole frame with the real renderer: the game's frame plus the present.
+// With DISPLAY set it opens a window (the accelerated renderer, Mesa's software OpenGL where
+// there is no GPU); without one it draws offscreen with the software renderer.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/catalog.h"
+#include "core/control.h"
+#include "platform/sdl_platform.h"
+
+using namespace eco;
+
+namespace {
+
+struct Scene {
+    std::string dir = (std::filesystem::temp_directory_path() / "eco-bench-render").string();
+    std::unique_ptr<SdlPlatform> p;
+    std::unique_ptr<oControl> c;
+    long long f = 0;
+
+    Scene(int screen_id, int continent, int index) {
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // measure drawing, not waiting for the display
+        const bool window = std::getenv("DISPLAY") != nullptr;
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
+        p = std::make_unique<SdlPlatform>(window ? SdlPlatform::Mode::Window : SdlPlatform::Mode::Offscreen, dir,
+                                          false);
+        p->echo_log = false;
+        c = std::make_unique<oControl>(*p, GameOptions{1, true, false, false});
+        c->player_name = "CAPTAIN";
+        c->tutorial_progress = c->tutorial_progress_last = 56;
+        c->continent_from = c->continent_to = 3 - continent;
+        c->stage_selected = index;
+        c->status_list(continent)[static_cast<std::size_t>(index)] = 1;
+        c->screenA_to = screen_id;
+        // let the mission fill up with dangers
+        for (int i = 0; i < 20 * FPS; ++i) frame(false);
+    }
+    void frame(bool draw = true) {
+        p->set_render_enabled(draw);
+        p->set_frame(f++);
+        p->begin_draw_frame();
+        c->frame();
+        if (draw) p->present();
+        p->advance_logical_sounds();
+        p->begin_input_frame();
+        p->take_log();
+    }
+};
+
+void render(benchmark::State& state, int screen_id, int continent, int index) {
+    Scene s(screen_id, continent, index);
+    if (!s.p->ok()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    for (auto _ : state) s.frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A screen id without a branch: only the clear, the fade and the present.
+void BM_RenderNothing(benchmark::State& s) { render(s, 7, 0, 0); }
+void BM_RenderLobby(benchmark::State& s) { render(s, screen::lobby, 0, 0); }
+void BM_RenderFire(benchmark::State& s) { render(s, screen::mission, 0, 6); }
+void BM_RenderTrash(benchmark::State& s) { render(s, screen::mission, 0, 7); }
+void BM_RenderReef(benchmark::State& s) { render(s, screen::mission, 0, 8); }
+void BM_RenderFactory(benchmark::State& s) { render(s, screen::mission, 1, 7); }
+void BM_RenderRescue(benchmark::State& s) { render(s, screen::mission, 2, 8); }
+BENCHMARK(BM_RenderNothing)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFire)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderTrash)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderReef)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFactory)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderRescue)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+}  // namespace
