@@ -468,6 +468,9 @@ void Bot::decide_screen(const oControl& c) {
                 q_.text(opt_.name);
                 q_.wait(20);
                 screen_phase_ = 1;
+            } else if (screen_phase_ == 1) {
+                screen_phase_ = 2;
+                emit(BotEvent::Type::Screen, "screen-name-typed");
             } else {
                 doing_ = "confirming the name";
                 tap_button(c, 0, 10);
@@ -486,6 +489,11 @@ void Bot::decide_screen(const oControl& c) {
                 return;
             }
             if (c.continent == target) {
+                if (screen_phase_ != 1) {
+                    screen_phase_ = 1;
+                    emit(BotEvent::Type::Screen, std::string("screen-continent-") + kContinentTags[target]);
+                    return;
+                }
                 doing_ = "entering " + c.continentNames[static_cast<std::size_t>(target)];
                 tap(960, kCardY, 10);
                 return;
@@ -533,6 +541,9 @@ void Bot::decide_screen(const oControl& c) {
                 tap(960 - cw * (row_len - 1) / 2, 540 - ((n - 1) / 4) * ch / 2, 50);
                 screen_phase_ = 1;
             } else if (screen_phase_ == 1) {
+                screen_phase_ = 5;
+                emit(BotEvent::Type::Screen, "screen-database-asia");
+            } else if (screen_phase_ == 5) {
                 doing_ = "opening a fact";
                 tap(960 - 1.5 * d.width, 594 - d.height, 10);
                 screen_phase_ = 2;
