@@ -1,34 +1,16 @@
 // Cost of one frame's logic and draw submission, on the headless platform.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
-#include "core/catalog.h"
 #include "core/control.h"
-#include "platform/headless_platform.h"
+#include "bench_game.h"
 
 using namespace eco;
 
 namespace {
 
-struct Game {
-    std::string dir = (std::filesystem::temp_directory_path() / "eco-bench").string();
-    HeadlessPlatform p{dir};
-    std::unique_ptr<oControl> c;
-    long long f = 0;
-    Game() {
-        p.echo_log = false;
-        std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
-        c = std::make_unique<oControl>(p, GameOptions{1, true, false, {}});
-    }
-    void frame() {
-        p.set_frame(f++);
-        p.begin_draw_frame();
-        c->frame();
-        p.advance_logical_sounds();
-        p.begin_input_frame();
-        p.take_log();
-    }
+struct Game : bench::BenchGame {
+    Game() : BenchGame("frame") {}
 };
 
 void BM_LobbyFrame(benchmark::State& state) {

@@ -1,52 +1,19 @@
 // The busiest frames of the three Asian mini-games: logic plus draw submission.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 
-#include "core/catalog.h"
 #include "core/control.h"
 #include "missions/fire.h"
 #include "missions/reef.h"
 #include "missions/trash.h"
-#include "platform/headless_platform.h"
+#include "bench_game.h"
 
 using namespace eco;
 
 namespace {
 
-struct Mission {
-    std::string dir = (std::filesystem::temp_directory_path() / "eco-bench-missions").string();
-    HeadlessPlatform p{dir};
-    std::unique_ptr<oControl> c;
-    long long f = 0;
-
-    explicit Mission(int index) {
-        Catalog::ensure_loaded();
-        p.echo_log = false;
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
-        c = std::make_unique<oControl>(p, GameOptions{1, true, false, {}});
-        c->tutorial_progress = c->tutorial_progress_last = 56;
-        c->continent_from = c->continent_to = 3;
-        c->stage_selected = index;
-        c->screenA_to = screen::mission;
-        for (int i = 0; i < 60; ++i) frame();
-    }
-    void frame() {
-        p.set_frame(f++);
-        p.begin_draw_frame();
-        c->frame();
-        p.advance_logical_sounds();
-        p.begin_input_frame();
-        p.take_log();
-    }
-    // Keeps the mission from ending while it is measured.
-    void hold() {
-        c->stage_timer = c->stage_timer_max;
-        c->stage_life = c->stage_life_max / 2;
-        c->stage_score = 0;
-    }
+struct Mission : bench::BenchGame {
+    explicit Mission(int index) : BenchGame("mission") { enter_mission(0, index); }
 };
 
 void BM_FireBusiestFrame(benchmark::State& state) {

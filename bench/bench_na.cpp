@@ -1,60 +1,19 @@
 // The busiest frames of the two North American mini-games: logic plus draw submission.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <variant>
 #include <vector>
 
-#include "core/catalog.h"
 #include "core/control.h"
 #include "missions/game_object.h"
-#include "platform/headless_platform.h"
+#include "bench_game.h"
 
 using namespace eco;
 
 namespace {
 
-struct NaMission {
-    std::string dir = (std::filesystem::temp_directory_path() / "eco-bench-na").string();
-    HeadlessPlatform p{dir};
-    std::unique_ptr<oControl> c;
-    long long f = 0;
-
-    explicit NaMission(int index) {
-        Catalog::ensure_loaded();
-        p.echo_log = false;
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
-        c = std::make_unique<oControl>(p, GameOptions{1, true, false, {}});
-        c->tutorial_progress = c->tutorial_progress_last = 56;
-        c->continent_from = c->continent_to = 2;  // North America
-        c->stage_selected = index;
-        c->screenA_to = screen::mission;
-        for (int i = 0; i < 60; ++i) frame();
-    }
-    void frame() {
-        p.set_frame(f++);
-        p.begin_draw_frame();
-        c->frame();
-        p.advance_logical_sounds();
-        p.begin_input_frame();
-        p.take_log();
-        p.take_started();
-        p.take_stopped();
-    }
-    void hold() {
-        c->stage_timer = c->stage_timer_max;
-        c->stage_life = c->stage_life_max / 2;
-        c->stage_score = 0;
-    }
-    void press(double x, double y) {
-        auto& in = p.mutable_input();
-        in.mouse_x = x;
-        in.mouse_y = y;
-        in.pressed[0] = true;
-        in.held[0] = true;
-    }
+struct NaMission : bench::BenchGame {
+    explicit NaMission(int index) : BenchGame("namission") { enter_mission(1, index); }
 };
 
 void BM_ApplianceBusiestFrame(benchmark::State& state) {

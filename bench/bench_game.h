@@ -1,0 +1,60 @@
+#pragma once
+// A headless game for the benchmarks: one frame at a time, nothing but the frame measured.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/catalog.h"
+#include "core/control.h"
+#include "platform/headless_platform.h"
+
+namespace eco::bench {
+
+struct BenchGame {
+    std::string dir;
+    HeadlessPlatform p;
+    std::unique_ptr<oControl> c;
+    long long f = 0;
+
+    explicit BenchGame(const std::string& name)
+        : dir((std::filesystem::temp_directory_path() / ("eco-bench-" + name)).string()), p(dir) {
+        Catalog::ensure_loaded();
+        p.echo_log = false;
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
+        c = std::make_unique<oControl>(p, GameOptions{1, true, false, {}});
+    }
+    // Straight onto a mission past every lesson, its entry frame and first second run.
+    void enter_mission(int continent, int index) {
+        c->tutorial_progress = c->tutorial_progress_last = 56;
+        c->continent_from = c->continent_to = 3 - continent;
+        c->stage_selected = index;
+        c->screenA_to = screen::mission;
+        for (int i = 0; i < FPS; ++i) frame();
+    }
+    void frame() {
+        p.set_frame(f++);
+        p.begin_draw_frame();
+        c->frame();
+        p.advance_logical_sounds();
+        p.begin_input_frame();
+        p.take_log();
+        p.take_started();
+        p.take_stopped();
+    }
+    // Keeps the mission from ending while it is measured.
+    void hold() {
+        c->stage_timer = c->stage_timer_max;
+        c->stage_life = c->stage_life_max / 2;
+        c->stage_score = 0;
+    }
+    void press(double x, double y) {
+        auto& in = p.mutable_input();
+        in.mouse_x = x;
+        in.mouse_y = y;
+        in.pressed[0] = true;
+        in.held[0] = true;
+    }
+};
+
+}  // namespace eco::bench
