@@ -156,6 +156,20 @@ TEST(CampaignBot, WinsAllMissionsInOrderLosingEachKindOnceAndTheSaveKeepsIt) {
 namespace eco {
 namespace {
 
+// A bot that cannot get on is caught, and the message says where: a name of nothing is never
+// accepted, so it waits on the name screen for good.
+TEST(CampaignBot, AStuckRunIsReportedWithScreenMissionAndFrame) {
+    Harness h(5);
+    BotOptions o;
+    o.name = "";
+    Bot bot(o);
+    BotRun run(h, bot);
+    EXPECT_FALSE(run.play(20000));
+    EXPECT_EQ(h.c().screenA, screen::name);
+    for (const char* part : {"stuck for", "screen name", "overlay none", "mission 1", "bot frame", "typing the name"})
+        EXPECT_NE(run.stuck.find(part), std::string::npos) << part << " in: " << run.stuck;
+}
+
 // The game's own --autoplay: the bot plays the headless binary from the title to a mission.
 TEST(CampaignBot, TheGameBinaryAutoplaysFromAFreshSave) {
     test::TempDir dir;
