@@ -76,13 +76,21 @@ struct AutoplaySave {
     }
 };
 
-// A click or a key of the player's own (the bot's input comes later in the frame).
-bool player_interrupts(const InputState& in, std::size_t typed_before, std::size_t typed_now) {
+// A click or a key of the player's own (the bot's input comes later in the frame). Any key
+// counts, also the ones the game has no use for.
+bool player_interrupts(const InputState& in, std::size_t typed_before, std::size_t typed_now,
+                       std::vector<Uint8>& keys_before) {
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    bool new_key = false;
+    keys_before.resize(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        if (keys[i] && !keys_before[static_cast<std::size_t>(i)]) new_key = true;
+        keys_before[static_cast<std::size_t>(i)] = keys[i];
+    }
     for (bool b : in.pressed)
         if (b) return true;
-    for (bool b : in.key_pressed)
-        if (b) return true;
-    return typed_now != typed_before;
+    return new_key || typed_now != typed_before;
 }
 
 GameOptions game_options(const RunOptions& o) {
@@ -329,6 +337,7 @@ int run_window(const RunOptions& o) {
     // The demo: the bot plays until the player clicks or presses a key, then hands over the game
     // as it stands (that click or key only stops the bot).
     std::unique_ptr<Bot> bot;
+    std::vector<Uint8> keys_before;
     if (o.autoplay) {
         BotOptions bo;
         bo.sightseeing = true;
@@ -348,7 +357,7 @@ int run_window(const RunOptions& o) {
         ran = false;
         const std::size_t typed_before = plat.keyboard_string().size();
         if (!plat.poll_events(game.get())) break;
-        if (bot && player_interrupts(plat.input(), typed_before, plat.keyboard_string().size())) {
+        if (bot && player_interrupts(plat.input(), typed_before, plat.keyboard_string().size(), keys_before)) {
             bot->release(plat);
             bot.reset();
             plat.begin_input_frame();
