@@ -167,9 +167,8 @@ int busyness(const oControl& c, int kind9) {
 
 Bot::Bot(BotOptions o) : opt_(std::move(o)) {}
 
-void Bot::emit(BotEvent::Type t, std::string tag) {
-    shot_pending_ = true;
-    if (on_event) on_event(BotEvent{t, std::move(tag), 0});
+void Bot::emit(BotEvent::Type t, std::string tag, int amount) {
+    if (on_event) on_event(BotEvent{t, std::move(tag), amount});
 }
 
 void Bot::tap(double x, double y, int wait_after) {
@@ -203,7 +202,6 @@ std::string Bot::where(const oControl& c) const {
 
 void Bot::before_frame(const oControl& c, PlatformBase& p) {
     ++frame_;
-    shot_pending_ = false;
     const bool settled = c.loading == 0 && c.screenA == c.screenA_to;
 
     if (c.screenA != seen_screen_ || !settled) {
@@ -576,8 +574,7 @@ void Bot::play_mission(const oControl& c) {
     const int busy = busyness(c, k9);
     if (attempt_frames_ > 120 && busy > busiest_) {
         busiest_ = busy;
-        shot_pending_ = true;
-        if (on_event) on_event(BotEvent{BotEvent::Type::MissionBusy, std::string("game-") + kKindNames[k9] + "-busy", busy});
+        emit(BotEvent::Type::MissionBusy, std::string("game-") + kKindNames[k9] + "-busy", busy);
         return;
     }
     if (opt_.sightseeing && !seen_pause_ && attempt_frames_ > 200 && !losing_) {

@@ -60,9 +60,9 @@ public:
     std::string where(const oControl& c) const;
     const std::string& doing() const { return doing_; }
 
+    // Called from before_frame; the bot does nothing else on that frame, so what the coming
+    // frame shows is the moment itself.
     std::function<void(const BotEvent&)> on_event;
-    // A shot would be taken after the coming frame (the tour only renders those frames).
-    bool wants_shot() const { return shot_pending_; }
 
     // What happened so far.
     struct Tally {
@@ -79,7 +79,7 @@ private:
     void decide_overlay(const oControl& c);
     void decide_screen(const oControl& c);
     void play_mission(const oControl& c);
-    void emit(BotEvent::Type t, std::string tag);
+    void emit(BotEvent::Type t, std::string tag, int amount = 0);
     void tap_button(const oControl& c, int id, int wait_after = 8);
     void tap(double x, double y, int wait_after = 0);
 
@@ -87,7 +87,6 @@ private:
     InputQueue q_;
     std::string doing_ = "starting";
     bool done_ = false;
-    bool shot_pending_ = false;
 
     // what was on show last frame, to see changes
     int seen_screen_ = -1, seen_overlay_ = -100, seen_step_ = -100;
