@@ -11,6 +11,9 @@
 #include <set>
 #include <sstream>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include "dev/bot.h"
 #include "harness.h"
 
@@ -188,6 +191,37 @@ TEST(CampaignBot, TheGameBinaryAutoplaysFromAFreshSave) {
     EXPECT_EQ(j["player_name"], "ROBIN");
     EXPECT_EQ(j["screenA"], screen::mission) << "the first mission is under way";
     EXPECT_TRUE(std::filesystem::exists(save / "savedata.json"));
+}
+
+// The tour draws only the frames it pictures; those must be whole pictures of the moment.
+TEST(CampaignBot, TheTourPicturesTheFirstScreensWithAContactSheet) {
+    test::TempDir dir;
+    const auto out = dir.path / "tour";
+    const auto save = dir.path / "save";
+    std::filesystem::create_directories(save);
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + ECO_GAME_BINARY +
+                            " --tour " + out.string() + " --frames 420 --seed 3 --save-dir " + save.string() + " 2>" +
+                            (dir.path / "err.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out / "index.html");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string html = ss.str();
+    for (const char* name : {"screen-title", "tutorial-step-1", "screen-avatar", "screen-name", "screen-name-typed"}) {
+        EXPECT_NE(html.find(std::string("src=\"") + name + ".png\""), std::string::npos) << name;
+        const std::string file = (out / (std::string(name) + ".png")).string();
+        SDL_Surface* pic = IMG_Load(file.c_str());
+        ASSERT_NE(pic, nullptr) << file;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(pic, SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_NE(rgba, nullptr);
+        std::set<Uint32> colours;
+        const auto* px = static_cast<const Uint32*>(rgba->pixels);
+        for (int y = 0; y < rgba->h; y += 37)
+            for (int x = 0; x < rgba->w; x += 41) colours.insert(px[y * (rgba->pitch / 4) + x]);
+        EXPECT_GT(colours.size(), 5u) << name << " is blank";
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(pic);
+    }
 }
 
 }  // namespace

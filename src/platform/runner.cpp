@@ -338,6 +338,7 @@ int run_window(const RunOptions& o) {
     // as it stands (that click or key only stops the bot).
     std::unique_ptr<Bot> bot;
     std::vector<Uint8> keys_before;
+    bool bot_said_done = false;
     if (o.autoplay) {
         BotOptions bo;
         bo.sightseeing = true;
@@ -388,6 +389,10 @@ int run_window(const RunOptions& o) {
                 game.reset();
                 game = std::make_unique<oControl>(plat, game_options(o));
             }
+        }
+        if (bot && bot->done() && !bot_said_done) {
+            bot_said_done = true;
+            plat.log("autoplay: every mission is won");
         }
         const auto t_drawn = clock::now();
         plat.present();
