@@ -150,6 +150,10 @@ void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long l
 
 int run_scripted(const RunOptions& o) {
     const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
+    if (o.autoplay && o.save_dir.empty() && fresh.path.empty()) {
+        std::cerr << "autoplay: cannot make a temporary save folder; the player's own save is left alone\n";
+        return 1;
+    }
     const std::string save_dir =
         !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
     std::unique_ptr<PlatformBase> plat;
@@ -197,7 +201,7 @@ int run_scripted(const RunOptions& o) {
     long long last_event = -1;
     for (const auto& e : events) last_event = std::max(last_event, e.frame);
     // The bot plays until it is done (with a generous cap), unless told how many frames.
-    constexpr long long kBotCap = 60LL * 60 * 60 * 2;
+    constexpr long long kBotCap = 2LL * 60 * 60 * FPS;  // two hours of play
     const long long frames = o.frames >= 0 ? o.frames
                                            : (o.interactive ? -1
                                                             : (o.autoplay ? kBotCap : std::max(last_event + 1, 1LL)));
@@ -316,6 +320,10 @@ int run_scripted(const RunOptions& o) {
 
 int run_window(const RunOptions& o) {
     const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
+    if (o.autoplay && o.save_dir.empty() && fresh.path.empty()) {
+        std::cerr << "autoplay: cannot make a temporary save folder; the player's own save is left alone\n";
+        return 1;
+    }
     const std::string save_dir =
         !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
     const auto t0 = std::chrono::steady_clock::now();
