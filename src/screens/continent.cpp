@@ -3,6 +3,7 @@
 
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
 
@@ -40,9 +41,18 @@ bool screen_continent(oControl& c) {
         c.gfx.sprite(spr_continents_overlay, c.continent, kGlobeX + kDx[k], kGlobeY + kDy[k]);
     }
     c.gfx.draw_set_text(1, 2, 1, c_white);
+    // A name that would reach past the map's left edge (under the bridge frame) goes on two lines.
+    const double map_left = kGlobeX - Catalog::global().sprite(spr_continents_base).width / 2 + 24;
     for (std::size_t j = 0; j < 3; ++j) {
         const double x = kGlobeX + kDx[j], y = kGlobeY + kDy[j] - 30;
-        c.gfx.text_transformed(x + 20, y, c.continentNames[j], 0.75, 0.75, 0);
+        const std::string& name = c.continentNames[j];
+        const bool fits = x + 20 - c.gfx.string_width(name) * 0.75 >= map_left;
+        std::string two_lines;
+        if (!fits && name.find(' ') != std::string::npos) {
+            two_lines = name;
+            two_lines[name.find(' ')] = '\n';
+        }
+        c.gfx.text_transformed(x + 20, y, two_lines.empty() ? name : two_lines, 0.75, 0.75, 0);
         const int done = c.status_list(static_cast<int>(j))[8] == 2 ? 1 : 0;
         c.gfx.sprite(spr_progress_icon, done, x + 80, y);
     }
