@@ -76,6 +76,16 @@ struct AutoplaySave {
     }
 };
 
+// --save-dir, else the autoplay demo's own folder, else the player's save folder.
+bool choose_save_dir(const RunOptions& o, const AutoplaySave& fresh, std::string& out) {
+    if (o.autoplay && o.save_dir.empty() && fresh.path.empty()) {
+        std::cerr << "autoplay: cannot make a temporary save folder; the player's own save is left alone\n";
+        return false;
+    }
+    out = !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
+    return true;
+}
+
 // A click or a key of the player's own (the bot's input comes later in the frame). Any key
 // counts, also the ones the game has no use for.
 bool player_interrupts(const InputState& in, std::size_t typed_before, std::size_t typed_now,
@@ -150,12 +160,8 @@ void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long l
 
 int run_scripted(const RunOptions& o) {
     const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
-    if (o.autoplay && o.save_dir.empty() && fresh.path.empty()) {
-        std::cerr << "autoplay: cannot make a temporary save folder; the player's own save is left alone\n";
-        return 1;
-    }
-    const std::string save_dir =
-        !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
+    std::string save_dir;
+    if (!choose_save_dir(o, fresh, save_dir)) return 1;
     std::unique_ptr<PlatformBase> plat;
     HeadlessPlatform* headless = nullptr;
     SdlPlatform* offscreen = nullptr;
@@ -320,12 +326,8 @@ int run_scripted(const RunOptions& o) {
 
 int run_window(const RunOptions& o) {
     const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
-    if (o.autoplay && o.save_dir.empty() && fresh.path.empty()) {
-        std::cerr << "autoplay: cannot make a temporary save folder; the player's own save is left alone\n";
-        return 1;
-    }
-    const std::string save_dir =
-        !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
+    std::string save_dir;
+    if (!choose_save_dir(o, fresh, save_dir)) return 1;
     const auto t0 = std::chrono::steady_clock::now();
     SdlPlatform::prefetch(title_sprites());
     const bool start_full = o.fullscreen || (!o.windowed && saved_fullscreen_choice(save_dir));
