@@ -42,6 +42,12 @@ struct Scene {
         for (int i = 0; i < 20 * FPS; ++i) frame(false);
     }
     void frame(bool draw = true) {
+        // a running mission, neither won nor lost, so no result panel covers it
+        if (c->screenA == screen::mission) {
+            c->stage_timer = c->stage_timer_max;
+            c->stage_life = c->stage_life_max / 2;
+            c->stage_score = 0;
+        }
         p->set_render_enabled(draw);
         p->set_frame(f++);
         p->begin_draw_frame();
