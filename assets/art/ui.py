@@ -677,6 +677,13 @@ def tick_wrong():
 
 
 @pic
+def padlock():
+    # over locked mission icons, so locked is not told by the grey tint alone
+    b = circle(48, 48, 42, P["cream"], kit.darker(P["cream"], 0.25), 4) + kit.padlock(48, 50, 54)
+    return strip(96, 96, [shadowed(b, True)])
+
+
+@pic
 def progress_icon():
     plain = circle(36, 36, 28, P["cream"], P["orange"], 5) + circle(36, 36, 10, P["orange"])
     tick = (circle(36, 36, 29, "url(#gGreen)", kit.darker(P["success"], 0.3), 5)

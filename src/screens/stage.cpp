@@ -55,6 +55,7 @@ void oStage::draw(oControl& c) {
     const std::string& label = (mission >= 0 && mission <= 9) ? kNumbers[mission] : kNumbers[0];
     c.gfx.text_transformed(x + 48 * s, y - 38 * s, label, 0.7 * s, 0.7 * s, 0);
     c.gfx.sprite_ext(stage_icon_sprite(c.continent), type, x, y, 0.7 * s, 0.7 * s, 0, col, 1);
+    if (state == 0) c.gfx.sprite_ext(spr_padlock, 0, x, y, 0.8 * s, 0.8 * s, 0, c_white, 1);
 }
 
 void oStage::dump(nlohmann::json& j) const {
