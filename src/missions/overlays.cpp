@@ -33,6 +33,21 @@ double pop_in(oControl& c) {
     return ease_out_back(c.loadingB, 0, 1, 1);
 }
 
+struct PanelLook {
+    double scale, alpha;
+};
+
+// One frame of a result panel's pop-in: the veil, the text style, and the panel's scale and the
+// fade of its contents for this frame.
+PanelLook result_panel_start(oControl& c, double full_scale) {
+    const double p = pop_in(c);
+    const double a = std::min(p, 1.0);
+    c.gfx.draw_overlay(c_black, 0.7);
+    c.gfx.draw_set_text(1, 1, 1, c_white);
+    c.gfx.set_alpha(a);
+    return {full_scale * p, a};
+}
+
 void to_mission_select(oControl& c) {
     c.screenA_to = screen::stageselect;
     stage_reset(c);
@@ -85,12 +100,7 @@ bool overlay_failed(oControl& c) {
         c.loadingB = 0;
         c.audio.audio_restart(snd_lose);
     }
-    const double p = pop_in(c);
-    const double S = 1.15 * p;
-    const double a = std::min(p, 1.0);
-    c.gfx.draw_overlay(c_black, 0.7);
-    c.gfx.draw_set_text(1, 1, 1, c_white);
-    c.gfx.set_alpha(a);
+    const auto [S, a] = result_panel_start(c, 1.15);
     // The panel and its title are opaque from the start; only the texts and icons fade in.
     c.gfx.sprite_ext(spr_overlay_lose, 0, 960, 540, S, S, 0, c_white, 1);
     c.gfx.sprite_ext(spr_lose_missionfailed, 0, 960, 398, 0.8 * S, 0.8 * S, 0, c_white, 1);
@@ -117,12 +127,7 @@ bool overlay_complete(oControl& c) {
         c.loadingB = 0;
         c.audio.audio_restart(snd_win);
     }
-    const double p = pop_in(c);
-    const double S = 1.1 * p;
-    const double a = std::min(p, 1.0);
-    c.gfx.draw_overlay(c_black, 0.7);
-    c.gfx.draw_set_text(1, 1, 1, c_white);
-    c.gfx.set_alpha(a);
+    const auto [S, a] = result_panel_start(c, 1.1);
     c.gfx.sprite_ext(spr_overlay_win, 0, 960, 540, S, S, 0, c_white, a);
     // the best result so far, which may be better than this win
     const int i = std::clamp(c.stage_selected, 0, 8);
