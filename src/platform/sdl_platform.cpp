@@ -454,7 +454,7 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
         SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, bool, Color c, double alpha) {
+void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha) {
     if (pts.size() < 3) return;
     std::vector<SDL_Vertex> v;
     v.reserve((pts.size() - 2) * 3);
@@ -495,7 +495,7 @@ void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, dou
     if (outline)
         draw_rim(pts, c, alpha);
     else
-        fill_geometry(pts, true, c, alpha);
+        fill_geometry(pts, c, alpha);
 }
 
 void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
@@ -510,12 +510,12 @@ void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alph
     if (outline)
         draw_rim(pts, c, alpha);
     else
-        fill_geometry(pts, true, c, alpha);
+        fill_geometry(pts, c, alpha);
 }
 
 void SdlPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {
     if (!render_ || count < 3) return;
-    fill_geometry(std::vector<Vec2>(pts, pts + count), true, c, alpha);
+    fill_geometry(std::vector<Vec2>(pts, pts + count), c, alpha);
 }
 
 SdlPlatform::TextTex* SdlPlatform::text_texture(int font, int px, const std::string& line) {

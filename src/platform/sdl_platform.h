@@ -77,7 +77,8 @@ private:
     void update_transform();
     double tx(double x) const { return off_x_ + x * scale_; }
     double ty(double y) const { return off_y_ + y * scale_; }
-    void fill_geometry(const std::vector<Vec2>& pts, bool fan_from_first, Color c, double alpha);
+    // A fan: the first point is the hub.
+    void fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha);
     void draw_rim(const std::vector<Vec2>& pts, Color c, double alpha);
 
     Mode mode_;
