@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -85,6 +86,33 @@ TEST(Runner, TitleToLobbyWithItsMusic) {
     for (std::size_t i = 1; i < r.records.size(); ++i)
         stopped_title_music |= has(r.records[i]["sounds"]["stopped"], "music_mainmenu");
     EXPECT_TRUE(stopped_title_music);
+}
+
+// Bytes that are not UTF-8, from the save file and typed on the title and in the lobby, reach the
+// log and the state records repaired, in every mode, and never end the run.
+TEST(Runner, BrokenTextNeverBreaksTheRecords) {
+    for (const char* mode : {"--headless", "--offscreen"}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        std::filesystem::create_directories(dir.path / "save");
+        std::ofstream(dir.path / "save" / "savedata.json") << "{\"play_name\":\"\xff\"}";
+        const GameRun r = run_game(
+            "5 text A\xff" "B\xc3\n"
+            "10 dump\n"
+            "30 tap 960 723.6\n"
+            "80 text \xed\xa0\x80\n"
+            "90 dump\n",
+            mode, dir);
+        ASSERT_EQ(r.rc, 0) << r.err;  // every record parsed: nlohmann refuses malformed UTF-8
+        ASSERT_EQ(r.records.size(), 3u);
+        EXPECT_EQ(r.records[1]["screenA"], 1);
+        bool quoted_the_file = false;
+        for (const auto& rec : r.records)
+            for (const auto& line : rec["log"]) quoted_the_file |= line.get<std::string>().find("\\xff") != std::string::npos;
+        EXPECT_TRUE(quoted_the_file) << r.records[0]["log"].dump();
+        const std::string typed = r.records.back()["keyboard_string"];
+        EXPECT_NE(typed.find("A\xEF\xBF\xBD" "B"), std::string::npos) << typed;
+    }
 }
 
 TEST(Runner, BadScriptsAreRefusedWithTheLine) {

@@ -4,6 +4,7 @@
 
 #include "core/catalog.h"
 #include "core/control.h"
+#include "core/utf8.h"
 
 namespace eco {
 
@@ -43,56 +44,41 @@ bool volume(const nlohmann::json& v, double& out) {
 }  // namespace
 
 bool is_clean_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::uint32_t cp;
-        int n;
-        if (b < 0x80) {
-            cp = b;
-            n = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            n = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            n = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            n = 4;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(n) > s.size()) return false;
-        for (int k = 1; k < n; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cb & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    for (std::size_t i = 0; i < s.size();) {
+        const utf8::Decoded d = utf8::decode(s, i);
+        if (!d.ok) return false;
+        const char32_t cp = d.cp;
         if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return false;
-        i += static_cast<std::size_t>(n);
+        i += d.len;
     }
     return true;
 }
 
 std::string printable(std::string_view s, std::size_t max_len) {
+    // Control bytes and malformed UTF-8 are shown as \xNN, so the line says what the file holds
+    // and is itself valid text.
     std::string out;
-    for (char ch : s) {
+    const auto hex_byte = [&](unsigned char b) {
+        static const char* hex = "0123456789abcdef";
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    };
+    for (std::size_t i = 0; i < s.size();) {
         if (out.size() >= max_len) {
             out += "...";
             break;
         }
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[b >> 4];
-            out += hex[b & 15];
+        const utf8::Decoded d = utf8::decode(s, i);
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (!d.ok) {
+            for (std::size_t k = 0; k < d.len; ++k) hex_byte(static_cast<unsigned char>(s[i + k]));
+        } else if (b < 0x20 || b == 0x7F) {
+            hex_byte(b);
         } else {
-            out += ch;
+            out.append(s.substr(i, d.len));
         }
+        i += d.len;
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "core/branches.h"
 #include "core/button.h"
 #include "core/control.h"
+#include "core/utf8.h"
 #include "dev/debug_text.h"
 #include "dev/devmode.h"
 
@@ -68,16 +69,21 @@ struct Line {
     ~Line() { out += '\n'; }
 };
 
-// Outside text (a name, typed characters) kept on one short line.
+// Outside text (a name, typed characters) kept on one short line, cut between characters.
 void quoted(std::string& out, std::string_view s, std::size_t max = 40) {
     out += '"';
     std::size_t n = 0;
-    for (char ch : s) {
+    for (std::size_t i = 0; i < s.size();) {
         if (n++ >= max) {
             out += "...";
             break;
         }
-        out += (ch == '\n' || ch == '\r' || ch == '\t') ? ' ' : ch;
+        const utf8::Decoded d = utf8::decode(s, i);
+        const char ch = s[i];
+        if (!d.ok) utf8::append(out, utf8::kReplacement);
+        else if (ch == '\n' || ch == '\r' || ch == '\t') out += ' ';
+        else out.append(s.substr(i, d.len));
+        i += d.len;
     }
     out += '"';
 }
@@ -211,14 +217,11 @@ void build_right(oControl& c, std::string& out) {
 
 // Rough size of a block of text, so entity labels need no measuring every frame.
 void estimate(const std::string& s, double scale, double& w, double& h) {
-    std::size_t longest = 0, cur = 0, lines = 1;
-    for (char ch : s) {
-        if (ch == '\n') {
-            ++lines;
-            cur = 0;
-        } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
-            longest = std::max(longest, ++cur);
-        }
+    std::size_t longest = 0, lines = 0;
+    for (std::size_t start = 0; start <= s.size(); ++lines) {
+        const std::size_t nl = std::min(s.find('\n', start), s.size());
+        longest = std::max(longest, utf8::length(std::string_view(s).substr(start, nl - start)));
+        start = nl + 1;
     }
     w = static_cast<double>(longest) * 17 * scale;  // average advance of font 4
     h = static_cast<double>(lines) * 38 * scale;

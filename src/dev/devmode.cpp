@@ -6,6 +6,7 @@
 #include "campaign/save.h"
 #include "core/branches.h"
 #include "core/control.h"
+#include "core/utf8.h"
 
 namespace eco {
 
@@ -19,9 +20,7 @@ void note_typing(oControl& c) {
         if (c.in().key_pressed[static_cast<std::size_t>(k)]) c.dev_last_key = k;
     const std::string& s = c.platform.keyboard_string();
     if (s.size() > c.dev_typed_len && !s.empty()) {
-        std::size_t start = s.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        c.dev_last_char.assign(s, start, std::string::npos);
+        c.dev_last_char.assign(s, utf8::last_start(s), std::string::npos);
     }
     c.dev_typed_len = s.size();
 }

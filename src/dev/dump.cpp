@@ -138,4 +138,8 @@ nlohmann::json dump_state(oControl& c, PlatformBase& p) {
     return j;
 }
 
+std::string dump_line(oControl& c, PlatformBase& p) {
+    return dump_state(c, p).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace eco

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utf8.h"
 #include "platform/platform_base.h"
 
 namespace eco {
@@ -30,17 +31,10 @@ void input_side(PlatformBase& p, int button) {
 
 void input_key(PlatformBase& p, Key k) {
     p.mutable_input().key_pressed[static_cast<std::size_t>(k)] = true;
-    if (k == Key::Backspace) {
-        std::string& s = p.keyboard_string();
-        while (!s.empty()) {
-            const auto b = static_cast<unsigned char>(s.back());
-            s.pop_back();
-            if ((b & 0xC0) != 0x80) break;
-        }
-    }
+    if (k == Key::Backspace) utf8::pop_back(p.keyboard_string());
 }
 
-void input_text(PlatformBase& p, std::string_view s) { p.keyboard_string() += s; }
+void input_text(PlatformBase& p, std::string_view s) { p.type_text(s); }
 
 void InputQueue::move(double x, double y) {
     Step s;

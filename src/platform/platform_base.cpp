@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/utf8.h"
+
 namespace eco {
 
 namespace fs = std::filesystem;
@@ -42,10 +44,13 @@ double PlatformBase::time_ms() const {
     return static_cast<double>(frame_) * 1000.0 / FPS;
 }
 
+void PlatformBase::type_text(std::string_view s) { kb_string_ += utf8::sanitise(s); }
+
 void PlatformBase::log(std::string_view line) {
-    log_.emplace_back(line);
+    // Lines may quote a save file or typed text; the log and the state record stay valid UTF-8.
+    log_.push_back(utf8::sanitise(line));
     if (log_.size() > 1000) log_.erase(log_.begin(), log_.begin() + 500);
-    if (echo_log) std::cerr << line << '\n';
+    if (echo_log) std::cerr << log_.back() << '\n';
 }
 
 Os PlatformBase::os() const {

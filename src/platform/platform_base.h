@@ -24,6 +24,8 @@ public:
 
     const InputState& input() const override { return input_; }
     std::string& keyboard_string() override { return kb_string_; }
+    // Typed text enters here, repaired, so it is valid UTF-8 wherever it goes next.
+    void type_text(std::string_view s);
     void virtual_keyboard_show() override { vk_visible_ = true; }
     void virtual_keyboard_hide() override { vk_visible_ = false; }
     bool virtual_keyboard_visible() const { return vk_visible_; }

@@ -260,7 +260,7 @@ int run_scripted(const RunOptions& o) {
         game->frame();
         if (!shot_path.empty() && offscreen && !offscreen->save_png(shot_path)) plat->log("could not write " + shot_path);
         for (const ScriptEvent* e : evs) {
-            if (e->name == "dump" && dump_out) dump_out << dump_state(*game, *plat).dump() << '\n';
+            if (e->name == "dump" && dump_out) dump_out << dump_line(*game, *plat) << '\n';
             if (e->name == "shot") {
                 if (!offscreen) plat->log("shot needs --offscreen: " + e->args);
                 else if (!offscreen->save_png(e->args)) plat->log("could not write " + e->args);
@@ -293,7 +293,7 @@ int run_scripted(const RunOptions& o) {
                 if (e.name == "quit") {
                     running = false;
                 } else if (e.name == "dump") {
-                    std::cout << dump_state(*game, *plat).dump() << '\n';
+                    std::cout << dump_line(*game, *plat) << '\n';
                 } else if (e.name == "step") {
                     long long n = 1;
                     if (!e.args.empty() && (!to_number(e.args, n) || n < 0)) n = 1;
@@ -309,7 +309,7 @@ int run_scripted(const RunOptions& o) {
             }
         }
     }
-    if (dump_out) dump_out << dump_state(*game, *plat).dump() << '\n';
+    if (dump_out) dump_out << dump_line(*game, *plat) << '\n';
     // Told how many frames, the bot stops where it is; left to itself it must finish.
     const bool bot_failed = bot && !bot->done() && o.frames < 0;
     if (bot && !bot->done()) std::cerr << "autoplay: not done, at " << bot->where(*game) << '\n';

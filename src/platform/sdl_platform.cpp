@@ -14,6 +14,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
+#include "core/utf8.h"
 
 namespace eco {
 
@@ -41,13 +42,6 @@ Key map_key(SDL_Keycode k, bool& known) {
     }
 }
 
-void pop_utf8(std::string& s) {
-    while (!s.empty()) {
-        const auto b = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((b & 0xC0) != 0x80) break;
-    }
-}
 }  // namespace
 
 namespace {
@@ -320,14 +314,14 @@ bool SdlPlatform::poll_events(oControl* game) {
                 if (e.type == SDL_KEYDOWN) {
                     if (!e.key.repeat) input_.key_pressed[ki] = true;
                     input_.key_held[ki] = true;
-                    if (k == Key::Backspace) pop_utf8(kb_string_);
+                    if (k == Key::Backspace) utf8::pop_back(kb_string_);
                 } else {
                     input_.key_held[ki] = false;
                 }
                 break;
             }
             case SDL_TEXTINPUT:
-                if (kb_string_.size() < 1024) kb_string_ += e.text.text;
+                if (kb_string_.size() < 1024) type_text(e.text.text);
                 break;
             default: break;
         }

@@ -1,5 +1,7 @@
 #include "screens/text_input.h"
 
+#include "core/utf8.h"
+
 namespace eco {
 
 namespace {
@@ -37,62 +39,15 @@ std::uint32_t upper_code_point(std::uint32_t cp) {
     return odd ? cp : cp - 1;  // U+0139..U+0148 and U+0179..U+017E
 }
 
-int utf8_decode(std::string_view s, std::size_t at, std::uint32_t& cp) {
-    const std::size_t n = s.size() - at;
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
-    const auto cont = [&](std::size_t k) { return k < n && (b(k) & 0xC0) == 0x80; };
-    const unsigned char b0 = b(0);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) {
-        cp = ((b0 & 0x1FU) << 6) | (b(1) & 0x3FU);
-        return 2;
-    }
-    if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
-        cp = ((b0 & 0x0FU) << 12) | ((b(1) & 0x3FU) << 6) | (b(2) & 0x3FU);
-        if (cp < 0x800 || in(cp, 0xD800, 0xDFFF)) return 0;
-        return 3;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-        cp = ((b0 & 0x07U) << 18) | ((b(1) & 0x3FU) << 12) | ((b(2) & 0x3FU) << 6) | (b(3) & 0x3FU);
-        if (cp < 0x10000 || cp > 0x10FFFF) return 0;
-        return 4;
-    }
-    return 0;
-}
-
-void utf8_append(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 std::string clean_name_text(std::string_view raw, const std::function<bool(std::uint32_t)>& drawable) {
     std::string out;
     out.reserve(raw.size());
     std::size_t i = 0;
     while (i < raw.size()) {
-        std::uint32_t cp = 0;
-        const int len = utf8_decode(raw, i, cp);
-        if (len == 0) {  // a stray byte: skip it alone and resync on the next
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(len);
+        const utf8::Decoded d = utf8::decode(raw, i);
+        i += d.len;
+        if (!d.ok) continue;  // malformed bytes are dropped, not shown as boxes
+        std::uint32_t cp = d.cp;
         if (is_control(cp)) continue;
         if (is_space(cp)) cp = ' ';
         if (cp == 0xDF) {  // ß has no single capital here; the usual capital form is SS
@@ -101,8 +56,8 @@ std::string clean_name_text(std::string_view raw, const std::function<bool(std::
         }
         const std::uint32_t up = upper_code_point(cp);
         // Fall back to the small letter rather than lose it when only the capital is missing.
-        if (drawable(up)) utf8_append(out, up);
-        else if (up != cp && drawable(cp)) utf8_append(out, cp);
+        if (drawable(up)) utf8::append(out, up);
+        else if (up != cp && drawable(cp)) utf8::append(out, cp);
     }
     return out;
 }

@@ -11,11 +11,6 @@ namespace eco {
 // ÿ has no capital inside Latin-1; it maps to Ÿ (U+0178). ß is handled by upper_case_name.
 std::uint32_t upper_code_point(std::uint32_t cp);
 
-// Decodes well-formed UTF-8 only (no overlongs, no surrogates, nothing past U+10FFFF).
-// Returns the bytes used at `at`, or 0 for a malformed sequence.
-int utf8_decode(std::string_view s, std::size_t at, std::uint32_t& cp);
-void utf8_append(std::string& out, std::uint32_t cp);
-
 // The buffer as the name field keeps it: malformed bytes and control characters dropped,
 // letters in capitals (ß as "SS"), and only characters `drawable` accepts.
 std::string clean_name_text(std::string_view raw, const std::function<bool(std::uint32_t)>& drawable);

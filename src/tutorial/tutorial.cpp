@@ -11,6 +11,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
+#include "core/utf8.h"
 
 namespace eco {
 
@@ -209,13 +210,6 @@ void draw_step_extras(oControl& c, int step) {
     }
 }
 
-// Bytes of the UTF-8 character that starts at s[i].
-std::size_t utf8_len(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    return i + n > s.size() ? s.size() - i : n;
-}
-
 }  // namespace
 
 bool tutorial_has_dialogue(int step) { return find_layout(step) != nullptr; }
@@ -240,7 +234,7 @@ std::string tutorial_wrap(Platform& p, int font, std::string_view text, double w
         while (p.text_width(font, line) > width) {
             std::size_t cut = 0;
             for (std::size_t i = 0; i < line.size();) {
-                const std::size_t n = utf8_len(line, i);
+                const std::size_t n = utf8::decode(line, i).len;
                 if (cut > 0 && p.text_width(font, std::string_view(line).substr(0, i + n)) > width) break;
                 cut = i + n;
                 i += n;
