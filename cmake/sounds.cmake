@@ -29,6 +29,44 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 file(GLOB _synth_recipes CONFIGURE_DEPENDS "${SYNTH_RECIPE_DIR}/*.txt")
+list(SORT _synth_recipes)
+
+# Sound ids come from the recipes, music first (its group is a range of ids), so a sound the
+# code names without a recipe fails to compile.
+set(_music_ids "")
+set(_effect_ids "")
+foreach(_recipe IN LISTS _synth_recipes)
+  get_filename_component(_name "${_recipe}" NAME_WE)
+  if(NOT _name MATCHES "^(music|snd)_[a-z0-9_]+$")
+    message(FATAL_ERROR "${_recipe}: a sound is named music_... or snd_... in lower case")
+  endif()
+  if(_name MATCHES "^music_")
+    list(APPEND _music_ids "${_name}")
+  else()
+    list(APPEND _effect_ids "${_name}")
+  endif()
+endforeach()
+list(LENGTH _music_ids _music_count)
+set(_sound_enum "")
+set(_sound_names "")
+foreach(_name IN LISTS _music_ids _effect_ids)
+  string(APPEND _sound_enum "    ${_name},\n")
+  string(APPEND _sound_names "    \"${_name}\",\n")
+endforeach()
+if(NOT DEFINED ECO_GEN_DIR)
+  set(ECO_GEN_DIR "${CMAKE_BINARY_DIR}/gen")
+endif()
+file(CONFIGURE OUTPUT "${ECO_GEN_DIR}/sound_ids.h" CONTENT "#pragma once
+// Made by the build from the recipes in assets/sounds/.
+namespace eco {
+enum Sound : int {
+${_sound_enum}    SOUND_COUNT
+};
+inline constexpr int MUSIC_COUNT = ${_music_count};  // the first ids are the music group
+inline constexpr const char* sound_names[SOUND_COUNT] = {
+${_sound_names}};
+}  // namespace eco
+")
 set(_synth_outputs "")
 foreach(_recipe IN LISTS _synth_recipes)
   get_filename_component(_name "${_recipe}" NAME_WE)

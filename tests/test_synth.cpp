@@ -5,11 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <string_view>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "sound_ids.h"
 #include "synth_lib.h"
 
 namespace {
@@ -18,27 +19,11 @@ namespace fs = std::filesystem;
 
 enum class Kind { Effect, Jingle, Music };
 
-struct CatalogueEntry {
-    const char* name;
-    Kind kind;
-};
-
-// Every sound the game plays or sets a volume on.
-const CatalogueEntry kCatalogue[] = {
-    {"music_mainmenu", Kind::Music},        {"music_lobby", Kind::Music},
-    {"music_gameplay", Kind::Music},        {"snd_click", Kind::Effect},
-    {"snd_firesplash", Kind::Effect},       {"snd_game_build", Kind::Effect},
-    {"snd_game_burn", Kind::Effect},        {"snd_game_dmg", Kind::Effect},
-    {"snd_game_faucet_off", Kind::Effect},  {"snd_game_jump", Kind::Effect},
-    {"snd_game_oilspawn", Kind::Effect},    {"snd_game_plant", Kind::Effect},
-    {"snd_game_planted", Kind::Effect},     {"snd_game_smokedamage", Kind::Effect},
-    {"snd_game_switch", Kind::Effect},      {"snd_game_trash", Kind::Effect},
-    {"snd_game_water_droplet", Kind::Effect}, {"snd_game_water_running", Kind::Effect},
-    {"snd_lose", Kind::Jingle},             {"snd_losehealth", Kind::Effect},
-    {"snd_spaceclick", Kind::Effect},       {"snd_trashclick", Kind::Effect},
-    {"snd_trashplace", Kind::Effect},       {"snd_waterclick", Kind::Effect},
-    {"snd_win", Kind::Jingle},
-};
+// The win and lose jingles may run longer than an effect.
+Kind kind_of(std::string_view name) {
+    if (name.rfind("music_", 0) == 0) return Kind::Music;
+    return name == "snd_win" || name == "snd_lose" ? Kind::Jingle : Kind::Effect;
+}
 
 std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -142,9 +127,10 @@ bar . x . x . x . x:0.5
 
 TEST(SoundFiles, EveryCatalogueSoundIsRenderedAndFitsItsKind) {
     const fs::path dir = SYNTH_WAV_DIR;
-    for (const CatalogueEntry& e : kCatalogue) {
-        SCOPED_TRACE(e.name);
-        const fs::path path = dir / (std::string(e.name) + ".wav");
+    for (const char* name : eco::sound_names) {
+        SCOPED_TRACE(name);
+        const Kind kind = kind_of(name);
+        const fs::path path = dir / (std::string(name) + ".wav");
         ASSERT_TRUE(fs::exists(path)) << path << " was not rendered";
         synth::Audio a;
         int rate = 0;
@@ -152,7 +138,7 @@ TEST(SoundFiles, EveryCatalogueSoundIsRenderedAndFitsItsKind) {
         EXPECT_EQ(rate, synth::kSampleRate);
         ASSERT_GT(a.frames(), 0u);
 
-        switch (e.kind) {
+        switch (kind) {
             case Kind::Effect: EXPECT_LT(a.seconds(), 1.0); break;
             case Kind::Jingle: EXPECT_LT(a.seconds(), 3.0); break;
             case Kind::Music:
@@ -165,7 +151,7 @@ TEST(SoundFiles, EveryCatalogueSoundIsRenderedAndFitsItsKind) {
         EXPECT_NEAR(synth::measure_loudness_db(a), synth::kTargetLoudnessDb, 3.0);
         EXPECT_LT(share_above_db(a, 11000.0), -30.0) << "harsh highs";
 
-        if (e.kind == Kind::Music) {
+        if (kind == Kind::Music) {
             // The end must flow into the start: the step across the loop point
             // is no bigger than the steps the music takes around it.
             for (int ch = 0; ch < a.channels; ++ch) {
@@ -176,21 +162,16 @@ TEST(SoundFiles, EveryCatalogueSoundIsRenderedAndFitsItsKind) {
     }
 }
 
-TEST(SoundFiles, RecipesAreExactlyTheCatalogueAndAllParse) {
-    std::set<std::string> expected;
-    for (const CatalogueEntry& e : kCatalogue) expected.insert(e.name);
-    std::set<std::string> found;
+TEST(SoundFiles, EveryRecipeParsesAndItsTypeMatchesItsName) {
     for (const auto& entry : fs::directory_iterator(SYNTH_RECIPE_DIR)) {
         if (entry.path().extension() != ".txt") continue;
         const std::string name = entry.path().stem().string();
-        found.insert(name);
         SCOPED_TRACE(name);
         synth::Recipe r;
         synth::ParseError err;
         EXPECT_TRUE(synth::parse_recipe(read_text(entry.path()), r, err)) << "line " << err.line << ": " << err.message;
         EXPECT_EQ(r.music, name.rfind("music_", 0) == 0);
     }
-    EXPECT_EQ(found, expected);
 }
 
 // ----------------------------------------------------------- loops

@@ -4,22 +4,11 @@
 
 namespace eco {
 
-namespace {
-constexpr const char* kNames[SOUND_COUNT] = {
-    "music_mainmenu",      "music_lobby",        "music_gameplay",         "snd_click",
-    "snd_firesplash",      "snd_game_build",     "snd_game_burn",          "snd_game_dmg",
-    "snd_game_faucet_off", "snd_game_jump",      "snd_game_oilspawn",      "snd_game_plant",
-    "snd_game_planted",    "snd_game_smokedamage", "snd_game_switch",      "snd_game_trash",
-    "snd_game_water_droplet", "snd_game_water_running", "snd_lose",        "snd_losehealth",
-    "snd_spaceclick",      "snd_trashclick",     "snd_trashplace",         "snd_waterclick",
-    "snd_win"};
-}
-
-const char* sound_name(int s) { return (s >= 0 && s < SOUND_COUNT) ? kNames[s] : "?"; }
+const char* sound_name(int s) { return (s >= 0 && s < SOUND_COUNT) ? sound_names[s] : "?"; }
 
 int sound_by_name(std::string_view name) {
     for (int i = 0; i < SOUND_COUNT; ++i)
-        if (name == kNames[i]) return i;
+        if (name == sound_names[i]) return i;
     return -1;
 }
 
