@@ -1,7 +1,7 @@
 """Fact pictures shown after a first win and in the database.
 
 Run: python3 assets/art/scenes/facts.py. Each fact is a headline and two or three short
-sentences; change the words in FACTS below and run again (the SVGs keep the words as text).
+sentences; change the words in FACTS below (plain data) and run again (the SVGs keep the words as text).
 The claims and where they come from are listed for teachers in assets/facts.md.
 """
 import math
@@ -653,110 +653,124 @@ def v_sa_together(defs):
     return "".join(o)
 
 
-# ---------------------------------------------------------------- the facts, in frame order
-ASIA = [
-    (v_asia_campfire, "People can stop most wildfires",
-     "Most wildfires are started by people, often by a campfire or rubbish fire that was left "
-     "burning. So people can prevent them too! Put a campfire out with water and stir until the "
-     "ashes are cold."),
-    (v_asia_paper, "Recycled paper saves trees",
-     "Paper can be recycled several times to make new paper. Every sheet we recycle means fewer "
-     "trees are cut down. Keep paper clean and dry and put it in the paper bin."),
-    (v_asia_polyps, "Corals are animals",
-     "A coral can look like a rock or a plant, but it is made of tiny animals called polyps. "
-     "Thousands of them live together and slowly build the reef."),
-    (v_asia_firebreak, "Firebreaks stop fires",
-     "A firebreak is a strip of land with nothing on it that can burn, like a road or a cleared "
-     "path. When a fire reaches it, the fire runs out of fuel and slows down or stops."),
-    (v_asia_compost, "Food scraps feed the soil",
-     "Fruit peels and vegetable scraps can be turned into compost, a rich soil that helps plants "
-     "grow. Composting also keeps food waste out of landfills."),
-    (v_asia_reef_life, "Reefs are busy homes",
-     "Coral reefs cover less than one percent of the ocean floor. Yet about one in every four "
-     "kinds of sea animal lives on or around a reef."),
-    (v_asia_peat, "Wet swamps protect forests",
-     "In Southeast Asia, many forests grow on deep, wet soil called peat. Dry peat burns easily, "
-     "so people block drainage ditches to keep it wet, and that helps prevent fires."),
-    (v_asia_plastic, "Plastic lasts a very long time",
-     "A plastic bottle left in nature can take hundreds of years to break down. In the plastic "
-     "bin it can be recycled into new bottles or even warm clothes."),
-    (v_asia_nursery, "Corals can be replanted",
-     "Scientists grow small pieces of coral in underwater nurseries, like a garden in the sea. "
-     "When they are big enough, divers plant them on damaged reefs to help them grow back."),
-]
+# ---------------------------------------------------------------- the words
+# The words of every fact picture, per continent in frame order: (mission, headline, body).
+# Plain data, so other tools (the spoken lines) read the very words the pictures show.
+FACTS = {
+    "asia": [
+        (1, 'People can stop most wildfires',
+         'Most wildfires are started by people, often by a campfire or rubbish fire that was '
+         'left burning. So people can prevent them too! Put a campfire out with water and stir'
+         ' until the ashes are cold.'),
+        (2, 'Recycled paper saves trees',
+         'Paper can be recycled several times to make new paper. Every sheet we recycle means '
+         'fewer trees are cut down. Keep paper clean and dry and put it in the paper bin.'),
+        (3, 'Corals are animals',
+         'A coral can look like a rock or a plant, but it is made of tiny animals called '
+         'polyps. Thousands of them live together and slowly build the reef.'),
+        (4, 'Firebreaks stop fires',
+         'A firebreak is a strip of land with nothing on it that can burn, like a road or a '
+         'cleared path. When a fire reaches it, the fire runs out of fuel and slows down or '
+         'stops.'),
+        (5, 'Food scraps feed the soil',
+         'Fruit peels and vegetable scraps can be turned into compost, a rich soil that helps '
+         'plants grow. Composting also keeps food waste out of landfills.'),
+        (6, 'Reefs are busy homes',
+         'Coral reefs cover less than one percent of the ocean floor. Yet about one in every '
+         'four kinds of sea animal lives on or around a reef.'),
+        (7, 'Wet swamps protect forests',
+         'In Southeast Asia, many forests grow on deep, wet soil called peat. Dry peat burns '
+         'easily, so people block drainage ditches to keep it wet, and that helps prevent '
+         'fires.'),
+        (8, 'Plastic lasts a very long time',
+         'A plastic bottle left in nature can take hundreds of years to break down. In the '
+         'plastic bin it can be recycled into new bottles or even warm clothes.'),
+        (9, 'Corals can be replanted',
+         'Scientists grow small pieces of coral in underwater nurseries, like a garden in the '
+         'sea. When they are big enough, divers plant them on damaged reefs to help them grow '
+         'back.'),
+    ],
+    "na": [
+        (1, 'Switch it off!',
+         'Turning off lights, TVs and fans when nobody is using them saves electricity. Less '
+         'electricity used means less fuel burned at power plants, and cleaner air for '
+         'everyone.'),
+        (2, 'Filters catch factory smoke',
+         'Factories can fit filters and scrubbers to their chimneys. They catch much of the '
+         'dust and harmful gases before the smoke reaches the air we breathe.'),
+        (3, 'A fire needs three things',
+         'Every fire needs heat, fuel and air. Take away just one of them and the fire goes '
+         'out. Water puts out a fire by taking away its heat.'),
+        (4, 'LED bulbs save energy',
+         'LED light bulbs use much less electricity than old-style bulbs to give the same '
+         'light. They also last many times longer, so fewer bulbs are thrown away.'),
+        (5, 'Dirty water can be cleaned',
+         'Dirty water from factories and homes can be cleaned at treatment plants before it '
+         'flows back into rivers. Clean rivers keep fish, birds and people healthy.'),
+        (6, 'Forests grow back',
+         'After a wildfire, new plants soon sprout from seeds and roots in the ground. Some '
+         'pine trees even need the heat of a fire to open their cones and let their seeds out.'),
+        (7, 'Standby still uses power',
+         'Many machines keep using a little electricity on standby, even when the screen is '
+         'dark. Switching them off at the plug or the power strip stops this waste.'),
+        (8, 'Clean-air laws work',
+         'In 1970 the United States passed a strong law to limit air pollution. Since then the'
+         ' air there has become much cleaner, even with more people and cars.'),
+        (9, 'See smoke? Tell an adult!',
+         'Fires are easiest to put out while they are still small. If you see smoke where it '
+         'should not be, tell an adult right away so they can call the fire service.'),
+    ],
+    "sa": [
+        (1, 'Mangroves guard the coast',
+         'Mangrove trees grow where the sea meets the land. Their tangled roots slow down '
+         'waves and hold the mud in place, which protects the coast during storms.'),
+        (2, 'Sea walls hold back the sea',
+         'A sea wall is a strong wall built along a coast. It stops big storm waves from '
+         'flooding the streets and homes behind it.'),
+        (4, 'Mangroves are fish nurseries',
+         'Baby fish, crabs and shrimp hide among mangrove roots until they are big enough for '
+         'the open sea. Healthy mangroves mean more fish for everyone.'),
+        (5, 'Wind makes waves',
+         'Most waves in the sea are made by the wind. The stronger the wind and the longer it '
+         'blows, the bigger the waves grow.'),
+        (7, 'Mangroves store carbon',
+         'Mangrove forests keep a lot of carbon locked away in their wet mud, often more for '
+         'their size than forests on land. Protecting them helps slow climate change.'),
+        (8, 'Nature helps sea walls',
+         'Beaches, sand dunes, reefs and mangroves in front of a sea wall take much of the '
+         'power out of waves before they reach it. Together, nature and walls keep coasts '
+         'safer.'),
+    ],
+}
 
-NORTH_AMERICA = [
-    (v_na_switch, "Switch it off!",
-     "Turning off lights, TVs and fans when nobody is using them saves electricity. Less "
-     "electricity used means less fuel burned at power plants, and cleaner air for everyone."),
-    (v_na_filters, "Filters catch factory smoke",
-     "Factories can fit filters and scrubbers to their chimneys. They catch much of the dust and "
-     "harmful gases before the smoke reaches the air we breathe."),
-    (v_na_triangle, "A fire needs three things",
-     "Every fire needs heat, fuel and air. Take away just one of them and the fire goes out. "
-     "Water puts out a fire by taking away its heat."),
-    (v_na_led, "LED bulbs save energy",
-     "LED light bulbs use much less electricity than old-style bulbs to give the same light. "
-     "They also last many times longer, so fewer bulbs are thrown away."),
-    (v_na_treatment, "Dirty water can be cleaned",
-     "Dirty water from factories and homes can be cleaned at treatment plants before it flows "
-     "back into rivers. Clean rivers keep fish, birds and people healthy."),
-    (v_na_regrow, "Forests grow back",
-     "After a wildfire, new plants soon sprout from seeds and roots in the ground. Some pine "
-     "trees even need the heat of a fire to open their cones and let their seeds out."),
-    (v_na_standby, "Standby still uses power",
-     "Many machines keep using a little electricity on standby, even when the screen is dark. "
-     "Switching them off at the plug or the power strip stops this waste."),
-    (v_na_clean_air, "Clean-air laws work",
-     "In 1970 the United States passed a strong law to limit air pollution. Since then the air "
-     "there has become much cleaner, even with more people and cars."),
-    (v_na_report, "See smoke? Tell an adult!",
-     "Fires are easiest to put out while they are still small. If you see smoke where it should "
-     "not be, tell an adult right away so they can call the fire service."),
-]
-
-SOUTH_AMERICA = [
-    (v_sa_guard, "Mangroves guard the coast",
-     "Mangrove trees grow where the sea meets the land. Their tangled roots slow down waves and "
-     "hold the mud in place, which protects the coast during storms."),
-    (v_sa_wall, "Sea walls hold back the sea",
-     "A sea wall is a strong wall built along a coast. It stops big storm waves from flooding "
-     "the streets and homes behind it."),
-    (v_sa_nursery, "Mangroves are fish nurseries",
-     "Baby fish, crabs and shrimp hide among mangrove roots until they are big enough for the "
-     "open sea. Healthy mangroves mean more fish for everyone."),
-    (v_sa_wind, "Wind makes waves",
-     "Most waves in the sea are made by the wind. The stronger the wind and the longer it blows, "
-     "the bigger the waves grow."),
-    (v_sa_carbon, "Mangroves store carbon",
-     "Mangrove forests keep a lot of carbon locked away in their wet mud, often more for their "
-     "size than forests on land. Protecting them helps slow climate change."),
-    (v_sa_together, "Nature helps sea walls",
-     "Beaches, sand dunes, reefs and mangroves in front of a sea wall take much of the power out "
-     "of waves before they reach it. Together, nature and walls keep coasts safer."),
-]
+# The illustration of each fact, in the same order as FACTS.
+PICTURES = {
+    "asia": [v_asia_campfire, v_asia_paper, v_asia_polyps, v_asia_firebreak, v_asia_compost, v_asia_reef_life, v_asia_peat, v_asia_plastic, v_asia_nursery],
+    "na": [v_na_switch, v_na_filters, v_na_triangle, v_na_led, v_na_treatment, v_na_regrow, v_na_standby, v_na_clean_air, v_na_report],
+    "sa": [v_sa_guard, v_sa_wall, v_sa_nursery, v_sa_wind, v_sa_carbon, v_sa_together],
+}
 
 
-def build(name, facts, backgrounds):
+def build(key, backgrounds):
     d = Defs()
     frames = []
-    for k, (fn, head, body) in enumerate(facts):
+    for k, (fn, (_, head, body)) in enumerate(zip(PICTURES[key], FACTS[key])):
         bg = backgrounds[k](d)
         frames.append(card(k, bg, fn(d), head, body, d))
-    write_strip(name, W, H, frames, d, kit_defs())
+    write_strip("spr_trivia_bg_%s_fact" % key, W, H, frames, d, kit_defs())
 
 
 def build_trivia_bg_asia_fact():
     bgs = [asia.hillside, asia.hall, asia.sea] * 3
-    build("spr_trivia_bg_asia_fact", ASIA, bgs)
+    build("asia", bgs)
 
 
 def build_trivia_bg_na_fact():
-    build("spr_trivia_bg_na_fact", NORTH_AMERICA, [na.living_room, na.factory_yard, na.na_forest] * 3)
+    build("na", [na.living_room, na.factory_yard, na.na_forest] * 3)
 
 
 def build_trivia_bg_sa_fact():
-    build("spr_trivia_bg_sa_fact", SOUTH_AMERICA, [sa.island_coast, sa.city_coast] * 3)
+    build("sa", [sa.island_coast, sa.city_coast] * 3)
 
 
 BUILDERS = {"spr_trivia_bg_asia_fact": build_trivia_bg_asia_fact,

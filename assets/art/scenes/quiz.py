@@ -23,7 +23,8 @@ W, H = 1920, 1080
 QW, QH = 1400, 260
 AW, AH = 560, 220
 
-# question, answers, index of the right answer
+# question, answers, index of the right answer. Plain data, so other tools (the spoken
+# lines) read the very words the pictures show.
 QUIZZES = {
     "asia_4": ("Why does a wildfire stop at a firebreak?",
                ["The wind blows it back", "There is nothing left to burn"], 1),
