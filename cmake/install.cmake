@@ -8,6 +8,7 @@ set(ECO_HOMEPAGE "https://ecocaptain.org" CACHE STRING "Home page named in the m
 set(ECO_APP_ID "org.ecocaptain.EcoCaptain")
 
 file(RELATIVE_PATH ECO_DATA_RELDIR "/p/${ECO_INSTALL_BINDIR}" "/p/${ECO_INSTALL_DATADIR}")
+target_compile_definitions(ecocaptain PRIVATE ECO_DATA_RELDIR="${ECO_DATA_RELDIR}")
 
 set(_pkg ${PROJECT_SOURCE_DIR}/packaging)
 set(_out ${CMAKE_BINARY_DIR}/packaging)
@@ -29,6 +30,7 @@ endforeach()
 
 # Debian wants manual pages and change logs compressed, reproducibly (no time stamp).
 find_program(ECO_GZIP gzip REQUIRED)
+set(ECO_FULL_DATADIR "/usr/${ECO_INSTALL_DATADIR}")  # as the package lays it out
 configure_file(${_pkg}/ecocaptain.6 ${_out}/ecocaptain.6 @ONLY)
 configure_file(${_pkg}/${ECO_APP_ID}.metainfo.xml.in ${_out}/${ECO_APP_ID}.metainfo.xml @ONLY)
 add_custom_command(
@@ -62,15 +64,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ECO_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "game about protecting nature, for children of 7 to 12")
-# Debian's long description: each line starts with a space; " ." is an empty line.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- You are the captain of a ship, and your friendly robot guide takes you to
- Asia, North America and South America. Each continent has nine short
- missions: put out forest fires, sort trash, save corals from illegal boats,
- switch off appliances, clean factory pollution, plant mangroves, build a sea
- barricade and lead animals away from a fire.
- .
- After every first win a picture teaches one true fact about nature, and some
- missions ask a quiz. Played with a mouse or a finger.")
+# The long description; CPack puts the summary first and indents every line. "." is an empty line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "You are the captain of a ship, and your friendly robot guide takes you to
+Asia, North America and South America. Each continent has nine short
+missions: put out forest fires, sort trash, save corals from illegal boats,
+switch off appliances, clean factory pollution, plant mangroves, build a sea
+barricade and lead animals away from a fire.
+.
+After every first win a picture teaches one true fact about nature, and some
+missions ask a quiz. Played with a mouse or a finger.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

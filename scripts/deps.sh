@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin fontconfig fonts-dosis fonts-lato
+  dpkg-dev file binutils desktop-file-utils appstream lintian
 )
 
 missing=()

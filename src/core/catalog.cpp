@@ -147,7 +147,13 @@ std::string Catalog::sprite_file(int id, int frame) const {
     return dir_ + "/sprites/" + sprite(id).name + "_" + std::to_string(frame) + ".png";
 }
 
+std::string& asset_dir_choice() {
+    static std::string dir;
+    return dir;
+}
+
 std::string asset_dir_guess() {
+    if (!asset_dir_choice().empty()) return asset_dir_choice();
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

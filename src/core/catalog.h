@@ -58,5 +58,7 @@ private:
 };
 
 std::string asset_dir_guess();
+// The platform's choice of data folder, when it made one.
+std::string& asset_dir_choice();
 
 }  // namespace eco

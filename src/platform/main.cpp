@@ -1,5 +1,9 @@
 #include <iostream>
 
+#include <SDL.h>
+
+#include "core/catalog.h"
+#include "platform/data_dir.h"
 #include "platform/runner.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +13,16 @@ int main(int argc, char** argv) {
     if (!eco::parse_args(args, opts, error)) {
         std::cerr << error << "\n\n" << eco::usage();
         return 2;
+    }
+    if (!opts.help && !opts.version) {
+        char* base = SDL_GetBasePath();
+        const eco::DataDirResult data = eco::find_data_dir(base ? base : ".", ECO_DATA_RELDIR);
+        SDL_free(base);
+        if (data.dir.empty()) {
+            std::cerr << data.error << "\n";
+            return 3;
+        }
+        eco::asset_dir_choice() = data.dir;
     }
     return eco::run(opts);
 }
