@@ -189,6 +189,7 @@ TEST(Runner, CommandLine) {
                           {{"--seed", "abc"}, false},
                           {{"--windowed", "--fullscreen"}, false},
                           {{"--bogus"}, false},
+                          {{"--frame-stats"}, false},
                           {{"--save-dir", "/tmp/x", "--script", "s", "--dump", "d", "--interactive"}, true}};
     for (const Case& c : cases) {
         RunOptions o;

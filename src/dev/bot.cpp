@@ -189,6 +189,15 @@ void Bot::release(PlatformBase& p) {
     input_up(p);
 }
 
+std::string place_label(const oControl& c) {
+    if (c.screenB != NONE) return std::string("overlay ") + overlay_name(c.screenB);
+    if (c.screenA == screen::mission) {
+        const int cont = std::clamp(c.continent, 0, 2);
+        return std::string("mission ") + kKindNames[cont * 3 + stage_kind(c.stage_selected)];
+    }
+    return std::string("screen ") + screen_name(c.screenA);
+}
+
 std::string Bot::where(const oControl& c) const {
     char buf[320];
     const int cont = std::clamp(c.continent, 0, 2);

@@ -45,6 +45,9 @@ struct BotEvent {
     int amount = 0;   // MissionBusy: how much is going on
 };
 
+// Where the game is, as a short label: the overlay on show, else the mini-game, else the screen.
+std::string place_label(const oControl& c);
+
 class Bot {
 public:
     explicit Bot(BotOptions o = {});

@@ -20,6 +20,7 @@
 #include "dev/dump.h"
 #include "dev/tour.h"
 #include "dev/script_input.h"
+#include "platform/frame_stats.h"
 #include "platform/headless_platform.h"
 #include "platform/script.h"
 #include "platform/sdl_platform.h"
@@ -438,6 +439,8 @@ std::string usage() {
            "                       in the window a click or a key hands the game to you\n"
            "  --tour DIR           the bot plays the whole campaign offscreen and writes a\n"
            "                       picture of every screen and moment to DIR, with index.html\n"
+           "  --frame-stats FILE   the bot plays the campaign in a window, unpaced, and writes\n"
+           "                       frame-time and memory figures per screen to FILE\n"
            "  --help, --version\n";
 }
 
@@ -463,6 +466,10 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
             if (!value(o.tour)) return false;
             o.autoplay = true;
             o.offscreen = true;
+        }
+        else if (a == "--frame-stats") {
+            if (!value(o.frame_stats)) return false;
+            o.autoplay = true;
         }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -505,6 +512,7 @@ int run(const RunOptions& o) {
         std::cout << "EcoCaptain " ECO_VERSION << '\n';
         return 0;
     }
+    if (!o.frame_stats.empty()) return run_frame_stats(o);
     if (o.headless || o.offscreen || o.interactive || !o.script.empty() || !o.dump.empty()) {
         if (o.interactive && !o.headless && !o.offscreen) {
             RunOptions h = o;

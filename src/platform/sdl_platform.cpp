@@ -360,6 +360,7 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     Tex tex;
     if (d.surface) {
         tex.t = SDL_CreateTextureFromSurface(renderer_, d.surface);
+        if (tex.t) picture_bytes_ += static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
         tex.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
         SDL_FreeSurface(d.surface);
         // file pixels per canvas unit, and the visible box in canvas units
@@ -527,12 +528,16 @@ SdlPlatform::TextTex* SdlPlatform::text_texture(int font, int px, const std::str
     tt.tex = SDL_CreateTextureFromSurface(renderer_, surf);
     tt.w = surf->w;
     tt.h = surf->h;
+    if (tt.tex) text_bytes_ += static_cast<std::size_t>(tt.w) * static_cast<std::size_t>(tt.h) * 4;
     SDL_FreeSurface(surf);
     if (tt.tex) SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
     while (text_cache_.size() >= kTextCacheMax) {
         auto old = text_cache_.find(text_lru_.back());
         if (old != text_cache_.end()) {
-            if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+            if (old->second.tex) {
+                SDL_DestroyTexture(old->second.tex);
+                text_bytes_ -= static_cast<std::size_t>(old->second.w) * static_cast<std::size_t>(old->second.h) * 4;
+            }
             text_cache_.erase(old);
         }
         text_lru_.pop_back();

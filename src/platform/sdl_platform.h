@@ -64,6 +64,8 @@ public:
 
     int textures_loaded() const { return static_cast<int>(textures_.size()); }
     int text_cache_size() const { return static_cast<int>(text_cache_.size()); }
+    // Memory of the textures held now: pictures and cached text lines, 4 bytes a pixel.
+    std::size_t texture_bytes() const { return picture_bytes_ + text_bytes_; }
 
 private:
     // A picture frame on the card: only its visible box, placed inside the frame.
@@ -93,6 +95,7 @@ private:
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
     TextEngine text_;
     std::unordered_map<long long, Tex> textures_;
+    std::size_t picture_bytes_ = 0, text_bytes_ = 0;
     void set_texture_look(const Tex& t, Color tint, double alpha);
     std::vector<bool> missing_logged_;
 

@@ -1,0 +1,182 @@
+#include "platform/frame_stats.h"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "core/branches.h"
+#include "core/control.h"
+#include "dev/bot.h"
+#include "platform/runner.h"
+#include "platform/sdl_platform.h"
+
+namespace eco {
+
+double percentile(std::vector<double> v, double pct) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double rank = std::ceil(pct / 100 * static_cast<double>(v.size()));
+    const auto i = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(v.size()))) - 1;
+    return v[i];
+}
+
+void FrameStats::add(const std::string& place, double ms, std::size_t tex, std::size_t rss) {
+    auto [it, fresh] = groups_.try_emplace(place);
+    if (fresh) order_.push_back(place);
+    Group& g = it->second;
+    g.ms.push_back(ms);
+    if (ms > kSlowMs) ++g.slow;
+    g.peak_tex = std::max(g.peak_tex, tex);
+    g.peak_rss = std::max(g.peak_rss, rss);
+    peak_tex_ = std::max(peak_tex_, tex);
+    peak_rss_ = std::max(peak_rss_, rss);
+}
+
+long long FrameStats::slow_frames() const {
+    long long n = 0;
+    for (const auto& [k, g] : groups_) n += g.slow;
+    return n;
+}
+
+std::string FrameStats::table() const {
+    const double bare = percentile(bare_, 50);
+    auto mb = [](std::size_t b) { return static_cast<double>(b) / (1024.0 * 1024.0); };
+    std::string out;
+    char line[256];
+    out += "| where | frames | median ms | p99 ms | median / bare | over 33 ms | peak textures MB | peak RSS MB |\n";
+    out += "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::snprintf(line, sizeof line, "| bare clear and present | %zu | %.2f | %.2f | 1.00 | - | - | - |\n", bare_.size(),
+                  bare, percentile(bare_, 99));
+    out += line;
+    std::vector<double> all;
+    for (const std::string& name : order_) {
+        const Group& g = groups_.at(name);
+        all.insert(all.end(), g.ms.begin(), g.ms.end());
+        const double med = percentile(g.ms, 50);
+        std::snprintf(line, sizeof line, "| %s | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f |\n", name.c_str(),
+                      g.ms.size(), med, percentile(g.ms, 99), bare > 0 ? med / bare : 0.0, g.slow, mb(g.peak_tex),
+                      mb(g.peak_rss));
+        out += line;
+    }
+    const double med = percentile(all, 50);
+    std::snprintf(line, sizeof line, "| **whole run** | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f |\n", all.size(), med,
+                  percentile(all, 99), bare > 0 ? med / bare : 0.0, slow_frames(), mb(peak_tex_), mb(peak_rss_));
+    out += line;
+    return out;
+}
+
+std::size_t resident_bytes() {
+    std::ifstream in("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (!(in >> pages >> resident)) return 0;
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+int run_frame_stats(const RunOptions& o) {
+    namespace fs = std::filesystem;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const fs::path save = o.save_dir.empty() ? fs::temp_directory_path() / ("ecocaptain-stats-" + std::to_string(stamp))
+                                             : fs::path(o.save_dir);
+    std::error_code ec;
+    fs::create_directories(save, ec);
+    if (ec) {
+        std::cerr << "frame stats: cannot make the save folder " << save << '\n';
+        return 1;
+    }
+    struct Tidy {
+        fs::path p;
+        bool mine;
+        ~Tidy() {
+            std::error_code e;
+            if (mine) fs::remove_all(p, e);
+        }
+    } tidy{save, o.save_dir.empty()};
+
+    std::ofstream out(o.frame_stats, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        std::cerr << "cannot write " << o.frame_stats << '\n';
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // measure the work, not the wait for the display
+    SdlPlatform::prefetch(title_sprites());
+    // Fullscreen on a 1920 x 1080 display draws the canvas 1:1, as the figures assume.
+    SdlPlatform plat(SdlPlatform::Mode::Window, save.string(), !o.windowed);
+    if (!plat.ok()) {
+        std::cerr << "cannot open the game window: " << plat.error() << '\n';
+        return 1;
+    }
+    plat.echo_log = false;
+    GameOptions g;
+    g.seed = o.seeded ? o.seed : 7;
+    g.seeded = true;
+    g.start_fullscreen = !o.windowed;
+    auto game = std::make_unique<oControl>(plat, g);
+    BotOptions bo;
+    bo.sightseeing = true;
+    bo.linger = FPS / 2;  // every menu gets some frames of its own
+    Bot bot(bo);
+
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    FrameStats st;
+    constexpr long long kCap = 2LL * 60 * 60 * FPS;
+    const long long frames = o.frames >= 0 ? o.frames : kCap;
+    const auto t_start = clock::now();
+    // Every frame of a place's first two seconds is drawn, where the loading hitches are; after
+    // that every third, so a slow machine gets through the campaign in minutes. A picture first
+    // needed on an undrawn frame is loaded on the next drawn one, so no hitch is missed.
+    std::string place = place_label(*game);
+    long long place_since = 0;
+    for (long long f = 0; f < frames && !bot.done(); ++f) {
+        plat.begin_input_frame();
+        if (!plat.poll_events(game.get())) break;
+        plat.set_frame(f);
+        bot.before_frame(*game, plat);
+        const bool draw = place_since < 2 * FPS || f % 3 == 0;
+        plat.set_render_enabled(draw);
+        const auto t0 = clock::now();
+        plat.begin_draw_frame();
+        game->frame();
+        if (draw) plat.present();
+        const auto t1 = clock::now();
+        plat.advance_logical_sounds();
+        plat.take_log();
+        const std::string now = place_label(*game);
+        if (now != place) {
+            place = now;
+            place_since = 0;
+        } else {
+            ++place_since;
+        }
+        if (!draw) continue;
+        st.add(place, ms(t0, t1), plat.texture_bytes(), resident_bytes());
+        if (plat.take_restart_request() || plat.end_requested()) break;
+        // The floor, sampled all through the run so both see the same machine load.
+        if (f % 16 == 0) {
+            plat.set_render_enabled(true);
+            const auto b0 = clock::now();
+            plat.begin_draw_frame();
+            plat.present();
+            st.add_bare(ms(b0, clock::now()));
+        }
+    }
+    const std::string table = st.table();
+    out << table;
+    std::cerr << table;
+    std::fprintf(stderr, "frame stats: %s in %.0f s, written to %s\n", bot.done() ? "campaign done" : "stopped early",
+                 ms(t_start, clock::now()) / 1000, o.frame_stats.c_str());
+    if (!bot.done() && o.frames < 0) {
+        std::cerr << "autoplay: not done, at " << bot.where(*game) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace eco
