@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -307,6 +309,71 @@ TEST(TutorialChecker, LobbyHandOnlyAtStepTwoWithAName) {
             EXPECT_LE(hands[0].x, 1728 + 24);
             EXPECT_EQ(hands[0].y, 972);
             EXPECT_DOUBLE_EQ(hands[0].xscale, 0.7);
+        }
+    }
+}
+
+// Where the hand picture's fingertip lies in the picture (assets/art/ui.py, HAND_TIP). The game
+// draws the hand at fixed points; the picture's origin decides where the fingertip lands.
+constexpr double kHandTipX = 30, kHandTipY = 48;
+
+namespace {
+
+bool inside(const DrawCall& target, double x, double y) {
+    const SpriteInfo& s = Catalog::global().sprite(target.sprite);
+    const double px = (x - target.x) / target.xscale + s.xorig;
+    const double py = (y - target.y) / target.yscale + s.yorig;
+    const Collision& k = s.collision;
+    if (k.shape == Collision::Shape::Circle) return std::hypot(px - k.cx, py - k.cy) <= k.r;
+    return px >= k.left && px <= k.right && py >= k.top && py <= k.bottom;
+}
+
+}  // namespace
+
+// In every place the guide points, the fingertip touches the thing he talks about, all along
+// the hand's swing.
+TEST(TutorialHand, FingertipTouchesWhatTheGuideTalksAbout) {
+    struct Use {
+        const char* what;
+        int target;
+    };
+    const Use uses[] = {
+        {"lobby: the globe that leads on", spr_btn_globe},
+        {"continent hint: the play sign", spr_play_overlay},
+        {"fire lesson: the fire", spr_fire},
+        {"coral lesson: the coral", spr_a3_corals_alive},
+    };
+    const SpriteInfo& hand = Catalog::global().sprite(spr_hand_point);
+    ASSERT_TRUE(hand.known);
+    for (std::size_t u = 0; u < std::size(uses); ++u) {
+        SCOPED_TRACE(uses[u].what);
+        Harness h;
+        oControl& c = h.c();
+        c.player_name = "ANA";
+        if (u == 0 || u == 1) {
+            c.tutorial_progress = c.tutorial_progress_last = 2;
+            c.screenA_to = u == 0 ? screen::lobby : screen::continent;
+            h.settle();
+            h.steps(FPS);  // the lobby's characters slide in first
+        } else {
+            c.screenA_to = screen::database;
+            h.settle();
+            c.tutorial_progress = c.tutorial_progress_last = u == 2 ? 5 : 13;
+            c.screenB = overlay::tutorial;
+            h.steps(FPS / 4 + 1);
+        }
+        h.platform->record = true;
+        for (int f = 0; f < FPS / 2; ++f) {  // one whole swing
+            h.step();
+            const auto hands = sprites_of(*h.platform, spr_hand_point);
+            const auto targets = sprites_of(*h.platform, uses[u].target);
+            ASSERT_EQ(hands.size(), 1u);
+            ASSERT_FALSE(targets.empty());
+            const DrawCall& d = hands[0];
+            const double tx = d.x + (kHandTipX - hand.xorig) * d.xscale;
+            const double ty = d.y + (kHandTipY - hand.yorig) * d.yscale;
+            // the one drawn last lies under the hand (the continent screen has its own play sign too)
+            EXPECT_TRUE(inside(targets.back(), tx, ty)) << "fingertip at " << tx << ", " << ty << " on frame " << f;
         }
     }
 }

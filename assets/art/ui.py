@@ -419,9 +419,17 @@ def tutorial_bg():
     return strip(w, h, [shadowed(body)])
 
 
+# The game draws the hand at fixed points beside what the guide talks about (the lobby's
+# globe, the continent card's play sign, the first fire and coral of the lessons), so the
+# fingertip sits well left of the origin; tests/test_tutorial.cpp checks every use.
+HAND_FRAME = (280, 220)
+HAND_TIP = (30, 48)        # fingertip in the picture
+HAND_ORIGIN = (262, 53)    # manifest xorig, yorig
+
+
 @pic
 def hand_point():
-    # fingertip at (16, 16); the hand comes from the lower right
+    # the hand comes from the lower right and points up-left
     sk, d = "#F6CFAE", kit.darker("#F6CFAE", 0.3)
     g = ""
     g += rrect(-16, 0, 32, 80, 16, sk, d, 4)                      # index finger
@@ -431,7 +439,8 @@ def hand_point():
     g += path("M-28 110 Q-52 90 -46 70 Q-30 66 -16 96", sk, d, 4)   # thumb
     g += rrect(-30, 130, 100, 40, 16, P["orange"], P["orange_dark"], 4)  # sleeve
     g += e_(-4, 16, 8, 10, "#FFFFFF", 'opacity="0.5"')
-    return strip(160, 160, [shadowed(group(g, "translate(16 16) rotate(-35) translate(0 0)"))])
+    w, h = HAND_FRAME
+    return strip(w, h, [shadowed(group(g, "translate(%g %g) rotate(-35)" % HAND_TIP))])
 
 
 def e_(cx, cy, rx, ry, fill, extra=""):
