@@ -1,9 +1,18 @@
 // The save file: round trip, partial and hostile files, atomic writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "campaign/save.h"
 #include "harness.h"
@@ -109,7 +118,7 @@ TEST(Save, KeysThatDoNotFitAreIgnoredAndNamed) {
         {"avatar out of range", R"({"play_avatar":99})", "play_avatar"},
         {"avatar negative", R"({"play_avatar":-1})", "play_avatar"},
         {"avatar fractional", R"({"play_avatar":1.5})", "play_avatar"},
-        {"list too short", R"({"stage_stat_asia":[2,2,2]})", "stage_stat_asia"},
+        {"list not a list", R"({"stage_stat_asia":2})", "stage_stat_asia"},
         {"list too long", R"({"star_prog_na":[0,0,0,0,0,0,0,0,0,0]})", "star_prog_na"},
         {"status out of range", R"({"stage_stat_sa":[3,0,0,0,0,0,0,0,0]})", "stage_stat_sa"},
         {"stars out of range", R"({"star_prog_asia":[4,0,0,0,0,0,0,0,0]})", "star_prog_asia"},
@@ -173,7 +182,7 @@ TEST(Save, HandEditedMultiLineFileStillLoads) {
 TEST(Save, UnwritableFolderIsReportedAndTheGameGoesOn) {
     Harness h;
     // a directory where the file should be makes every write fail
-    std::filesystem::create_directory(h.dir.path / "savedata.json.tmp");
+    std::filesystem::create_directory(h.dir.path / "savedata.json");
     game_save_json(h.c());
     EXPECT_EQ(h.c().saves_written, 0);
     bool reported = false;
@@ -212,4 +221,345 @@ TEST(Save, CleanUtf8) {
                           {"\xED\xA0\x80", false}, {"A\nB", false},     {"\x7F", false},     {"\xC2\x85", false},
                           {"日本", true},           {"\xF4\x90\x80\x80", false}};
     for (const Case& k : cases) EXPECT_EQ(is_clean_utf8(k.s), k.ok) << printable(k.s);
+}
+
+namespace {
+
+// A platform whose save area can be made to fail in ways a root test run cannot arrange on disk.
+struct FlakyPlatform : HeadlessPlatform {
+    using HeadlessPlatform::HeadlessPlatform;
+    bool deny_read = false, deny_aside = false;
+    ReadStatus file_read(const std::string& name, std::string& out, std::size_t max) override {
+        if (deny_read) return ReadStatus::Unreadable;
+        return HeadlessPlatform::file_read(name, out, max);
+    }
+    std::string file_set_aside(const std::string& name, bool move) override {
+        return deny_aside ? std::string() : HeadlessPlatform::file_set_aside(name, move);
+    }
+};
+
+bool notice_drawn(HeadlessPlatform& p, oControl& c) {
+    p.record = true;
+    p.begin_draw_frame();
+    c.frame();
+    p.record = false;
+    for (const DrawCall& d : p.calls())
+        if (d.type == DrawCall::Type::Text && d.text == c.save_notice) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Save, ListsAreTakenElementByElementAndOpenWhatTheyCompleted) {
+    struct Case {
+        const char* what;
+        std::string text;
+        StageList asia, na, stars_asia;
+    };
+    const StageList start{1, 0, 0, 0, 0, 0, 0, 0, 0}, zero{};
+    const Case cases[] = {
+        {"one bad entry at the end of a full continent", R"({"stage_stat_asia":[2,2,2,2,2,2,2,2,3]})",
+         {2, 2, 2, 2, 2, 2, 2, 2, 1}, zero, zero},
+        {"a string in the middle", R"({"stage_stat_asia":[2,"x",0,0,0,0,0,0,0]})", {2, 1, 0, 0, 0, 0, 0, 0, 0}, zero,
+         zero},
+        {"too short", R"({"stage_stat_asia":[2,2]})", {2, 2, 1, 0, 0, 0, 0, 0, 0}, zero, zero},
+        {"too long", R"({"stage_stat_asia":[2,1,0,0,0,0,0,0,0,2,2]})", {2, 1, 0, 0, 0, 0, 0, 0, 0}, zero, zero},
+        {"nothing open at all", R"({"stage_stat_asia":[0,0,0,0,0,0,0,0,0]})", start, zero, zero},
+        {"a finished continent opens the next", R"({"stage_stat_asia":[2,2,2,2,2,2,2,2,2]})",
+         {2, 2, 2, 2, 2, 2, 2, 2, 2}, {1, 0, 0, 0, 0, 0, 0, 0, 0}, zero},
+        {"completed with a locked successor", R"({"stage_stat_asia":[2,2,0,2,0,0,0,0,0]})",
+         {2, 2, 1, 2, 1, 0, 0, 0, 0}, zero, zero},
+        {"stars out of range", R"({"star_prog_asia":[3,9,1,-1,2.5,0,0,0,0]})", start, zero,
+         {3, 0, 1, 0, 0, 0, 0, 0, 0}},
+        {"a nested entry", R"({"stage_stat_asia":[2,[[[[[[[[[[1]]]]]]]]]],0,0,0,0,0,0,0]})",
+         {2, 1, 0, 0, 0, 0, 0, 0, 0}, zero, zero},
+    };
+    for (const Case& k : cases) {
+        Loaded l(k.text);
+        EXPECT_EQ(l.c->stage_status_asia, k.asia) << k.what;
+        EXPECT_EQ(l.c->stage_status_na, k.na) << k.what;
+        EXPECT_EQ(l.c->star_progress_asia, k.stars_asia) << k.what;
+        // Loading changed something: the original bytes are kept before any save replaces them.
+        ASSERT_TRUE(std::filesystem::exists(l.dir.path / "savedata.json.bad")) << k.what;
+        EXPECT_EQ(read_file(l.dir.path / "savedata.json.bad"), k.text) << k.what;
+        game_save_json(*l.c);
+        EXPECT_EQ(read_file(l.dir.path / "savedata.json.bad"), k.text) << k.what;
+        EXPECT_EQ(l.c->saves_written, 1) << k.what;
+    }
+}
+
+TEST(Save, AFileThatFitsIsNotCopied) {
+    Loaded l(R"({"play_name":"MIA","stage_stat_asia":[2,2,1,0,0,0,0,0,0],"star_prog_asia":[3,1,0,0,0,0,0,0,0]})");
+    EXPECT_EQ(l.c->player_name, "MIA");
+    EXPECT_FALSE(std::filesystem::exists(l.dir.path / "savedata.json.bad"));
+}
+
+TEST(Save, OneUnfitValueCostsOnlyItsKey) {
+    // Each text holds a good name and good progress beside one hostile value.
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    std::string deep_object;
+    for (int i = 0; i < 5000; ++i) deep_object += "{\"a\":";
+    deep_object += "1" + std::string(5000, '}');
+    struct Case {
+        const char* what;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"number too big", R"("audio_lvl_sfx":1e400)"},
+        {"number too small", R"("audio_lvl_music":-1e400)"},
+        {"huge integer", R"("play_avatar":)" + std::string(400, '9')},
+        {"tiny number", R"("audio_lvl_music":1e-400)"},
+        {"deep value of an unknown key", "\"x\":" + deep},
+        {"deep value of a known key", "\"star_prog_na\":" + deep},
+        {"deep object", "\"x\":" + deep_object},
+        {"deep with strings inside", "\"x\":[[[[[[[[[[\"]]\",\"[\"]]]]]]]]]]"},
+        {"lone surrogate", R"("tut_last_check":"\ud800")"},
+        {"bad escape", R"("fulls":"\q")"},
+        {"raw control byte", "\"play_avatar\":\"a\x01\""},
+        {"not UTF-8", "\"play_avatar\":\"\xff\xfe\""},
+        {"overlong UTF-8", "\"play_avatar\":\"\xc0\xaf\""},
+        {"not UTF-8 in a key", "\"\xff\":1"},
+    };
+    for (const Case& k : cases) {
+        const std::string text = R"({"play_name":"KIM","stage_stat_asia":[2,1,0,0,0,0,0,0,0],)" + k.value + "}";
+        Loaded l(text);
+        EXPECT_EQ(l.c->player_name, "KIM") << k.what;
+        EXPECT_EQ(l.c->stage_status_asia, (StageList{2, 1, 0, 0, 0, 0, 0, 0, 0})) << k.what;
+        EXPECT_EQ(l.c->audio_vol_sfx, 1) << k.what;
+        EXPECT_EQ(l.c->star_progress_na, StageList{}) << k.what;
+        EXPECT_TRUE(std::filesystem::exists(l.dir.path / "savedata.json")) << k.what;
+        EXPECT_FALSE(l.c->save_blocked) << k.what;
+    }
+}
+
+TEST(Save, DeeplyNestedFileStartsOnASmallStack) {
+    // The sanitizer build crashed here at 1 MB of stack when the record was written out whole.
+    TempDir dir;
+    Harness::write_save(dir, R"({"play_name":"DEEP","x":)" + std::string(20000, '[') + std::string(20000, ']') + "}");
+    const std::string cmd = "(ulimit -s 1024; SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                            std::string(ECO_GAME_BINARY) + " --headless --frames 10 --save-dir " + dir.str() +
+                            ") >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST(Save, BrokenFilesAreKeptInNumberedCopiesNeverOverwritten) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "savedata.json.bad");  // a folder holds the first name
+    const char* broken[] = {"first broken", "second broken", "{\"third\":"};
+    for (const char* t : broken) {
+        Harness::write_save(dir, t);
+        HeadlessPlatform p(dir.str());
+        p.echo_log = false;
+        oControl c(p, GameOptions{1, true, false, {}});
+        game_save_json(c);
+        EXPECT_EQ(c.saves_written, 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path / "savedata.json.bad"));
+    EXPECT_EQ(read_file(dir.path / "savedata.json.bad2"), "first broken");
+    EXPECT_EQ(read_file(dir.path / "savedata.json.bad3"), "second broken");
+    EXPECT_EQ(read_file(dir.path / "savedata.json.bad4"), "{\"third\":");
+}
+
+TEST(Save, WhatCannotBeReadOrKeptIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> setup;
+        bool deny_read, deny_aside;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d.path / "savedata.json").c_str(), 0644), 0); }, false,
+         false},
+        {"a folder", [](const TempDir& d) { std::filesystem::create_directory(d.path / "savedata.json"); }, false,
+         false},
+        {"no permission", [](const TempDir& d) { Harness::write_save(d, R"({"play_name":"OLD"})"); }, true, false},
+        {"broken and cannot be kept", [](const TempDir& d) { Harness::write_save(d, "broken"); }, false, true},
+        {"changed on loading and cannot be kept",
+         [](const TempDir& d) { Harness::write_save(d, R"({"stage_stat_asia":[0,0,0,0,0,0,0,0,0]})"); }, false,
+         true},
+    };
+    for (const Case& k : cases) {
+        TempDir dir;
+        k.setup(dir);
+        const auto before = std::filesystem::status(dir.path / "savedata.json").type();
+        const std::string bytes = before == std::filesystem::file_type::regular ? read_file(dir.path / "savedata.json") : "";
+        FlakyPlatform p(dir.str());
+        p.echo_log = false;
+        p.deny_read = k.deny_read;
+        p.deny_aside = k.deny_aside;
+        oControl c(p, GameOptions{1, true, false, {}});
+        EXPECT_EQ(c.stage_status_asia, (StageList{1, 0, 0, 0, 0, 0, 0, 0, 0})) << k.what;
+        EXPECT_TRUE(c.save_blocked) << k.what;
+        EXPECT_TRUE(notice_drawn(p, c)) << k.what << ": the player is told";
+        game_save_json(c);
+        c.stage_status_asia[1] = 1;
+        game_save_json(c);
+        EXPECT_EQ(c.saves_written, 0) << k.what;
+        EXPECT_EQ(std::filesystem::status(dir.path / "savedata.json").type(), before) << k.what;
+        if (!bytes.empty()) {
+            EXPECT_EQ(read_file(dir.path / "savedata.json"), bytes) << k.what;
+        }
+    }
+}
+
+TEST(Save, PermissionDeniedOnDiskIsUnreadable) {
+    TempDir dir;
+    Harness::write_save(dir, "{}");
+    std::filesystem::permissions(dir.path / "savedata.json", std::filesystem::perms::none);
+    std::string out;
+    const ReadStatus st = read_regular_file((dir.path / "savedata.json").string(), out, 100);
+    if (st == ReadStatus::Ok) GTEST_SKIP() << "running as a user who reads everything";
+    EXPECT_EQ(st, ReadStatus::Unreadable);
+}
+
+TEST(Save, ReaderNeverBlocksAndSaysWhatItFound) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.path / "folder");
+    std::ofstream(dir.path / "big") << std::string(101, 'x');
+    std::ofstream(dir.path / "fits") << std::string(100, 'x');
+    std::filesystem::create_symlink(dir.path / "fits", dir.path / "link");
+    struct Case {
+        const char* name;
+        ReadStatus st;
+    };
+    const Case cases[] = {{"pipe", ReadStatus::Unreadable}, {"folder", ReadStatus::Unreadable},
+                          {"missing", ReadStatus::Missing}, {"big", ReadStatus::TooBig},
+                          {"fits", ReadStatus::Ok},         {"link", ReadStatus::Ok}};
+    for (const Case& k : cases) {
+        std::string out;
+        EXPECT_EQ(read_regular_file((dir.path / k.name).string(), out, 100), k.st) << k.name;
+    }
+    EXPECT_EQ(read_regular_file((dir.path / "missing" / "x").string(), *std::make_unique<std::string>(), 100),
+              ReadStatus::Missing);
+    // the window's early look at the fullscreen choice goes through the same reader
+    EXPECT_FALSE(saved_fullscreen_in(R"({"fulls":false,"x":1e400})"));
+    EXPECT_TRUE(saved_fullscreen_in("not json"));
+}
+
+TEST(Save, AFailedSaveIsShownOnceAndTriedAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&)> break_it, mend_it;
+    };
+    const Case cases[] = {
+        {"a folder where the file goes",
+         [](Harness& h) {
+             std::filesystem::remove(h.dir.path / "savedata.json");
+             std::filesystem::create_directory(h.dir.path / "savedata.json");
+         },
+         [](Harness& h) { std::filesystem::remove(h.dir.path / "savedata.json"); }},
+        {"the save folder is a file",
+         [](Harness& h) {
+             std::filesystem::remove_all(h.dir.path);
+             std::ofstream(h.dir.path) << "x";
+         },
+         [](Harness& h) {
+             std::filesystem::remove(h.dir.path);
+             std::filesystem::create_directories(h.dir.path);
+         }},
+    };
+    for (const Case& k : cases) {
+        Harness h;
+        oControl& c = h.c();
+        EXPECT_FALSE(notice_drawn(*h.platform, c)) << k.what;
+        k.break_it(h);
+        game_save_json(c);
+        EXPECT_EQ(c.saves_written, 0) << k.what;
+        EXPECT_TRUE(notice_drawn(*h.platform, c)) << k.what;
+        h.steps(8 * FPS);
+        EXPECT_FALSE(notice_drawn(*h.platform, c)) << k.what << ": it goes away";
+        game_save_json(c);
+        EXPECT_FALSE(notice_drawn(*h.platform, c)) << k.what << ": once, not at every failing save";
+        k.mend_it(h);
+        game_save_json(c);
+        EXPECT_EQ(c.saves_written, 1) << k.what << ": the next save tries again";
+        EXPECT_FALSE(c.save_failing) << k.what;
+        k.break_it(h);
+        game_save_json(c);
+        EXPECT_TRUE(notice_drawn(*h.platform, c)) << k.what << ": a new failure after a good save is told again";
+        k.mend_it(h);
+    }
+}
+
+TEST(Save, TwoGamesOnOneFolderNeverBreakTheFile) {
+    TempDir dir;
+    const std::string a = std::string(R"({"play_name":")") + std::string(3000, 'A') + "\"}";
+    const std::string b = std::string(R"({"play_name":")") + std::string(5000, 'B') + "\"}";
+    pid_t kids[2];
+    for (int k = 0; k < 2; ++k) {
+        kids[k] = ::fork();
+        ASSERT_GE(kids[k], 0);
+        if (kids[k] == 0) {
+            HeadlessPlatform p(dir.str());
+            p.echo_log = false;
+            for (int i = 0; i < 150; ++i) p.file_write("savedata.json", k == 0 ? a : b);
+            ::_exit(0);
+        }
+    }
+    int seen = 0, bad = 0;
+    while (kids[0] > 0 || kids[1] > 0) {
+        std::string out;
+        if (read_regular_file((dir.path / "savedata.json").string(), out, 1 << 20) == ReadStatus::Ok) {
+            ++seen;
+            if (out != a && out != b) ++bad;
+        }
+        for (pid_t& k : kids)
+            if (k > 0 && ::waitpid(k, nullptr, WNOHANG) == k) k = -1;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(bad, 0) << "the file was seen half written or mixed";
+    const std::string last = read_file(dir.path / "savedata.json");
+    EXPECT_TRUE(last == a || last == b);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename(), "savedata.json") << "a temporary file was left behind";
+}
+
+TEST(Save, KilledAtAnyMomentOfASaveLeavesTheOldFileOrTheNew) {
+    // A child saves two whole records in turn as fast as it can and is killed at a random moment;
+    // rename is atomic, so the file is always one of them and what it leaves is cleaned up at the
+    // next start. 200 rounds take under a second.
+    TempDir dir;
+    const std::string a = R"({"play_name":"OLD","stage_stat_asia":[2,1,0,0,0,0,0,0,0]})";
+    const std::string b = R"({"play_name":"NEW","stage_stat_asia":[2,2,2,1,0,0,0,0,0]})";
+    {
+        HeadlessPlatform p(dir.str());
+        ASSERT_TRUE(p.file_write("savedata.json", a));
+    }
+    std::mt19937 rng(5);
+    int torn = 0;
+    for (int round = 0; round < 200; ++round) {
+        const pid_t kid = ::fork();
+        ASSERT_GE(kid, 0);
+        if (kid == 0) {
+            HeadlessPlatform p(dir.str());
+            for (long i = 0;; ++i) p.file_write("savedata.json", i % 2 ? a : b);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        ::kill(kid, SIGKILL);
+        ::waitpid(kid, nullptr, 0);
+        const std::string now = read_file(dir.path / "savedata.json");
+        if (now != a && now != b) ++torn;
+    }
+    EXPECT_EQ(torn, 0);
+    HeadlessPlatform next(dir.str());  // the next start removes what the killed writers left
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename(), "savedata.json");
+}
+
+TEST(Save, StaleTemporaryFilesAreRemovedAtStartOnly) {
+    TempDir dir;
+    auto touch = [&](const std::string& n) {
+        std::ofstream(dir.path / n) << "{";
+        return dir.path / n;
+    };
+    const auto dead = touch("savedata.json.tmp-999999999-0-1");  // above any process id
+    const auto live = touch("savedata.json.tmp-" + std::to_string(::getpid()) + "-0-1");
+    const auto old = touch("savedata.json.tmp-" + std::to_string(::getpid()) + "-1-1");
+    std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto other = touch("notes.txt");
+    HeadlessPlatform p(dir.str());
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "another running game may be writing it";
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }

@@ -29,6 +29,13 @@ struct CampaignState {
     StageList star_progress_na{};
     StageList star_progress_sa{};
 
+    // The save file. Blocked: the file on disk could not be read or kept aside, so it is never
+    // written over. Failing: the last write failed; the next save tries again.
+    bool save_blocked = false;
+    bool save_failing = false;
+    int save_notice_frames = 0;  // frames the "cannot save" notice stays on screen
+    std::string save_notice;
+
     // The lists themselves, not copies, so every write lands in the continent's own list.
     StageList& status_list(int c) { return c == 1 ? stage_status_na : (c == 2 ? stage_status_sa : stage_status_asia); }
     StageList& star_list(int c) { return c == 1 ? star_progress_na : (c == 2 ? star_progress_sa : star_progress_asia); }

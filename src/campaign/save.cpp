@@ -1,6 +1,8 @@
 #include "campaign/save.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/catalog.h"
 #include "core/control.h"
@@ -20,14 +22,213 @@ bool whole_in(const nlohmann::json& v, int lo, int hi, int& out) {
     return true;
 }
 
-bool stage_list(const nlohmann::json& v, int hi, StageList& out) {
-    if (!v.is_array() || v.size() != 9) return false;
-    StageList tmp{};
-    for (std::size_t i = 0; i < 9; ++i)
-        if (!whole_in(v[i], 0, hi, tmp[i])) return false;
-    out = tmp;
+// Element by element: what fits is kept, the start value goes where it does not.
+bool stage_list(const nlohmann::json& v, int hi, StageList& out, const char* key, std::vector<std::string>& unfit) {
+    if (!v.is_array()) return false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        int e = 0;
+        if (i < v.size() && whole_in(v[i], 0, hi, e)) {
+            out[i] = e;
+        } else {
+            unfit.push_back(std::string(key) + "[" + std::to_string(i) + "]");
+        }
+    }
+    if (v.size() > out.size()) unfit.push_back(std::string(key) + "[" + std::to_string(out.size()) + "...]");
     return true;
 }
+
+// The scrubber below works on the raw text, so one bad value never costs the whole file.
+bool hex4(std::string_view s, std::size_t i, std::uint32_t& out) {
+    if (i + 4 > s.size()) return false;
+    out = 0;
+    for (std::size_t k = i; k < i + 4; ++k) {
+        const char ch = s[k];
+        int d;
+        if (ch >= '0' && ch <= '9') d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+        else return false;
+        out = out * 16 + static_cast<std::uint32_t>(d);
+    }
+    return true;
+}
+
+// The inside of a JSON string as the parser would accept it: legal escapes, paired surrogates,
+// no raw control bytes, well-formed UTF-8.
+bool string_body_ok(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x20) return false;
+        if (b == '\\') {
+            if (i + 1 >= s.size()) return false;
+            const char e = s[i + 1];
+            if (e == 'u') {
+                std::uint32_t cp = 0;
+                if (!hex4(s, i + 2, cp)) return false;
+                i += 6;
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    std::uint32_t lo = 0;
+                    if (i + 1 >= s.size() || s[i] != '\\' || s[i + 1] != 'u' || !hex4(s, i + 2, lo) || lo < 0xDC00 ||
+                        lo > 0xDFFF)
+                        return false;
+                    i += 6;
+                }
+                continue;
+            }
+            if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return false;
+            i += 2;
+            continue;
+        }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int n;
+        std::uint32_t cp;
+        if ((b & 0xE0) == 0xC0) {
+            n = 2;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            n = 3;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            n = 4;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(n) > s.size()) return false;
+        for (int k = 1; k < n; ++k) {
+            const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cb & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cb & 0x3F);
+        }
+        static constexpr std::uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Index just past the closing quote of the string opening at i, or npos.
+std::size_t string_end(std::string_view s, std::size_t i) {
+    for (std::size_t j = i + 1; j < s.size(); ++j) {
+        if (s[j] == '\\') ++j;
+        else if (s[j] == '"') return j + 1;
+    }
+    return std::string_view::npos;
+}
+
+bool is_space(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
+
+// A JSON number token whose value a double can hold (underflow to zero is fine).
+bool number_fits(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && t[i] == '-') ++i;
+    const std::size_t int_start = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i == int_start || (t[int_start] == '0' && i - int_start > 1)) return true;  // not a number: the parser says so
+    if (i < t.size() && t[i] == '.') {
+        const std::size_t f = ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == f) return true;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        const std::size_t e = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == e) return true;
+    }
+    if (i != t.size()) return true;
+    const std::string z(t);
+    char* end = nullptr;
+    const double d = std::strtod(z.c_str(), &end);
+    return std::isfinite(d);
+}
+
+}  // namespace
+
+nlohmann::json parse_save_text(std::string_view s, bool& changed) {
+    std::string out;
+    out.reserve(s.size());
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char ch = s[i];
+        if (ch == '"') {
+            const std::size_t end = string_end(s, i);
+            if (end == std::string_view::npos) {
+                out.append(s.substr(i));  // unterminated: the parser rejects the file
+                break;
+            }
+            const std::string_view token = s.substr(i, end - i);
+            if (string_body_ok(token.substr(1, token.size() - 2))) {
+                out.append(token);
+            } else {
+                std::size_t k = end;
+                while (k < s.size() && is_space(s[k])) ++k;
+                const bool is_key = k < s.size() && s[k] == ':';
+                out.append(is_key ? "\"?\"" : "null");  // no key of ours is anything but plain letters
+                changed = true;
+            }
+            i = end;
+        } else if (ch == '[' || ch == '{') {
+            if (depth < SAVE_MAX_DEPTH) {
+                ++depth;
+                out.push_back(ch);
+                ++i;
+                continue;
+            }
+            // Too deep: skip the whole value, counting brackets outside strings.
+            int d = 0;
+            std::size_t j = i;
+            for (; j < s.size(); ++j) {
+                if (s[j] == '"') {
+                    const std::size_t e = string_end(s, j);
+                    if (e == std::string_view::npos) {
+                        j = s.size();
+                        break;
+                    }
+                    j = e - 1;
+                } else if (s[j] == '[' || s[j] == '{') {
+                    ++d;
+                } else if (s[j] == ']' || s[j] == '}') {
+                    if (--d == 0) break;
+                }
+            }
+            if (j >= s.size()) return nlohmann::json::value_t::discarded;  // never closed
+            out.append("null");
+            changed = true;
+            i = j + 1;
+        } else if (ch == ']' || ch == '}') {
+            if (depth > 0) --depth;
+            out.push_back(ch);
+            ++i;
+        } else if (ch == '-' || (ch >= '0' && ch <= '9')) {
+            std::size_t j = i;
+            while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '-' || s[j] == '+' ||
+                                    s[j] == '.' || s[j] == 'e' || s[j] == 'E'))
+                ++j;
+            const std::string_view token = s.substr(i, j - i);
+            if (number_fits(token)) {
+                out.append(token);
+            } else {
+                out.append("null");
+                changed = true;
+            }
+            i = j;
+        } else {
+            out.push_back(ch);
+            ++i;
+        }
+    }
+    return nlohmann::json::parse(out, nullptr, false);
+}
+
+namespace {
 
 bool volume(const nlohmann::json& v, double& out) {
     if (v.is_boolean()) {
@@ -100,12 +301,32 @@ nlohmann::json game_save_info(const oControl& c) {
     return j;
 }
 
+namespace {
+
+void show_save_notice(oControl& c, std::string text) {
+    c.save_notice = std::move(text);
+    c.save_notice_frames = 6 * FPS;
+}
+
+constexpr const char* kCannotSave = "Oops! Your game can't be saved right now.";
+constexpr const char* kCannotKeep = "We can't open your saved game. You can play, but we can't save today.";
+
+}  // namespace
+
 void game_save_json(oControl& c) {
+    if (c.save_blocked) {
+        c.log("not saving: the save file on disk is left as it is");
+        return;
+    }
     const std::string text = game_save_info(c).dump();
     if (!c.platform.file_write(SAVE_FILE, text)) {
         c.log("could not save the game to " + std::string(SAVE_FILE) + "; progress stays in memory");
+        // Once per run of failures; every later save tries again.
+        if (!c.save_failing) show_save_notice(c, kCannotSave);
+        c.save_failing = true;
         return;
     }
+    c.save_failing = false;
     ++c.saves_written;
     c.saves_log.emplace_back(SAVE_FILE);
     c.log("GAME HAS BEEN SAVED!\n" + text);
@@ -130,12 +351,15 @@ std::vector<std::string> game_load_info(oControl& c, const nlohmann::json& r) {
         const int frames = Catalog::global().sprite(spr_avatar_player).frames;
         return whole_in(v, 0, frames - 1, c.player_avatar);
     });
-    take("star_prog_asia", [&](const nlohmann::json& v) { return stage_list(v, 3, c.star_progress_asia); });
-    take("star_prog_na", [&](const nlohmann::json& v) { return stage_list(v, 3, c.star_progress_na); });
-    take("star_prog_sa", [&](const nlohmann::json& v) { return stage_list(v, 3, c.star_progress_sa); });
-    take("stage_stat_asia", [&](const nlohmann::json& v) { return stage_list(v, 2, c.stage_status_asia); });
-    take("stage_stat_na", [&](const nlohmann::json& v) { return stage_list(v, 2, c.stage_status_na); });
-    take("stage_stat_sa", [&](const nlohmann::json& v) { return stage_list(v, 2, c.stage_status_sa); });
+    auto list = [&](const char* key, int hi, StageList& out) {
+        take(key, [&](const nlohmann::json& v) { return stage_list(v, hi, out, key, ignored); });
+    };
+    list("star_prog_asia", 3, c.star_progress_asia);
+    list("star_prog_na", 3, c.star_progress_na);
+    list("star_prog_sa", 3, c.star_progress_sa);
+    list("stage_stat_asia", 2, c.stage_status_asia);
+    list("stage_stat_na", 2, c.stage_status_na);
+    list("stage_stat_sa", 2, c.stage_status_sa);
     take("audio_lvl_music", [&](const nlohmann::json& v) { return volume(v, c.audio_vol_music); });
     take("audio_lvl_sfx", [&](const nlohmann::json& v) { return volume(v, c.audio_vol_sfx); });
     take("fulls", [&](const nlohmann::json& v) {
@@ -147,30 +371,110 @@ std::vector<std::string> game_load_info(oControl& c, const nlohmann::json& r) {
     return ignored;
 }
 
+bool open_what_progress_opened(oControl& c) {
+    bool changed = false;
+    auto open = [&](int& entry) {
+        if (entry == 0) {
+            entry = 1;
+            changed = true;
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        StageList& l = c.status_list(k);
+        for (std::size_t i = 0; i + 1 < l.size(); ++i)
+            if (l[i] == 2) open(l[i + 1]);
+        if (k < 2 && l[8] == 2) open(c.status_list(k + 1)[0]);
+    }
+    open(c.stage_status_asia[0]);
+    return changed;
+}
+
 void game_load_json(oControl& c) {
-    if (!c.platform.file_exists(SAVE_FILE)) return;
     std::string text;
-    const bool read = c.platform.file_read(SAVE_FILE, text, SAVE_MAX_BYTES);
-    const std::string line = read ? text.substr(0, text.find('\n')) : std::string();
-    if (read) c.log("string from text: " + printable(line));
-    nlohmann::json record = read ? nlohmann::json::parse(line, nullptr, false) : nlohmann::json();
-    // A file someone pretty-printed by hand is still the player's progress.
-    if (read && record.is_discarded()) record = nlohmann::json::parse(text, nullptr, false);
-    if (!read || record.is_discarded() || !record.is_object()) {
-        // Keep the broken file for a person to look at instead of overwriting it at the next save.
-        const std::string aside = std::string(SAVE_FILE) + ".bad";
-        const bool kept = c.platform.file_rename(SAVE_FILE, aside);
-        c.log(std::string("save file unreadable (") + (read ? "not a JSON object" : "too big or unreadable") +
-              "); starting fresh" + (kept ? ", kept as " + aside : ""));
+    const ReadStatus st = c.platform.file_read(SAVE_FILE, text, SAVE_MAX_BYTES);
+    if (st == ReadStatus::Missing) return;
+    if (st == ReadStatus::Unreadable) {
+        // Perhaps only this session cannot read it: the progress in it is not ours to throw away.
+        c.save_blocked = true;
+        c.log("save file cannot be read; left as it is, and nothing is saved this time");
+        show_save_notice(c, kCannotKeep);
         return;
     }
-    c.log("json string: " + printable(record.dump(), 2048));
+    nlohmann::json record;
+    bool changed = false;
+    if (st == ReadStatus::Ok) {
+        const std::string line = text.substr(0, text.find('\n'));
+        c.log("string from text: " + printable(line));
+        record = parse_save_text(line, changed);
+        // A file someone pretty-printed by hand is still the player's progress.
+        if (record.is_discarded()) {
+            changed = false;
+            record = parse_save_text(text, changed);
+        }
+    }
+    if (st != ReadStatus::Ok || record.is_discarded() || !record.is_object()) {
+        // Keep the broken file for a person to look at instead of overwriting it at the next save.
+        const std::string aside = c.platform.file_set_aside(SAVE_FILE, true);
+        const char* why = st == ReadStatus::TooBig ? "too big" : "not a JSON object";
+        if (aside.empty()) {
+            c.save_blocked = true;
+            c.log(std::string("save file broken (") + why + ") and it cannot be kept aside; starting fresh, saving nothing");
+            show_save_notice(c, kCannotKeep);
+        } else {
+            c.log(std::string("save file broken (") + why + "); starting fresh, kept as " + aside);
+        }
+        return;
+    }
     const auto ignored = game_load_info(c, record);
+    const bool opened = open_what_progress_opened(c);
+    // Only what was taken is written out: the record itself may be anything.
+    c.log("json string: " + game_save_info(c).dump());
     if (!ignored.empty()) {
         std::string names;
         for (const auto& k : ignored) names += (names.empty() ? "" : ", ") + k;
-        c.log("save file: ignored keys with unfitting values: " + names);
+        c.log("save file: ignored values that do not fit: " + printable(names));
     }
+    if (opened) c.log("save file: missions opened that the progress had opened");
+    if (changed) c.log("save file: values nested too deep, out of range or not clean text were dropped");
+    if (changed || opened || !ignored.empty()) {
+        // The next save rewrites what loading changed: keep the original bytes first.
+        const std::string aside = c.platform.file_set_aside(SAVE_FILE, false);
+        if (aside.empty()) {
+            c.save_blocked = true;
+            c.log("save file changed on loading and cannot be kept aside; saving nothing");
+            show_save_notice(c, kCannotKeep);
+        } else {
+            c.log("save file: the original is kept as " + aside);
+        }
+    }
+}
+
+bool saved_fullscreen_in(std::string_view text) {
+    bool changed = false;
+    auto j = parse_save_text(text.substr(0, text.find('\n')), changed);
+    if (j.is_discarded()) j = parse_save_text(text, changed);
+    if (j.is_object() && j.contains("fulls") && j["fulls"].is_boolean()) return j["fulls"].get<bool>();
+    return true;
+}
+
+void draw_save_notice(oControl& c) {
+    if (c.save_notice_frames <= 0) return;
+    --c.save_notice_frames;
+    // A quiet card at the foot of the screen, below where buttons sit; it fades out on its own.
+    const double a = std::min(1.0, c.save_notice_frames / (0.5 * FPS));
+    c.gfx.draw_set_text(4, 1, 1, c_white);
+    const double w = std::min(1840.0, c.gfx.string_width(c.save_notice) + 80);
+    constexpr double kY = 1032, kH = 76;
+    c.gfx.set_alpha(0.9 * a);
+    c.gfx.set_colour(rgb(0x0E4D64));
+    c.gfx.roundrect(960 - w / 2, kY - kH / 2, 960 + w / 2, kY + kH / 2, 30);
+    c.gfx.set_alpha(a);
+    c.gfx.set_colour(rgb(0x8FD3E0));
+    c.gfx.roundrect(960 - w / 2, kY - kH / 2, 960 + w / 2, kY + kH / 2, 30, true);
+    c.gfx.set_colour(c_white);
+    c.gfx.text(960, kY, c.save_notice);
+    c.gfx.draw_set_text();
+    c.gfx.set_alpha(1);
 }
 
 void game_delete_file(oControl& c, const std::string& name) {

@@ -9,11 +9,27 @@ class oControl;
 inline constexpr const char* SAVE_FILE = "savedata.json";
 inline constexpr std::size_t SAVE_MAX_BYTES = 64 * 1024;  // a real save is well under 1 KiB
 
+// Deeper values than this are dropped while reading: a real save is two levels deep.
+inline constexpr int SAVE_MAX_DEPTH = 8;
+
 nlohmann::json game_save_info(const oControl& c);
 void game_save_json(oControl& c);
-// Takes every key whose value fits; returns the names of keys that were present but ignored.
+// Takes every key whose value fits, and every fitting element of a list (the start value goes
+// where one does not); returns the keys, or list entries, that were present but not taken.
 std::vector<std::string> game_load_info(oControl& c, const nlohmann::json& record);
+// Loaded lists can disagree with how missions open: a completed mission opens the next one, and
+// Asia's first mission is always open. Returns whether anything had to change.
+bool open_what_progress_opened(oControl& c);
 void game_load_json(oControl& c);
+// Reads save text into a record without ever failing on a single value: values nested deeper
+// than SAVE_MAX_DEPTH, numbers out of range and strings that are not clean text become null.
+// Discarded when the text is not JSON at all. Sets changed when anything was replaced.
+nlohmann::json parse_save_text(std::string_view text, bool& changed);
+// The fullscreen choice in save text, true where it says nothing clear (the window opens before
+// the game exists, so it peeks).
+bool saved_fullscreen_in(std::string_view text);
+// The save notice, drawn over everything while it lasts; never takes input.
+void draw_save_notice(oControl& c);
 void game_delete_file(oControl& c, const std::string& name = SAVE_FILE);
 
 // Printable form of outside text for a diagnostic line.

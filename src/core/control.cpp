@@ -133,6 +133,7 @@ void oControl::draw_phase() {
     step_scrolling(*this);
     fade_step();
     if (loading != 0) platform.draw_rect(0, 0, CANVAS_W, CANVAS_H, c_black, static_cast<double>(loading) / fadeMax, false);
+    draw_save_notice(*this);
     gfx.screen_blackbar(CANVAS_W, CANVAS_H);
     gfx.draw_set_text();
     gfx.set_alpha(1);

@@ -11,6 +11,14 @@ namespace eco {
 
 enum class Os { Linux, Windows, MacOs, Android, Ios, Web };
 
+// What reading a file of the save area found.
+enum class ReadStatus {
+    Ok,
+    Missing,     // nothing of that name
+    Unreadable,  // there, but not a regular file or not ours to read: leave it alone
+    TooBig,
+};
+
 enum class Key : int { Enter, Backspace, Escape, Home, Delete, F1, F12, Left, Right, Up, Down, Count };
 
 // What the pointer and keyboard did since the previous frame.
@@ -87,12 +95,16 @@ public:
 
     // --- the save area ---
     virtual bool file_exists(const std::string& name) = 0;
-    // Reads a whole file of at most max_bytes; false if missing, unreadable or too big.
-    virtual bool file_read(const std::string& name, std::string& out, std::size_t max_bytes) = 0;
+    // Reads a whole regular file of at most max_bytes, never blocking on a pipe or device.
+    virtual ReadStatus file_read(const std::string& name, std::string& out, std::size_t max_bytes) = 0;
     // Replaces the file atomically: a crash mid-write leaves the old file or the new one.
     virtual bool file_write(const std::string& name, std::string_view data) = 0;
     virtual bool file_delete(const std::string& name) = 0;
     virtual bool file_rename(const std::string& from, const std::string& to) = 0;
+    // Keeps the file's present bytes under a new numbered name (name.bad, name.bad2, ...) that
+    // held nothing before; with move, the original name is freed. Returns the new name, or ""
+    // when nothing could be kept.
+    virtual std::string file_set_aside(const std::string& name, bool move) = 0;
 };
 
 }  // namespace eco

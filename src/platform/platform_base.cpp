@@ -5,10 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <cstring>
+#include <cstdlib>
 #include <iostream>
 #include <utility>
 
+#include <atomic>
+#include <cerrno>
+#include <random>
+
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/utf8.h"
@@ -31,6 +38,7 @@ bool plain_name(const std::string& n) {
 PlatformBase::PlatformBase(std::string save_dir) : save_dir_(std::move(save_dir)), start_ms_(now_ms()) {
     std::error_code ec;
     if (!save_dir_.empty()) fs::create_directories(save_dir_, ec);
+    remove_stale_temps(save_dir_.empty() ? "." : save_dir_);
 }
 
 void PlatformBase::begin_input_frame() {
@@ -74,17 +82,124 @@ bool PlatformBase::file_exists(const std::string& name) {
     return plain_name(name) && fs::is_regular_file(path(name), ec);
 }
 
-bool PlatformBase::file_read(const std::string& name, std::string& out, std::size_t max_bytes) {
-    if (!plain_name(name)) return false;
-    std::error_code ec;
-    const auto size = fs::file_size(path(name), ec);
-    if (ec || size > max_bytes) return false;
-    std::ifstream in(path(name), std::ios::binary);
-    if (!in) return false;
-    out.assign(static_cast<std::size_t>(size), '\0');
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    out.resize(static_cast<std::size_t>(in.gcount()));
+ReadStatus read_regular_file(const std::string& p, std::string& out, std::size_t max_bytes) {
+    // Non-blocking, so a pipe of that name cannot stall the start; checked on the open file itself.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+        ::close(fd);
+        return ReadStatus::TooBig;
+    }
+    out.clear();
+    char buf[16384];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > max_bytes) {  // grew while we read
+            ::close(fd);
+            return ReadStatus::TooBig;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+ReadStatus PlatformBase::file_read(const std::string& name, std::string& out, std::size_t max_bytes) {
+    if (!plain_name(name)) return ReadStatus::Unreadable;
+    return read_regular_file(path(name), out, max_bytes);
+}
+
+namespace {
+
+constexpr const char* kTempMark = ".tmp-";
+
+// name.tmp-PID-N-R: unique per write, so two games on one folder never share a half-written file.
+std::string temp_name(const std::string& final_path) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    return final_path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(salt);
+}
+
+bool write_all(int fd, std::string_view data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
     return true;
+}
+
+void sync_dir(const std::string& dir) {
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// A new file holding a copy of src, created only if nothing has the name yet.
+// Returns 0, or the errno that stopped it.
+int copy_to_new(const std::string& src, const std::string& dst) {
+    const int in = ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    char buf[16384];
+    bool ok = true;
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = write_all(out, std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    ok = ok && ::fsync(out) == 0;
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    if (!ok) {
+        ::unlink(dst.c_str());
+        return EIO;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void remove_stale_temps(const std::string& dir) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        const auto mark = n.find(kTempMark);
+        if (mark == std::string::npos) continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2)) continue;
+        // The writer's process is gone, or the file is far older than any write takes.
+        const long pid = std::strtol(n.c_str() + mark + std::strlen(kTempMark), nullptr, 10);
+        const bool writer_gone = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        const auto age = now - it->last_write_time(e2);
+        if (writer_gone || (!e2 && age > std::chrono::minutes(10))) fs::remove(it->path(), e2);
+    }
 }
 
 bool PlatformBase::file_write(const std::string& name, std::string_view data) {
@@ -92,20 +207,16 @@ bool PlatformBase::file_write(const std::string& name, std::string_view data) {
     std::error_code ec;
     fs::create_directories(save_dir_, ec);
     const std::string final_path = path(name);
-    const std::string tmp = final_path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+        tmp = temp_name(final_path);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    const bool synced = ::fsync(fd) == 0;
+    if (fd < 0) return false;
+    const bool written = write_all(fd, data);
+    const bool synced = written && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !synced) {
         ::unlink(tmp.c_str());
         return false;
@@ -115,12 +226,28 @@ bool PlatformBase::file_write(const std::string& name, std::string_view data) {
         return false;
     }
     // Make the rename itself durable.
-    const int dfd = ::open(save_dir_.empty() ? "." : save_dir_.c_str(), O_RDONLY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    sync_dir(save_dir_);
     return true;
+}
+
+std::string PlatformBase::file_set_aside(const std::string& name, bool move) {
+    if (!plain_name(name)) return "";
+    const std::string src = path(name);
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+        const std::string dst = path(aside);
+        // A hard link keeps the bytes: saves replace the file by rename, never write into it.
+        int err = ::link(src.c_str(), dst.c_str()) == 0 ? 0 : errno;
+        if (err != 0 && err != EEXIST) err = copy_to_new(src, dst);
+        if (err == EEXIST) continue;  // never overwrite an earlier copy, nor a folder of that name
+        if (err != 0) return "";
+        if (move && ::unlink(src.c_str()) != 0) {
+            // The copy is safe; the original stays and the next save replaces it.
+        }
+        sync_dir(save_dir_);
+        return aside;
+    }
+    return "";
 }
 
 bool PlatformBase::file_delete(const std::string& name) {

@@ -43,10 +43,11 @@ public:
     Os os() const override;
 
     bool file_exists(const std::string& name) override;
-    bool file_read(const std::string& name, std::string& out, std::size_t max_bytes) override;
+    ReadStatus file_read(const std::string& name, std::string& out, std::size_t max_bytes) override;
     bool file_write(const std::string& name, std::string_view data) override;
     bool file_delete(const std::string& name) override;
     bool file_rename(const std::string& from, const std::string& to) override;
+    std::string file_set_aside(const std::string& name, bool move) override;
     const std::string& save_dir() const { return save_dir_; }
 
     // logical sounds
@@ -91,6 +92,12 @@ private:
     std::string save_dir_;
     double start_ms_ = 0;
 };
+
+// Reads a regular file of at most max_bytes without blocking: a pipe, a device or a folder of
+// that name is Unreadable. Used before a platform exists, too.
+ReadStatus read_regular_file(const std::string& path, std::string& out, std::size_t max_bytes);
+// Removes temporary save files that a crashed or killed game left in dir.
+void remove_stale_temps(const std::string& dir);
 
 // Frames that a WAV file lasts at the game's frame rate (0 if unreadable).
 long long wav_length_frames(const std::string& path);

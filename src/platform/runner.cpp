@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "campaign/save.h"
 #include "core/branches.h"
 #include "core/catalog.h"
 #include "core/control.h"
@@ -50,14 +51,10 @@ std::string default_save_dir() {
 
 // The window opens in the mode the save file asks for; the game applies the same choice later.
 bool saved_fullscreen_choice(const std::string& dir) {
-    std::ifstream in(std::filesystem::path(dir) / "savedata.json", std::ios::binary);
-    if (!in) return true;
-    std::string text(4096, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_object() && j.contains("fulls") && j["fulls"].is_boolean()) return j["fulls"].get<bool>();
-    return true;
+    std::string text;
+    if (read_regular_file((std::filesystem::path(dir) / SAVE_FILE).string(), text, SAVE_MAX_BYTES) != ReadStatus::Ok)
+        return true;
+    return saved_fullscreen_in(text);
 }
 
 // A fresh save folder for the bot's games, removed when the run ends.
