@@ -9,6 +9,7 @@
 #include "core/button.h"
 #include "core/catalog.h"
 #include "core/control.h"
+#include "dev/devmode.h"
 #include "dev/script_input.h"
 #include "platform/headless_platform.h"
 
@@ -52,6 +53,7 @@ struct Harness {
         o.seed = seed;
         o.seeded = true;
         o.devmode = devmode;
+        o.dev = &dev_hooks();
         game = std::make_unique<oControl>(*platform, o);
     }
     oControl& c() { return *game; }

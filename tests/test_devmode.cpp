@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "dev/debug_text.h"
+#include "core/debug_text.h"
 #include "dev/devmode.h"
 #include "harness.h"
 #include "missions/fire.h"
@@ -237,6 +237,7 @@ TEST(DevScreenshot, WindowsBuildsNumberShotsInOneFolder) {
     GameOptions o;
     o.seeded = true;
     o.devmode = true;
+    o.dev = &dev_hooks();
     oControl c(p, o);
     for (int i = 0; i < 2; ++i) {
         p.mutable_input().key_pressed[static_cast<std::size_t>(Key::F12)] = true;
@@ -264,6 +265,7 @@ TEST(DevScreenshot, FailsQuietlyElsewhereOrWithoutAHomeFolder) {
     p.echo_log = false;
     GameOptions o;
     o.devmode = true;
+    o.dev = &dev_hooks();
     oControl c(p, o);
     EXPECT_FALSE(take_screenshot(c));
     EXPECT_TRUE(p.shots.empty());
@@ -348,6 +350,7 @@ TEST(DevRestart, RealRendererKeepsItsTextureCountAcrossRestarts) {
     GameOptions o;
     o.seeded = true;
     o.devmode = true;
+    o.dev = &dev_hooks();
     auto game = std::make_unique<oControl>(p, o);
     long long f = 0;
     auto frame = [&] {

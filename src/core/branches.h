@@ -37,11 +37,8 @@ void init_scrolling(oControl&);
 void init_typing(oControl&);
 
 // per-frame services
-void keycontrols(oControl&);
 void tutorial_checker(oControl&);
 void step_scrolling(oControl&);
-void draw_debug(oControl&);
-void dev_frame_end(oControl&);  // after the whole picture is drawn (developer screenshot)
 void keyboard_notification(oControl&, double height);
 
 }  // namespace eco

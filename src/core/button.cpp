@@ -4,7 +4,7 @@
 
 #include "core/control.h"
 #include "core/helpers.h"
-#include "dev/debug_text.h"
+#include "core/debug_text.h"
 
 namespace eco {
 

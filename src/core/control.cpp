@@ -47,7 +47,7 @@ void oControl::frame() {
 }
 
 void oControl::update_phase() {
-    keycontrols(*this);
+    if (options.dev && options.dev->keys) options.dev->keys(*this);
     world.each<oButton>([&](oButton& b) { b.update(*this); });
     world.each_of(Kind::oGame, [&](Instance& g) { g.update(*this); });
     // the kinds that step themselves
@@ -137,8 +137,10 @@ void oControl::draw_phase() {
     gfx.screen_blackbar(CANVAS_W, CANVAS_H);
     gfx.draw_set_text();
     gfx.set_alpha(1);
-    if (debug) draw_debug(*this);
-    dev_frame_end(*this);
+    if (options.dev) {
+        if (debug && options.dev->draw) options.dev->draw(*this);
+        if (options.dev->frame_end) options.dev->frame_end(*this);
+    }
 }
 
 void oControl::system_event_keyboard(double height) { keyboard_notification(*this, height); }

@@ -11,7 +11,7 @@
 #include "core/frame_state.h"
 #include "core/instance.h"
 #include "core/rng.h"
-#include "dev/dev_state.h"
+#include "core/dev_state.h"
 #include "missions/mission_state.h"
 #include "platform/platform.h"
 #include "screens/menu_state.h"
@@ -19,11 +19,21 @@
 
 namespace eco {
 
+class oControl;
+
+// The developer tools live outside the game; a host that wants them plugs them in here.
+struct DevHooks {
+    void (*keys)(oControl&) = nullptr;       // head of the update phase
+    void (*draw)(oControl&) = nullptr;       // the debug panels, over the finished picture
+    void (*frame_end)(oControl&) = nullptr;  // after the whole picture (developer screenshot)
+};
+
 struct GameOptions {
     std::uint64_t seed = 0;
     bool seeded = false;  // false: seed from the clock, so every run plays differently
     bool devmode = false;
     std::optional<bool> start_fullscreen;  // --windowed / --fullscreen
+    const DevHooks* dev = nullptr;
 };
 
 class oControl : public FrameState,

@@ -7,8 +7,8 @@
 #include "core/branches.h"
 #include "core/button.h"
 #include "core/control.h"
+#include "core/debug_text.h"
 #include "core/utf8.h"
-#include "dev/debug_text.h"
 #include "dev/devmode.h"
 
 namespace eco {
@@ -21,19 +21,7 @@ constexpr double kEntityScale = 0.6;
 constexpr double kPad = 8;
 constexpr Color kTapTargetColour = rgb(0x800080);
 
-// to_chars rather than printf: the panels format about a hundred numbers a frame
-void num(std::string& out, double v) {
-    if (!std::isfinite(v)) {
-        out += std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
-        return;
-    }
-    char b[64];
-    std::to_chars_result r{};
-    if (v == std::floor(v) && std::fabs(v) < 1e15) r = std::to_chars(b, b + sizeof b, static_cast<long long>(v));
-    else r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 2);
-    if (r.ec == std::errc()) out.append(b, r.ptr);
-    else out += "?";
-}
+void num(std::string& out, double v) { debug_num(out, v); }
 
 // "name value  name value ..." on one line.
 struct Line {
@@ -284,31 +272,6 @@ void panel_size(oControl& c, const std::string& s, double& w, double& h, bool re
 }
 
 }  // namespace
-
-void debug_num(std::string& out, double v) { num(out, v); }
-
-void debug_line(std::string& out, std::string_view name, double v) {
-    out += name;
-    out += ' ';
-    num(out, v);
-    out += '\n';
-}
-
-void debug_line(std::string& out, std::string_view name, double a, double b) {
-    out += name;
-    out += ' ';
-    num(out, a);
-    out += ", ";
-    num(out, b);
-    out += '\n';
-}
-
-void debug_line(std::string& out, std::string_view name, std::string_view v) {
-    out += name;
-    out += ' ';
-    out += v;
-    out += '\n';
-}
 
 void draw_debug(oControl& c) {
     if (!c.devmode) return;

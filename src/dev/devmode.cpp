@@ -64,6 +64,11 @@ void keycontrols(oControl& c) {
     }
 }
 
+const DevHooks& dev_hooks() {
+    static const DevHooks hooks{keycontrols, draw_debug, dev_frame_end};
+    return hooks;
+}
+
 void dev_frame_end(oControl& c) {
     if (!c.screenshot_pending) return;
     c.screenshot_pending = false;

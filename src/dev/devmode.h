@@ -6,6 +6,13 @@
 namespace eco {
 
 class oControl;
+struct DevHooks;
+
+// The developer keys, the debug panels and the screenshot, as the game's hooks.
+const DevHooks& dev_hooks();
+void keycontrols(oControl&);
+void draw_debug(oControl&);
+void dev_frame_end(oControl&);  // after the whole picture is drawn (developer screenshot)
 
 inline constexpr const char* GAME_DISPLAY_NAME = "Eco Captain";
 inline constexpr const char* GAME_PROJECT_NAME = "EcoCaptain";

@@ -6,7 +6,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
-#include "dev/debug_text.h"
+#include "core/debug_text.h"
 #include "missions/mission.h"
 
 namespace eco {

@@ -18,6 +18,7 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "dev/bot.h"
+#include "dev/devmode.h"
 #include "dev/dump.h"
 #include "dev/tour.h"
 #include "dev/script_input.h"
@@ -106,6 +107,7 @@ GameOptions game_options(const RunOptions& o) {
     g.seed = o.seed;
     g.seeded = o.seeded;
     g.devmode = ECO_DEVMODE != 0;
+    g.dev = &dev_hooks();
     if (o.windowed) g.start_fullscreen = false;
     if (o.fullscreen) g.start_fullscreen = true;
     return g;
