@@ -55,7 +55,7 @@ set(ECO_FONT_ARGS
     --font ${ECO_FONT_DOSIS_XB} 54
     --font ${ECO_FONT_DOSIS_XB} 72
     --font ${ECO_FONT_DOSIS_XB} 60
-    --font ${ECO_FONT_LATO_B} 44
+    --font ${ECO_FONT_LATO_B} 52
     --font ${ECO_FONT_LATO_B} 32
     --font ${ECO_FONT_DOSIS_B} 64)
 
