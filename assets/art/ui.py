@@ -33,7 +33,8 @@ def btn_back():
 
 @pic
 def btn_back_large():
-    return round_btn(200, lambda x, y, s: kit.icon_arrow(x, y, s, -1))
+    # the name screen's back button, the same size as the tick button opposite it
+    return round_btn(180, lambda x, y, s: kit.icon_arrow(x, y, s, -1))
 
 
 @pic

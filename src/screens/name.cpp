@@ -23,12 +23,20 @@ void stop_typing(oControl& c) {
     c.platform.virtual_keyboard_hide();
 }
 
-// Name and caret: the name stays centred on its own width, the caret hangs at its end.
+// Name and caret: the name stays centred on its own width, the caret hangs at its end. The
+// caret is a thin orange bar set a little apart, so "ROBIN" never reads "ROBINI".
+constexpr double kCaretGap = 12, kCaretW = 7, kCaretH = 64;
+
 void draw_name(oControl& c, double y, bool caret) {
     const double w = c.gfx.string_width(c.player_name);
     const double left = kFieldX - w / 2;
     c.gfx.text(left, y, c.player_name);
-    if (caret) c.gfx.text(left + w, y, "|");
+    if (!caret) return;
+    const Color text = c.gfx.colour();
+    c.gfx.set_colour(c_orange);
+    const double x = left + w + (c.player_name.empty() ? 0 : kCaretGap);
+    c.gfx.roundrect(x, y - kCaretH / 2, x + kCaretW, y + kCaretH / 2, kCaretW / 2);
+    c.gfx.set_colour(text);
 }
 
 // What the field keeps of the typed text; only looked at when the text changed.
