@@ -161,7 +161,9 @@ def figure(c, w=380, h=600):
     o += rrect(cx - 110, 420, 220, 22, 8, "#3A2A20", "#1E1510", 3)   # belt
     o += rrect(cx - 16, 418, 32, 26, 5, P["orange_light"], P["orange_dark"], 3)
     o += group(head(c), "translate(%g 160) scale(0.95)" % cx)
-    return shadowed(o)
+    # a little smaller than the frame, feet kept on the bottom edge: in the lobby the hat then
+    # stays clear of the guide's greeting box above it
+    return shadowed(group(o, "translate(%g %g) scale(0.85) translate(%g %g)" % (cx, h, -cx, -h)))
 
 
 # ---------------------------------------------------------------- TOVAKI

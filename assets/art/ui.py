@@ -371,6 +371,13 @@ def bg_lobby():
         b += path("M%g 820 L%g 1080" % (x0, x1), "none", P["sand_dark"], 4)
     for y in (880, 960, 1050):
         b += path("M0 %g H1920" % y, "none", P["sand_dark"], 2, 'opacity="0.5"')
+    # The guide hovers beside the greeting box the game draws at (1228.8, 378), scale 0.8, with
+    # a tail pointing at him, so the child sees who speaks. He stays inside the area the
+    # introduction's own box covers when this picture is shown behind it, so he never appears twice.
+    gx, gy, gs = 705, 342, 0.6
+    b += group(chars.zevuv(), "translate(%g %g) scale(%g)" % (gx - 130 * gs, gy, gs))
+    tail = "M802 404 L770 446 L802 468 Z"
+    b += path(tail, P["ocean_deep"], kit.darker(P["ocean_deep"], 0.3), 6)
     # a coil of rope and a crate as props, out of the buttons' way
     b += rrect(1130, 740, 150, 110, 10, "url(#gWood)")
     b += path("M1130 795 H1280 M1205 740 V850", "none", P["wood_dark"], 6)

@@ -425,6 +425,8 @@ void Bot::decide_overlay(const oControl& c) {
 }
 
 void Bot::decide_screen(const oControl& c) {
+    // The avatar row glides to the chosen captain on entry; look at it, and press, once it rests.
+    if (c.screenA == screen::avatar && std::fabs(c.scroll_xy[0] - c.scroll_xy_to[0]) > 0.5) return;
     if (!screen_announced_ && screen_since_ >= 20) {
         screen_announced_ = true;
         if (c.screenA != screen::mission) {
