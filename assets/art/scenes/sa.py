@@ -367,17 +367,22 @@ def rainforest(defs):
     return "".join(o)
 
 
-def worried_eyes(cx, cy, sp, r=9):
-    """Big round eyes with brows tilted up in the middle: the animal is scared."""
+def happy_eyes(cx, cy, sp, r=9):
+    """Big round eyes with a shine and gently raised brows: the animal trusts the captain."""
     o = ""
     for sx in (-1, 1):
         x = cx + sx * sp
-        o += circle(x, cy, r + 4, C["white"]) + circle(x + 1, cy + 1, r, C["ink"]) + circle(x - 2, cy - 3, r * 0.35, C["white"])
-        o += line(x - sx * 10, cy - r - 10, x + sx * 8, cy - r - 4, C["ink"], 5)
+        o += circle(x, cy, r + 4, C["white"]) + circle(x + 1, cy + 1, r, C["ink"]) + circle(x - 2, cy - 3, r * 0.4, C["white"])
+        o += path("M%g %g q%g %g %g 0" % (x - 9, cy - r - 8, 9, -7, 18), "none", C["ink"], 4)
     return o
 
 
-def animal(k, defs):
+def cheeks(cx, cy, sp, r=9):
+    return "".join(ellipse(cx + sx * sp, cy, r * 1.3, r * 0.8, "#F08A7A", extra=' opacity="0.5"') for sx in (-1, 1))
+
+
+def animal_art(k, defs):
+    """The animal alone, drawn in a 200 x 180 box, feet near y 172."""
     o = []
     if k == 0:   # jaguar
         f = C["orange_light"]
@@ -388,29 +393,29 @@ def animal(k, defs):
         o.append(circle(58, 34, 7, shade(f, 0.7)) + circle(142, 34, 7, shade(f, 0.7)))
         o.append(circle(100, 72, 50, lit("", f, defs), oc, 4))
         o.append(ellipse(100, 96, 26, 18, C["cream"]))
-        for x, y in ((70, 54), (130, 56), (100, 36), (60, 84), (140, 86), (80, 124), (120, 130), (100, 150), (66, 146), (134, 150)):
+        for x, y in ((70, 50), (130, 52), (100, 34), (58, 84), (142, 86), (80, 124), (120, 130), (100, 150), (66, 146), (134, 150)):
             o.append(circle(x, y, 5, C["wood_dark"], extra=' opacity="0.8"'))
         o.append(path("M92,90 h16 l-8,8 Z", C["wood_dark"]))
-        o.append(worried_eyes(100, 68, 20))
+        o.append(path("M100,98 q-6,9 -14,4 M100,98 q6,9 14,4", "none", C["wood_dark"], 4))
+        o.append(happy_eyes(100, 66, 20))
+        o.append(cheeks(100, 86, 34))
         o.append(ellipse(76, 164, 16, 10, C["cream"], oc, 3) + ellipse(124, 164, 16, 10, C["cream"], oc, 3))
-    elif k == 1:   # toucan on a branch
+    elif k == 1:   # toucan
         b = C["ink"]
-        o.append(line(20, 150, 180, 156, C["wood"], 14))
         o.append(ellipse(86, 100, 40, 52, shade(b, 1.3), shade(b, 0.9), 4))
         o.append(path("M66,120 q-20,30 -10,44 q14,-6 22,-30 Z", shade(b, 1.2), shade(b, 0.9), 3))
         o.append(ellipse(100, 96, 22, 28, C["cream"]))
         beak = C["orange_light"]
         o.append(path("M106,56 C150,46 190,60 186,86 C160,82 130,84 108,82 Z", beak, outline(beak), 4))
         o.append(path("M108,82 C130,84 160,82 186,86 C170,92 130,94 110,88 Z", C["fire"], outline(C["fire"]), 3))
+        o.append(path("M112,80 Q140,90 170,80", "none", outline(beak), 3))   # a smiling beak line
         o.append(circle(184, 82, 6, C["ink"]))
-        o.append(circle(92, 62, 14, C["leaf"], outline(C["leaf"]), 3))
-        o.append(circle(92, 62, 6, C["ink"]) + circle(90, 59, 2, C["white"]))
-        o.append(line(82, 46, 100, 50, C["cream"], 5))
-        o.append(path("M84,146 l-4,12 M96,146 l4,12", "none", C["orange"], 5))
-    elif k == 2:   # sloth hugging a stump
+        o.append(circle(92, 62, 15, C["leaf"], outline(C["leaf"]), 3))
+        o.append(circle(92, 62, 7, C["ink"]) + circle(89, 59, 2.5, C["white"]))
+        o.append(path("M84,150 l-4,16 M96,150 l4,16", "none", C["orange"], 5))
+    elif k == 2:   # sloth, hugging the trunk at its right
         f = mix(C["wood"], C["locked"], 0.45)
         oc = outline(f)
-        o.append(rect(120, 30, 50, 140, C["wood"], 14, outline(C["wood"]), 4))
         o.append(ellipse(100, 110, 56, 56, lit("", f, defs), oc, 4))
         o.append(path("M56,96 C90,80 130,80 150,70", "none", oc, 22) + path("M56,96 C90,80 130,80 150,70", "none", f, 14))
         o.append(path("M60,140 C96,130 128,128 152,120", "none", oc, 22) + path("M60,140 C96,130 128,128 152,120", "none", f, 14))
@@ -421,7 +426,8 @@ def animal(k, defs):
         o.append(ellipse(92, 66, 12, 8, C["wood_dark"], extra=' transform="rotate(-20 92 66)"'))
         o.append(circle(64, 66, 5, C["white"]) + circle(92, 66, 5, C["white"]))
         o.append(circle(64, 67, 3, C["ink"]) + circle(92, 67, 3, C["ink"]))
-        o.append(ellipse(78, 80, 6, 4, C["ink"]) + path("M70,90 q8,-4 16,0", "none", C["ink"], 3))
+        o.append(ellipse(78, 80, 6, 4, C["ink"]) + path("M69,88 q9,9 18,0", "none", C["ink"], 3))
+        o.append(cheeks(78, 84, 20, 6))
     elif k == 3:   # capuchin monkey
         f = C["wood"]
         oc = outline(f)
@@ -432,8 +438,9 @@ def animal(k, defs):
         o.append(circle(52, 66, 18, mix(f, C["cream"], 0.5), oc, 4) + circle(148, 66, 18, mix(f, C["cream"], 0.5), oc, 4))
         o.append(circle(100, 68, 48, lit("", shade(f, 0.85), defs), oc, 4))
         o.append(path("M62,74 C62,40 138,40 138,74 C138,108 62,108 62,74 Z", C["cream"]))
-        o.append(worried_eyes(100, 66, 17, 8))
-        o.append(ellipse(100, 90, 10, 6, shade(f, 0.8)) + path("M90,100 q10,-4 20,0", "none", C["ink"], 3))
+        o.append(happy_eyes(100, 66, 17, 8))
+        o.append(ellipse(100, 88, 9, 5, shade(f, 0.8)) + path("M88,96 q12,12 24,0", "none", C["ink"], 3))
+        o.append(cheeks(100, 86, 28, 7))
         o.append(ellipse(68, 162, 14, 9, shade(f, 0.85), oc, 3) + ellipse(132, 162, 14, 9, shade(f, 0.85), oc, 3))
     else:   # capybara
         f = mix(C["wood"], C["sand_dark"], 0.35)
@@ -443,17 +450,94 @@ def animal(k, defs):
         o.append(path("M120,76 C140,50 186,54 190,92 C192,118 168,126 140,120 Z", lit("", f, defs), oc, 4))
         o.append(circle(140, 62, 9, shade(f, 0.8), oc, 3))
         o.append(ellipse(184, 92, 6, 5, C["ink"]))
-        o.append(circle(156, 80, 9, C["white"]) + circle(157, 81, 6, C["ink"]) + circle(155, 78, 2, C["white"]))
-        o.append(line(146, 66, 162, 70, C["ink"], 4))
-        o.append(path("M176,108 q-6,4 -12,2", "none", C["ink"], 3))
+        o.append(circle(156, 80, 10, C["white"]) + circle(157, 81, 6.5, C["ink"]) + circle(155, 78, 2.4, C["white"]))
+        o.append(path("M149,66 q7,-6 14,0", "none", C["ink"], 4))
+        o.append(path("M178,106 q-8,8 -18,3", "none", C["ink"], 3))
+        o.append(ellipse(166, 100, 9, 6, "#F08A7A", extra=' opacity="0.5"'))
         o.append(rect(86, 146, 22, 26, shade(f, 0.9), 8, oc, 3) + rect(150, 128, 20, 42, shade(f, 0.9), 8, oc, 3))
         o.append(path("M50,86 q30,-16 70,-10", "none", shade(f, 1.3), 8, extra=' opacity="0.6"'))
-    return shadowed("".join(o))
+    return "".join(o)
+
+
+# The rescue spots: the game draws each animal at its spot, its fires in a band from the spot
+# down to 128 below, and the rescue tick (72 units at scale 2) on the spot. So each animal sits
+# on a perch that rises from its spot: the fires burn around the perch's foot, the tick lands on
+# the perch, and the animal above stays in sight, never inside the flames.
+ANIMAL_W, ANIMAL_H = 640, 680
+ANIMAL_ORIGIN = (320, 610)
+PERCH_TOP = 92   # how far above the spot the animal's feet rest
+
+
+def rock(ox, oy, w=230):
+    col = mix(C["locked"], C["sand_dark"], 0.35)
+    top = oy - PERCH_TOP
+    d = ("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z" % (
+        ox - w / 2, oy + 14, ox - w / 2 - 6, oy - 40, ox - w * 0.36, top - 6, ox - w * 0.1, top,
+        ox + w * 0.18, top - 8, ox + w / 2 - 4, top + 10, ox + w / 2, oy - 20,
+        ox + w / 2 + 6, oy + 4, ox + w * 0.3, oy + 22, ox - w / 2, oy + 14))
+    o = path(d, col, outline(col), 5)
+    o += path("M%g,%g q%g,%g %g,%g" % (ox - w * 0.3, top + 18, w * 0.2, -12, w * 0.44, -8), "none",
+              shade(col, 1.25), 8, extra=' opacity="0.7"')
+    o += path("M%g,%g q%g,%g %g,%g" % (ox + w * 0.12, oy - 30, w * 0.1, 18, w * 0.26, 12), "none",
+              outline(col), 4, extra=' opacity="0.6"')
+    return o
+
+
+def stump(ox, oy, w=120):
+    wood = C["wood"]
+    top = oy - PERCH_TOP
+    o = path("M%g,%g L%g,%g Q%g,%g %g,%g L%g,%g Z" % (ox - w / 2 - 14, oy + 16, ox - w / 2, top + 4,
+                                                      ox, top - 10, ox + w / 2, top + 4, ox + w / 2 + 14, oy + 16),
+             lit("", wood, Defs()) if False else wood, outline(wood), 5)
+    o += ellipse(ox, top + 4, w / 2, 14, shade(wood, 1.3), outline(wood), 4)
+    o += ellipse(ox, top + 4, w / 4, 6, "none", outline(wood), 3)
+    o += path("M%g,%g V%g M%g,%g V%g" % (ox - w * 0.22, top + 30, oy + 4, ox + w * 0.2, top + 26, oy - 4),
+              "none", shade(wood, 0.8), 5, extra=' opacity="0.7"')
+    return o
+
+
+def leaning_tree(ox, oy, tx, ty):
+    """A trunk from the spot up to (tx, ty), leaning away from the fires, with a leafy top."""
+    wood = mix(C["wood"], C["wood_dark"], 0.3)
+    d = "M%g,%g C%g,%g %g,%g %g,%g L%g,%g C%g,%g %g,%g %g,%g Z" % (
+        ox - 40, oy + 16, ox - 20, oy - 160, tx - 60, ty + 120, tx - 24, ty - 30,
+        tx + 24, ty - 30, tx - 4, ty + 130, ox + 30, oy - 140, ox + 46, oy + 16)
+    o = path(d, wood, outline(wood), 5)
+    o += path("M%g,%g C%g,%g %g,%g %g,%g" % (ox - 4, oy - 20, ox + 10, oy - 170, tx - 40, ty + 110, tx - 6, ty),
+              "none", shade(wood, 1.2), 7, extra=' opacity="0.5"')
+    # the crown hides the trunk's top
+    o += circle(tx - 70, ty - 20, 52, shade(C["leaf"], 0.92), outline(C["leaf"]), 5)
+    o += circle(tx + 56, ty - 30, 56, shade(C["leaf"], 0.92), outline(C["leaf"]), 5)
+    o += circle(tx - 6, ty - 80, 76, C["leaf"], outline(C["leaf"]), 5)
+    o += circle(tx - 30, ty - 104, 30, shade(C["leaf"], 1.15), extra=' opacity="0.7"')
+    return o
+
+
+def animal(k, defs):
+    ox, oy = ANIMAL_ORIGIN
+    art = animal_art(k, defs)
+    feet = oy - PERCH_TOP
+    if k == 2:
+        # this spot lies below two others, whose fires reach up to here: the sloth waits high up
+        # in a tree that leans toward the gap between them
+        tx, ty = ox + 200, oy - 400
+        perch = leaning_tree(ox, oy, tx, ty)
+        body = g(art, 'transform="translate(%g %g)"' % (tx - 160, ty - 90))
+    elif k == 1:
+        perch = stump(ox, oy)
+        body = g(art, 'transform="translate(%g %g)"' % (ox - 96, feet - 166))
+    elif k == 3:
+        perch = stump(ox, oy, 140)
+        body = g(art, 'transform="translate(%g %g)"' % (ox - 100, feet - 172))
+    else:
+        perch = rock(ox, oy, 250 if k == 4 else 230)
+        body = g(art, 'transform="translate(%g %g)"' % (ox - 100 - (6 if k == 4 else 0), feet - 174))
+    return shadowed(perch + body)
 
 
 def build_animal():
     d = Defs()
-    write_strip("spr_animal", 200, 180, [animal(k, d) for k in range(5)], d)
+    write_strip("spr_animal", ANIMAL_W, ANIMAL_H, [animal(k, d) for k in range(5)], d)
 
 
 def build_bg_sa():
