@@ -14,6 +14,7 @@ import sys
 from pieces import kit_defs, place, hand, tap_rings, move_arrow, text_lines
 from scenekit import C, Defs, shade, mix, outline, path, circle, ellipse, rect, line, write_strip, SPRITES
 import sa
+import kit
 
 W, H = 1920, 1080
 with open(os.path.join(SPRITES, "..", "manifest.json")) as f:
@@ -235,13 +236,64 @@ def t28():
 
 
 # ---------------------------------------------------------------- fires (Asia, North America and the forest)
-def t31():
-    # the level bar at the top fills as the fires spread
-    o = [embed("spr_bg_game_asia", 0), header("FIRE EXTINGUISHED"), levelbar_centre(0.45)]
-    for x, y in ((1320, 700), (1560, 820), (1200, 940)):
-        o.append(embed("spr_fire", 0, x, y))
-    o.append(move_arrow([(1360, 560), (1300, 380), (1180, 300)]))
-    o.append(pointer_ring(1010, 231, 90))
+def bar_close(x0, y0, s, lost):
+    """The fire level bar as the mission draws it, at any size; returns it and the fire's x."""
+    o = embed("spr_levelbar", 0, x0, y0, s) + embed("spr_levelbar", 1, x0, y0, s)
+    cid = "bar%d" % (_embed_n[0] + 1)
+    o += '<clipPath id="%s"><rect x="%g" y="%g" width="%g" height="%g"/></clipPath>' % (
+        cid, x0 + 40 * s, y0, 720 * s * lost, 96 * s)
+    o += '<g clip-path="url(#%s)">%s</g>' % (cid, embed("spr_levelbar", 2, x0, y0, s))
+    fx = x0 + (40 + 720 * lost) * s
+    o += embed("spr_icon_fire", 0, fx, y0 + 48 * s, 0.75 * s)
+    return o, fx
+
+
+def little_tree(x, y, s):
+    o = rect(x - 7 * s, y - 10 * s, 14 * s, 30 * s, C["wood"], 4 * s)
+    o += path("M%g %g L%g %g L%g %g Z" % (x - 42 * s, y, x, y - 90 * s, x + 42 * s, y), C["leaf"], outline(C["leaf"]), 4)
+    o += path("M%g %g L%g %g L%g %g Z" % (x - 32 * s, y - 40 * s, x, y - 110 * s, x + 32 * s, y - 40 * s),
+              C["grass_light"], outline(C["leaf"]), 4)
+    return o
+
+
+def t31(d):
+    # Shown in the Asian and North American fire lessons and in the forest rescue lesson: a
+    # close view of the fire level bar alone, with no continent's scenery. The speech box sits
+    # lower left in all three, the NEXT box lower right.
+    o = [rect(0, 0, W, H, d.lin(shade(C["ocean_deep"], 0.85), shade(C["ocean_deep"], 0.5)))]
+    o.append(ellipse(960, 300, 980, 360, d.rad(C["ocean"], C["ocean"], 0.6, 0)))
+    lost = 0.45
+    # where the bar sits: a small mission screen with the bar at its top, ringed
+    tx, ty, tw, th = 1250, 560, 440, 248
+    ring = (tx + 220, ty + 66)
+    o.append(path("M%g %g L%g %g L%g %g L%g %g Z" % (ring[0] - 120, ring[1], ring[0] + 120, ring[1], 1660, 480,
+                                                    1120, 480), C["flame_yellow"], extra=' opacity="0.18"'))
+    # the close view
+    o.append(kit.panel(250, 70, 1420, 440))
+    s = 1.45
+    x0, y0 = 960 - 800 * s / 2, 110
+    bar, fx = bar_close(x0, y0, s, lost)
+    o.append(bar)
+    # under the burning side the fires, under the green side the forest still safe
+    ground = y0 + 96 * s + 210
+    o.append(ellipse(x0 + 260, ground + 6, 230, 26, shade(C["sand_dark"], 0.9), extra=' opacity="0.35"'))
+    o.append(ellipse(x0 + 860, ground + 6, 300, 26, C["leaf"], extra=' opacity="0.3"'))
+    for x, sc in ((x0 + 150, 0.62), (x0 + 290, 0.75), (x0 + 420, 0.58)):
+        o.append(embed("spr_fire", 0, x, ground - 100 * sc + 20, sc))
+    for x, sc in ((x0 + 650, 0.9), (x0 + 780, 1.05), (x0 + 910, 0.85), (x0 + 1040, 1.0)):
+        o.append(little_tree(x, ground, sc))
+    # more fires, more orange: the burning side grows to the right
+    o.append(move_arrow([(fx - 200, y0 + 96 * s + 40), (fx - 40, y0 + 96 * s + 60), (fx + 170, y0 + 96 * s + 40)],
+                        C["flame_yellow"], 18, 40))
+    o.append(kit.shadowed(kit.rrect(tx, ty, tw, th, 24, shade(C["sky"], 0.95), kit.darker(C["sky"], 0.5), 6)))
+    o.append(rect(tx + 3, ty + th * 0.55, tw - 6, th * 0.45 - 3, mix(C["sand"], C["grass_light"], 0.4), 20))
+    o.append(rect(tx + 160, ty + 12, 120, 24, shade(C["ocean_deep"], 0.9), 12))
+    small, _ = bar_close(tx + 120, ty + 54, 0.25, lost)
+    o.append(small)
+    for x, y in ((tx + 110, ty + 190), (tx + 250, ty + 160), (tx + 340, ty + 205)):
+        o.append(embed("spr_fire", 0, x, y, 0.26))
+    o.append(ellipse(ring[0], ring[1], 130, 34, "none", C["flame_yellow"], 8))
+    o.append(ellipse(ring[0], ring[1], 144, 46, "none", C["flame_yellow"], 4, extra=' opacity="0.45"'))
     return o
 
 
@@ -347,6 +399,7 @@ def t50():
     return o
 
 
+NEEDS_DEFS = {"spr_tutorial_31"}
 PICTURES = {"spr_tutorial_%s" % fn.__name__[1:]: fn for fn in
             (t09, t10, t14, t15, t20, t21, t22, t25, t26, t27, t28, t31, t32, t38, t39, t40, t44, t45, t50)}
 
@@ -354,5 +407,6 @@ PICTURES = {"spr_tutorial_%s" % fn.__name__[1:]: fn for fn in
 if __name__ == "__main__":
     for n in sys.argv[1:] or sorted(PICTURES):
         d = Defs()
-        write_strip(n, W, H, ["".join(PICTURES[n]())], d, kit_defs())
+        parts = PICTURES[n](d) if n in NEEDS_DEFS else PICTURES[n]()
+        write_strip(n, W, H, ["".join(parts)], d, kit_defs())
         print("wrote", n)
