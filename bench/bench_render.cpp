@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/catalog.h"
@@ -41,6 +42,7 @@ struct Scene {
         // let the mission fill up with dangers
         for (int i = 0; i < 20 * FPS; ++i) frame(false);
     }
+    std::function<void()> overlay;  // more drawing on top of the game's frame
     void frame(bool draw = true) {
         // a running mission, neither won nor lost, so no result panel covers it
         if (c->screenA == screen::mission) {
@@ -52,6 +54,7 @@ struct Scene {
         p->set_frame(f++);
         p->begin_draw_frame();
         c->frame();
+        if (draw && overlay) overlay();
         if (draw) p->present();
         p->advance_logical_sounds();
         p->begin_input_frame();
@@ -77,6 +80,33 @@ void BM_RenderTrash(benchmark::State& s) { render(s, screen::mission, 0, 7); }
 void BM_RenderReef(benchmark::State& s) { render(s, screen::mission, 0, 8); }
 void BM_RenderFactory(benchmark::State& s) { render(s, screen::mission, 1, 7); }
 void BM_RenderRescue(benchmark::State& s) { render(s, screen::mission, 2, 8); }
+// A frame full of text: the lobby under forty lines in every font, some scaled, and a
+// wrapped paragraph, as a speech box or the database draws it.
+void BM_RenderTextWall(benchmark::State& state) {
+    Scene s(screen::lobby, 0, 0);
+    if (!s.p->ok()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    s.overlay = [&] {
+        TextStyle st;
+        for (int i = 0; i < 40; ++i) {
+            st.font = i % 6;
+            st.color = i % 2 ? c_white : Color{250, 220, 90};
+            const double k = i % 5 == 4 ? 0.75 : 1;
+            s.p->draw_text(st, 40 + (i % 3) * 620, 20 + (i / 3) * 78, "Mission " + std::to_string(i) + ": SAVE THE CORALS!",
+                           k, k, 0, -1, -1);
+        }
+        st.font = 3;
+        s.p->draw_text(st, 1000, 600,
+                       "Mangroves protect the coast from storms and waves. Their roots are home to fish, crabs and "
+                       "birds. Plant a seedling where the mud is soft, and keep the boats away from the young trees!",
+                       1, 1, 0, -1, 880);
+    };
+    for (auto _ : state) s.frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_RenderNothing)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderFire)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
@@ -84,5 +114,6 @@ BENCHMARK(BM_RenderTrash)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTim
 BENCHMARK(BM_RenderReef)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderFactory)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderRescue)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderTextWall)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace

@@ -17,36 +17,11 @@ if(NOT ECO_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert not found: install the Debian package librsvg2-bin")
 endif()
 
-# Font files: the Debian path first, then fontconfig, but only if it really finds the family
-# (fc-match otherwise answers with any fallback face).
-function(eco_find_font out family style debian_path package)
-  if(EXISTS "${debian_path}")
-    set(${out} "${debian_path}" PARENT_SCOPE)
-    return()
-  endif()
-  find_program(ECO_FC_MATCH fc-match)
-  if(ECO_FC_MATCH)
-    execute_process(COMMAND ${ECO_FC_MATCH} -f "%{family}|%{file}" "${family}:${style}"
-                    OUTPUT_VARIABLE found RESULT_VARIABLE rc ERROR_QUIET)
-    if(rc EQUAL 0 AND found MATCHES "^([^|]*)\\|(.+)$")
-      set(fam "${CMAKE_MATCH_1}")
-      set(file "${CMAKE_MATCH_2}")
-      string(FIND "${fam}" "${family}" pos)
-      if(pos GREATER_EQUAL 0 AND EXISTS "${file}")
-        set(${out} "${file}" PARENT_SCOPE)
-        return()
-      endif()
-    endif()
-  endif()
-  message(FATAL_ERROR "Font ${family} ${style} not found: install the Debian package ${package}")
-endfunction()
-
-eco_find_font(ECO_FONT_DOSIS_XB "Dosis" "extrabold"
-              /usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf fonts-dosis)
-eco_find_font(ECO_FONT_DOSIS_B "Dosis" "bold"
-              /usr/share/fonts/opentype/dosis/Dosis-Bold.otf fonts-dosis)
-eco_find_font(ECO_FONT_LATO_B "Lato" "bold"
-              /usr/share/fonts/truetype/lato/Lato-Bold.ttf fonts-lato)
+# The fonts live in the repository (assets/fonts, with their licences), so every machine and
+# every backend draws and measures the same glyphs.
+set(ECO_FONT_DOSIS_XB ${ECO_ASSET_SRC}/fonts/Dosis-ExtraBold.otf)
+set(ECO_FONT_DOSIS_B ${ECO_ASSET_SRC}/fonts/Dosis-Bold.otf)
+set(ECO_FONT_LATO_B ${ECO_ASSET_SRC}/fonts/Lato-Bold.ttf)
 
 # Font order is the game's font numbers 0..5:
 #   0 button labels, 1 titles and numbers on menus and result panels, 2 mission header and timer,

@@ -379,7 +379,7 @@ TEST(DevRestart, RealRendererKeepsItsTextureCountAcrossRestarts) {
     EXPECT_GT(textures, 0);
     for (int i = 0; i < 100; ++i) round();
     EXPECT_EQ(p.textures_loaded(), textures);
-    EXPECT_LE(p.text_cache_size(), 4096);
+    EXPECT_LE(p.glyph_textures(), 16 * TextEngine::kMaxSizes);
 }
 
 TEST(DevMouse, SideButtonsWinOrLoseTheRunningMissionOnlyInDeveloperMode) {

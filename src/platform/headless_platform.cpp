@@ -8,7 +8,7 @@ namespace eco {
 
 HeadlessPlatform::HeadlessPlatform(std::string save_dir) : PlatformBase(std::move(save_dir)) {
     const Catalog& cat = Catalog::ensure_loaded();
-    text_.init(font_error_);
+    load_fonts(cat.dir(), font_error_);
     load_sound_lengths(cat.dir());
 }
 
@@ -78,11 +78,6 @@ void HeadlessPlatform::draw_text(const TextStyle& style, double x, double y, std
         c.frame = style.font;
         c.text = std::string(text);
     });
-}
-
-double HeadlessPlatform::text_height(int font, std::string_view text, double sep, double width) {
-    const double lh = sep > 0 ? sep : text_.line_height(font);
-    return lh * static_cast<double>(text_.lines(font, text, width).size());
 }
 
 void HeadlessPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/platform_base.h"
-#include "platform/text_engine.h"
 
 namespace eco {
 
@@ -41,9 +40,6 @@ public:
     void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
     void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
                    double angle, double sep, double width) override;
-    double text_width(int font, std::string_view text) override { return text_.width(font, text); }
-    double text_height(int font, std::string_view text, double sep, double width) override;
-    bool font_has_glyph(int font, std::uint32_t cp) override { return text_.has_glyph(font, cp); }
     void preload_sprite(int) override {}
 
     void set_fullscreen(bool on) override { fullscreen_ = on; }
@@ -80,7 +76,6 @@ private:
         fill(c);
         calls_.push_back(std::move(c));
     }
-    TextEngine text_;
     std::string font_error_;
     bool fullscreen_ = false;
     double win_w_ = CANVAS_W, win_h_ = CANVAS_H;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/types.h"
 
@@ -61,6 +62,8 @@ public:
                            double yscale, double angle_deg, double sep, double width) = 0;
     virtual double text_width(int font, std::string_view text) = 0;
     virtual double text_height(int font, std::string_view text, double sep = -1, double width = -1) = 0;
+    // The lines the text is drawn in (width < 0: only its own line breaks). Valid until the next call.
+    virtual const std::vector<std::string>& text_lines(int font, std::string_view text, double width) = 0;
     // Whether the font draws this code point (so typed text never shows boxes).
     virtual bool font_has_glyph(int font, std::uint32_t codepoint) = 0;
     // Decode a picture now (under a fade) instead of on its first draw.

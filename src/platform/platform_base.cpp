@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <utility>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/catalog.h"
 #include "core/utf8.h"
 
 namespace eco {
@@ -50,6 +52,31 @@ void PlatformBase::begin_input_frame() {
 double PlatformBase::time_ms() const {
     if (real_clock) return now_ms() - start_ms_;
     return static_cast<double>(frame_) * 1000.0 / FPS;
+}
+
+double PlatformBase::text_height(int font, std::string_view text, double sep, double width) {
+    const double lh = sep > 0 ? sep : text_.line_height(font);
+    return lh * static_cast<double>(text_.lines(font, text, width).size());
+}
+
+bool PlatformBase::load_fonts(const std::string& asset_dir, std::string& error) {
+    const std::vector<FontInfo>& fonts = Catalog::global().fonts();
+    bool ok = true;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        const std::string file = asset_dir + "/" + fonts[i].file;
+        std::ifstream in(file, std::ios::binary);
+        std::vector<unsigned char> bytes;
+        if (in && !fonts[i].file.empty())
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string why;
+        if (bytes.empty()) why = "not found";
+        else if (!text_.set_font(static_cast<int>(i), std::move(bytes), fonts[i].size, why)) why = "unusable (" + why + ")";
+        if (!why.empty() && ok) {
+            error = "font " + why + ": " + file;
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 void PlatformBase::type_text(std::string_view s) { kb_string_ += utf8::sanitise(s); }

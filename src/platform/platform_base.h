@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/audio.h"
+#include "core/text_engine.h"
 #include "platform/platform.h"
 
 namespace eco {
@@ -29,6 +30,14 @@ public:
     void virtual_keyboard_show() override { vk_visible_ = true; }
     void virtual_keyboard_hide() override { vk_visible_ = false; }
     bool virtual_keyboard_visible() const { return vk_visible_; }
+
+    // Text is measured and broken into lines by the one engine, the same in every backend.
+    double text_width(int font, std::string_view text) override { return text_.width(font, text); }
+    double text_height(int font, std::string_view text, double sep, double width) override;
+    const std::vector<std::string>& text_lines(int font, std::string_view text, double width) override {
+        return text_.lines(font, text, width);
+    }
+    bool font_has_glyph(int font, std::uint32_t cp) override { return text_.has_glyph(font, cp); }
 
     double time_ms() const override;
     void log(std::string_view line) override;
@@ -69,6 +78,10 @@ protected:
     static bool valid(int s) { return s >= 0 && s < SOUND_COUNT; }
     // Length of each sound in frames, read once from its file header.
     void load_sound_lengths(const std::string& asset_dir);
+    // Hands the catalogue's font files to the text engine; false, with what is missing, if any fails.
+    bool load_fonts(const std::string& asset_dir, std::string& error);
+
+    TextEngine text_;
 
     InputState input_;
     std::string kb_string_;

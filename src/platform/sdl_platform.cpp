@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +18,6 @@
 namespace eco {
 
 namespace {
-constexpr std::size_t kTextCacheMax = 512;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
@@ -168,7 +166,7 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
     }
     IMG_Init(IMG_INIT_PNG);
     std::string font_err;
-    if (!text_.init(font_err)) log(font_err);
+    if (!load_fonts(cat.dir(), font_err)) log(font_err);
 
     if (mode_ == Mode::Offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_W, CANVAS_H, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -233,8 +231,8 @@ SdlPlatform::~SdlPlatform() {
     Decoder::get().drop_all();
     for (auto& [k, t] : textures_)
         if (t.t) SDL_DestroyTexture(t.t);
-    for (auto& [k, t] : text_cache_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
+    for (GlyphTex& g : glyph_tex_)
+        if (g.tex) SDL_DestroyTexture(g.tex);
     if (audio_ok_) {
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
@@ -513,76 +511,126 @@ void SdlPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double 
     fill_geometry(std::vector<Vec2>(pts, pts + count), c, alpha);
 }
 
-SdlPlatform::TextTex* SdlPlatform::text_texture(int font, int px, const std::string& line) {
-    TextKey key{font, px, line};
-    auto it = text_cache_.find(key);
-    if (it != text_cache_.end()) {
-        text_lru_.splice(text_lru_.begin(), text_lru_, it->second.lru);
-        return &it->second;
+SDL_Texture* SdlPlatform::glyph_page(int page) {
+    const GlyphPage& src = text_.pages()[static_cast<std::size_t>(page)];
+    if (glyph_tex_.size() < text_.pages().size()) glyph_tex_.resize(text_.pages().size());
+    GlyphTex& g = glyph_tex_[static_cast<std::size_t>(page)];
+    if (g.tex && g.version == src.version) return g.tex;
+    if (g.tex && (g.w != src.w || g.h != src.h)) {
+        SDL_DestroyTexture(g.tex);
+        g.tex = nullptr;
+        text_bytes_ -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
     }
-    TTF_Font* f = text_.font_at(font, px);
-    if (!f) return nullptr;
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surf) return nullptr;
-    TextTex tt;
-    tt.tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    tt.w = surf->w;
-    tt.h = surf->h;
-    if (tt.tex) text_bytes_ += static_cast<std::size_t>(tt.w) * static_cast<std::size_t>(tt.h) * 4;
-    SDL_FreeSurface(surf);
-    if (tt.tex) SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
-    while (text_cache_.size() >= kTextCacheMax) {
-        auto old = text_cache_.find(text_lru_.back());
-        if (old != text_cache_.end()) {
-            if (old->second.tex) {
-                SDL_DestroyTexture(old->second.tex);
-                text_bytes_ -= static_cast<std::size_t>(old->second.w) * static_cast<std::size_t>(old->second.h) * 4;
-            }
-            text_cache_.erase(old);
-        }
-        text_lru_.pop_back();
+    g.version = src.version;
+    g.w = src.w;
+    g.h = src.h;
+    if (src.w <= 0 || src.h <= 0) return nullptr;
+    if (!g.tex) {
+        g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, src.w, src.h);
+        if (!g.tex) return nullptr;
+        text_bytes_ += static_cast<std::size_t>(src.w) * static_cast<std::size_t>(src.h) * 4;
+        SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
     }
-    text_lru_.push_front(key);
-    tt.lru = text_lru_.begin();
-    auto [ins, ok] = text_cache_.emplace(std::move(key), tt);
-    return &ins->second;
+    // white, with the glyphs' coverage as alpha: the vertex colour tints it
+    std::vector<Uint32> px(src.alpha.size());
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<Uint32>(src.alpha[i]) << 24) | 0xFFFFFFu;
+    SDL_UpdateTexture(g.tex, nullptr, px.data(), src.w * 4);
+    return g.tex;
+}
+
+int SdlPlatform::glyph_textures() const {
+    int n = 0;
+    for (const GlyphTex& g : glyph_tex_) n += g.tex ? 1 : 0;
+    return n;
 }
 
 void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
                             double angle, double sep, double width) {
     if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
     const int base = text_.base_size(st.font);
-    // Rasterise at the size the text is shown, so scaled text stays crisp.
+    // Glyphs are rasterised at the size the text is shown, so scaled text stays crisp.
     const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
-    const double k = static_cast<double>(base) / px;  // texture pixels to canvas units at scale 1
+    const double kx = static_cast<double>(base) / px * std::fabs(xs) * scale_;  // glyph pixels to window pixels
+    const double ky = static_cast<double>(base) / px * std::fabs(ys) * scale_;
     const auto& lines = text_.lines(st.font, text, width);  // valid until the next call
-    const double lh = sep > 0 ? sep : text_.line_height(st.font);
-    const double total_h = lh * static_cast<double>(lines.size()) * std::fabs(ys);
+    const double lh = (sep > 0 ? sep : text_.line_height(st.font)) * std::fabs(ys);
     double top = y;
-    if (st.valign == 1) top -= total_h / 2;
-    if (st.valign == 2) top -= total_h;
+    if (st.valign == 1) top -= lh * static_cast<double>(lines.size()) / 2;
+    if (st.valign == 2) top -= lh * static_cast<double>(lines.size());
+    const double ax = tx(x), ay = ty(y);
+    const double rad = degtorad(angle);
+    const double ca = std::cos(rad), sa = std::sin(rad);
+    const bool turned = angle != 0;
+    const SDL_Color col{st.color.r, st.color.g, st.color.b, a8(st.alpha)};
+
+    text_verts_.clear();
+    text_index_.clear();
+    int batch_page = -1;
+    const auto flush = [&] {
+        if (!text_index_.empty()) {
+            if (SDL_Texture* t = glyph_page(batch_page))
+                SDL_RenderGeometry(renderer_, t, text_verts_.data(), static_cast<int>(text_verts_.size()),
+                                   text_index_.data(), static_cast<int>(text_index_.size()));
+        }
+        text_verts_.clear();
+        text_index_.clear();
+    };
+    // Every line is laid out first: adding glyphs may grow a page, which moves its texel scale.
+    quads_.clear();
+    text_boxes_.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        TextTex* tt = text_texture(st.font, px, lines[i]);
-        if (!tt || !tt->tex) continue;
-        const double w = tt->w * k * std::fabs(xs);
-        const double h = tt->h * k * std::fabs(ys);
-        double left = -(st.halign == 1 ? w / 2 : (st.halign == 2 ? w : 0));
-        double dy = (top - y) + static_cast<double>(i) * lh * std::fabs(ys);
-        // the line box sits relative to the anchor and turns about it
-        SDL_SetTextureColorMod(tt->tex, st.color.r, st.color.g, st.color.b);
-        SDL_SetTextureAlphaMod(tt->tex, a8(st.alpha));
-        SDL_FRect dst{static_cast<float>(tx(x + left)), static_cast<float>(ty(y + dy)), static_cast<float>(w * scale_),
-                      static_cast<float>(h * scale_)};
-        SDL_FPoint centre{static_cast<float>(-left * scale_), static_cast<float>(-dy * scale_)};
-        const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, tt->tex, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        const std::size_t from = quads_.size();
+        const double w = text_.layout(st.font, px, lines[i], quads_) * kx;  // window pixels
+        // the line's box, relative to the anchor, in window pixels; it turns about the anchor
+        double bx = -(st.halign == 1 ? w / 2 : (st.halign == 2 ? w : 0));
+        double by = ((top - y) + static_cast<double>(i) * lh) * scale_;
+        if (!turned) {  // whole pixels keep glyphs as sharp as they were rasterised
+            bx = std::round(ax + bx) - ax;
+            by = std::round(ay + by) - ay;
+        }
+        text_boxes_.push_back({from, quads_.size(), bx, by, w});
     }
-}
-
-double SdlPlatform::text_height(int font, std::string_view text, double sep, double width) {
-    const double lh = sep > 0 ? sep : text_.line_height(font);
-    return lh * static_cast<double>(text_.lines(font, text, width).size());
+    const double box_h = lh * scale_;
+    for (const LineBox& box : text_boxes_) {
+        const double bx = box.x, by = box.y, w = box.w;
+        for (std::size_t qi = box.from; qi < box.to; ++qi) {
+            const GlyphQuad& q = quads_[qi];
+            if (q.page != batch_page) {
+                flush();
+                batch_page = q.page;
+            }
+            const GlyphPage& pg = text_.pages()[static_cast<std::size_t>(q.page)];
+            const float iw = 1.0f / static_cast<float>(pg.w), ih = 1.0f / static_cast<float>(pg.h);
+            double l = q.x0 * kx, r = q.x1 * kx, t = q.y0 * ky, b = q.y1 * ky;
+            float u0 = static_cast<float>(q.u0) * iw, u1 = static_cast<float>(q.u1) * iw;
+            float v0 = static_cast<float>(q.v0) * ih, v1 = static_cast<float>(q.v1) * ih;
+            if (xs < 0) {  // mirrored inside the line's box
+                l = w - l;
+                r = w - r;
+            }
+            if (ys < 0) {
+                t = box_h - t;
+                b = box_h - b;
+            }
+            const int first = static_cast<int>(text_verts_.size());
+            const double cx[4] = {l, r, r, l}, cy[4] = {t, t, b, b};
+            const float cu[4] = {u0, u1, u1, u0}, cv[4] = {v0, v0, v1, v1};
+            for (int c = 0; c < 4; ++c) {
+                const double dx = bx + cx[c], dy = by + cy[c];
+                SDL_Vertex v;
+                // counter-clockwise on the screen for a positive angle
+                v.position.x = static_cast<float>(ax + dx * ca + dy * sa);
+                v.position.y = static_cast<float>(ay - dx * sa + dy * ca);
+                v.color = col;
+                v.tex_coord.x = cu[c];
+                v.tex_coord.y = cv[c];
+                text_verts_.push_back(v);
+            }
+            for (int k : {0, 1, 2, 0, 2, 3}) text_index_.push_back(first + k);
+        }
+    }
+    flush();
 }
 
 Mix_Chunk* SdlPlatform::chunk(int s) {

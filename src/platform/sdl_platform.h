@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/platform_base.h"
-#include "platform/text_engine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 struct Mix_Chunk;
 
 namespace eco {
@@ -45,9 +45,6 @@ public:
     void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
     void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
                    double angle, double sep, double width) override;
-    double text_width(int font, std::string_view text) override { return text_.width(font, text); }
-    double text_height(int font, std::string_view text, double sep, double width) override;
-    bool font_has_glyph(int font, std::uint32_t cp) override { return text_.has_glyph(font, cp); }
     void preload_sprite(int sprite) override;
 
     void sound_play(int sound, bool loop) override;
@@ -63,8 +60,8 @@ public:
     bool save_png(const std::string& path);  // the current frame, for tests and the tour
 
     int textures_loaded() const { return static_cast<int>(textures_.size()); }
-    int text_cache_size() const { return static_cast<int>(text_cache_.size()); }
-    // Memory of the textures held now: pictures and cached text lines, 4 bytes a pixel.
+    int glyph_textures() const;  // glyph pages held as textures
+    // Memory of the textures held now: pictures and glyph pages, 4 bytes a pixel.
     std::size_t texture_bytes() const { return picture_bytes_ + text_bytes_; }
 
 private:
@@ -93,30 +90,27 @@ private:
     bool fullscreen_ = false;
     double scale_ = 1, off_x_ = 0, off_y_ = 0;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
-    TextEngine text_;
     std::unordered_map<long long, Tex> textures_;
     std::size_t picture_bytes_ = 0, text_bytes_ = 0;
     void set_texture_look(const Tex& t, Color tint, double alpha);
     std::vector<bool> missing_logged_;
 
-    struct TextKey {
-        int font, px;
-        std::string text;
-        bool operator==(const TextKey& o) const { return font == o.font && px == o.px && text == o.text; }
-    };
-    struct TextKeyHash {
-        std::size_t operator()(const TextKey& k) const {
-            return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.font) * 131 + static_cast<std::size_t>(k.px) * 7919);
-        }
-    };
-    struct TextTex {
+    // One texture per glyph page of the text engine, uploaded again when the page changes.
+    struct GlyphTex {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
-        std::list<TextKey>::iterator lru;
+        std::uint32_t version = 0;
     };
-    std::unordered_map<TextKey, TextTex, TextKeyHash> text_cache_;
-    std::list<TextKey> text_lru_;
-    TextTex* text_texture(int font, int px, const std::string& line);
+    std::vector<GlyphTex> glyph_tex_;
+    SDL_Texture* glyph_page(int page);
+    std::vector<GlyphQuad> quads_;
+    struct LineBox {
+        std::size_t from, to;  // its quads
+        double x, y, w;
+    };
+    std::vector<LineBox> text_boxes_;
+    std::vector<SDL_Vertex> text_verts_;
+    std::vector<int> text_index_;
 
     Mix_Chunk* chunk(int sound);
     bool audio_ok_ = false;

@@ -12,7 +12,6 @@
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
-#include "core/utf8.h"
 
 namespace eco {
 
@@ -216,55 +215,11 @@ void draw_step_extras(oControl& c, int step) {
 bool tutorial_has_dialogue(int step) { return find_layout(step) != nullptr; }
 
 std::string tutorial_wrap(Platform& p, int font, std::string_view text, double width) {
-    std::string out, line, word;
-    auto flush_line = [&] {
-        if (!out.empty()) out += '\n';
-        out += line;
-        line.clear();
-    };
-    auto add_word = [&] {
-        if (word.empty()) return;
-        std::string trial = line.empty() ? word : line + " " + word;
-        if (line.empty() || p.text_width(font, trial) <= width) {
-            line = std::move(trial);
-        } else {
-            flush_line();
-            line = word;
-        }
-        // A word too wide for a line of its own is cut where it reaches the edge.
-        while (p.text_width(font, line) > width) {
-            std::size_t cut = 0;
-            for (std::size_t i = 0; i < line.size();) {
-                const std::size_t n = utf8::decode(line, i).len;
-                if (cut > 0 && p.text_width(font, std::string_view(line).substr(0, i + n)) > width) break;
-                cut = i + n;
-                i += n;
-            }
-            if (cut >= line.size()) break;  // one character wider than the line: nothing more to do
-            const std::string rest = line.substr(cut);
-            line.resize(cut);
-            flush_line();
-            line = rest;
-        }
-        word.clear();
-    };
-    std::size_t i = 0;
-    while (i <= text.size()) {
-        if (i == text.size() || text[i] == '\n') {
-            add_word();
-            flush_line();
-            if (i == text.size()) break;
-            ++i;
-            // the line break itself was the separator: the next paragraph starts empty
-            continue;
-        }
-        if (text[i] == ' ') {
-            add_word();
-            ++i;
-            continue;
-        }
-        word += text[i];
-        ++i;
+    const std::vector<std::string>& lines = p.text_lines(font, text, width);
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += lines[i];
     }
     return out;
 }
