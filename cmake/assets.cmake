@@ -9,7 +9,6 @@ set(ECO_ASSETGEN_DIR ${PROJECT_SOURCE_DIR}/tools/assetgen)
 
 find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
-find_package(SDL2_ttf REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
 find_program(ECO_RSVG_CONVERT rsvg-convert)
@@ -22,6 +21,16 @@ endif()
 set(ECO_FONT_DOSIS_XB ${ECO_ASSET_SRC}/fonts/Dosis-ExtraBold.otf)
 set(ECO_FONT_DOSIS_B ${ECO_ASSET_SRC}/fonts/Dosis-Bold.otf)
 set(ECO_FONT_LATO_B ${ECO_ASSET_SRC}/fonts/Lato-Bold.ttf)
+# The pictures' own lettering (Dosis 800, Lato 700) comes from the same files: rsvg-convert finds
+# fonts through fontconfig, which is pointed at this folder only.
+set(ECO_FONTCONFIG ${CMAKE_BINARY_DIR}/fonts.conf)
+file(CONFIGURE OUTPUT ${ECO_FONTCONFIG} CONTENT "<?xml version=\"1.0\"?>
+<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">
+<fontconfig>
+  <dir>${ECO_ASSET_SRC}/fonts</dir>
+  <cachedir>${CMAKE_BINARY_DIR}/fontconfig-cache</cachedir>
+</fontconfig>
+")
 
 # Font order is the game's font numbers 0..5:
 #   0 button labels, 1 titles and numbers on menus and result panels, 2 mission header and timer,
@@ -34,10 +43,12 @@ set(ECO_FONT_ARGS
     --font ${ECO_FONT_LATO_B} 32
     --font ${ECO_FONT_DOSIS_B} 64)
 
-add_executable(assetgen ${ECO_ASSETGEN_DIR}/assetgen.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
+add_executable(assetgen ${ECO_ASSETGEN_DIR}/assetgen.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp
+                        ${PROJECT_SOURCE_DIR}/src/core/text_engine.cpp ${PROJECT_SOURCE_DIR}/src/core/utf8.cpp)
 target_compile_features(assetgen PRIVATE cxx_std_20)
+target_include_directories(assetgen PRIVATE ${PROJECT_SOURCE_DIR}/src ${ECO_GEN_DIR})
 target_compile_options(assetgen PRIVATE ${ECO_WARNINGS})
-target_link_libraries(assetgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
+target_link_libraries(assetgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image
                                        nlohmann_json::nlohmann_json Threads::Threads)
 
 file(GLOB ECO_SVG_SOURCES CONFIGURE_DEPENDS ${ECO_ASSET_SRC}/sprites/*.svg)
@@ -46,7 +57,7 @@ file(GLOB ECO_SVG_SOURCES CONFIGURE_DEPENDS ${ECO_ASSET_SRC}/sprites/*.svg)
 add_custom_command(
   OUTPUT ${ECO_ASSET_OUT}/.assetgen.stamp
   BYPRODUCTS ${ECO_ASSET_OUT}/catalog.json ${ECO_ASSET_OUT}/placeholders.txt
-  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 FONTCONFIG_FILE=${ECO_FONTCONFIG}
           $<TARGET_FILE:assetgen>
           --manifest ${ECO_ASSET_SRC}/manifest.json
           --svg-dir ${ECO_ASSET_SRC}/sprites

@@ -4,9 +4,9 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libstb-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin fontconfig fonts-dosis fonts-lato
+  librsvg2-bin
   dpkg-dev file binutils desktop-file-utils appstream lintian
 )
 

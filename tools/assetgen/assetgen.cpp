@@ -11,7 +11,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "assetgen_core.hpp"
+#include "core/text_engine.h"
 
 extern char** environ;
 
@@ -124,43 +125,72 @@ double rounded_box_distance(double x, double y, double w, double h, double in, d
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - rad;
 }
 
+// Placeholder labels in the game's own text engine, so the build needs no other font renderer.
 class LabelFonts {
 public:
-    explicit LabelFonts(std::string file) : file_(std::move(file)) {}
-    ~LabelFonts() {
-        for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    explicit LabelFonts(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        ok_ = engine_.set_font(0, std::move(bytes), kBase, why);
+        if (!ok_) std::fprintf(stderr, "assetgen: label font %s: %s\n", file.c_str(), why.c_str());
     }
-    // FreeType's library object is shared, so all text work goes through one lock.
+    // The engine caches glyphs, so all text work goes through one lock.
     SDL_Surface* render(const std::string& text, int size, SDL_Color c, std::mutex& m) {
         std::lock_guard<std::mutex> lock(m);
-        TTF_Font*& f = fonts_[size];
-        if (!f) f = TTF_OpenFont(file_.c_str(), size);
-        if (!f) return nullptr;
-        return TTF_RenderUTF8_Blended(f, text.c_str(), c);
+        if (!ok_) return nullptr;
+        quads_.clear();
+        const double adv = engine_.layout(0, size, text, quads_);
+        const int w = std::max(1, static_cast<int>(std::ceil(adv))), h = height(size);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        SDL_FillRect(s, nullptr, 0);
+        for (const eco::GlyphQuad& q : quads_) {
+            const eco::GlyphPage& pg = engine_.pages()[static_cast<std::size_t>(q.page)];
+            for (int v = q.v0; v < q.v1; ++v)
+                for (int u = q.u0; u < q.u1; ++u) {
+                    const int x = static_cast<int>(q.x0) + (u - q.u0), y = static_cast<int>(q.y0) + (v - q.v0);
+                    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                    const unsigned a = pg.alpha[static_cast<std::size_t>(v) * static_cast<std::size_t>(pg.w) +
+                                                static_cast<std::size_t>(u)] * c.a / 255u;
+                    auto* px = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                    // glyphs that touch (kerning) add their coverage
+                    const unsigned old = px[3];
+                    px[0] = c.r;
+                    px[1] = c.g;
+                    px[2] = c.b;
+                    px[3] = static_cast<std::uint8_t>(old + a - old * a / 255u);
+                }
+        }
+        return s;
     }
     bool measure(const std::string& text, int size, int& w, int& h, std::mutex& m) {
         std::lock_guard<std::mutex> lock(m);
-        TTF_Font*& f = fonts_[size];
-        if (!f) f = TTF_OpenFont(file_.c_str(), size);
-        return f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0;
+        if (!ok_) return false;
+        w = static_cast<int>(std::ceil(engine_.width(0, text) * size / kBase));
+        h = height(size);
+        return true;
     }
 
 private:
-    std::string file_;
-    std::map<int, TTF_Font*> fonts_;
+    static constexpr int kBase = 100;
+    int height(int size) const { return static_cast<int>(std::ceil(engine_.line_height(0) * size / kBase)); }
+    eco::TextEngine engine_;
+    std::vector<eco::GlyphQuad> quads_;
+    bool ok_ = false;
 };
 
-std::mutex g_ttf_lock;
+std::mutex g_text_lock;
 
 // Writes `text` centred on (cx, cy), shrunk until it fits max_w; a dark shadow keeps it legible
 // on any hue.
 void draw_label(SDL_Surface* dst, LabelFonts& fonts, const std::string& text, int size, int cx, int cy, int max_w) {
     int w = 0, h = 0;
-    if (size < 6 || !fonts.measure(text, size, w, h, g_ttf_lock)) return;
+    if (size < 6 || !fonts.measure(text, size, w, h, g_text_lock)) return;
     if (w > max_w && w > 0) size = std::max(6, static_cast<int>(size * static_cast<double>(max_w) / w));
     for (int pass = 0; pass < 2; ++pass) {
         const SDL_Color col = pass == 0 ? SDL_Color{20, 20, 30, 220} : SDL_Color{255, 255, 255, 255};
-        SDL_Surface* s = fonts.render(text, size, col, g_ttf_lock);
+        SDL_Surface* s = fonts.render(text, size, col, g_text_lock);
         if (!s) return;
         const int off = pass == 0 ? std::max(1, size / 16) : 0;
         SDL_Rect r{cx - s->w / 2 + off, cy - s->h / 2 + off, s->w, s->h};
@@ -521,12 +551,12 @@ int main(int argc, char** argv) {
     });
 
     if (!todo.empty()) {
-        if (IMG_Init(IMG_INIT_PNG) == 0 || TTF_Init() != 0) {
-            std::fprintf(stderr, "assetgen: SDL_image or SDL_ttf failed to start: %s\n", SDL_GetError());
+        if (IMG_Init(IMG_INIT_PNG) == 0) {
+            std::fprintf(stderr, "assetgen: SDL_image failed to start: %s\n", SDL_GetError());
             return 1;
         }
         {
-            LabelFonts fonts(opt.label_font);  // closed before TTF_Quit
+            LabelFonts fonts(opt.label_font);
             Pool pool;
             // Strips first: each one is a single long rsvg run before its frames can start.
             for (auto* j : todo)
@@ -536,7 +566,6 @@ int main(int argc, char** argv) {
             pool.run(opt.jobs ? opt.jobs : std::max(1u, std::thread::hardware_concurrency()));
             for (auto* j : todo) finish(*j);
         }
-        TTF_Quit();
         IMG_Quit();
     }
 
