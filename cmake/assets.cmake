@@ -65,9 +65,13 @@ add_custom_command(
           --label-font ${ECO_FONT_LATO_B}
           --rsvg ${ECO_RSVG_CONVERT}
           ${ECO_FONT_ARGS}
+  # the fonts' licences travel with them
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ECO_ASSET_SRC}/fonts/Dosis-LICENSE.txt
+          ${ECO_ASSET_SRC}/fonts/Lato-LICENSE.txt ${ECO_ASSET_OUT}/fonts/
   COMMAND ${CMAKE_COMMAND} -E touch ${ECO_ASSET_OUT}/.assetgen.stamp
   DEPENDS assetgen ${ECO_ASSET_SRC}/manifest.json ${ECO_SVG_SOURCES}
           ${ECO_FONT_DOSIS_XB} ${ECO_FONT_DOSIS_B} ${ECO_FONT_LATO_B}
+          ${ECO_ASSET_SRC}/fonts/Dosis-LICENSE.txt ${ECO_ASSET_SRC}/fonts/Lato-LICENSE.txt
   COMMENT "Pictures and fonts"
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${ECO_ASSET_OUT}/.assetgen.stamp)
