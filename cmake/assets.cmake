@@ -43,12 +43,17 @@ set(ECO_FONT_ARGS
     --font ${ECO_FONT_LATO_B} 32
     --font ${ECO_FONT_DOSIS_B} 64)
 
-add_executable(assetgen ${ECO_ASSETGEN_DIR}/assetgen.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp
-                        ${PROJECT_SOURCE_DIR}/src/core/text_engine.cpp ${PROJECT_SOURCE_DIR}/src/core/utf8.cpp)
+# The game's text engine for placeholder labels, built apart from the game: the tool runs at full
+# speed in sanitizer builds, and the engine stays free of SDL here too.
+add_library(assetgen_text STATIC ${PROJECT_SOURCE_DIR}/src/core/text_engine.cpp ${PROJECT_SOURCE_DIR}/src/core/utf8.cpp)
+target_compile_features(assetgen_text PRIVATE cxx_std_20)
+target_compile_options(assetgen_text PRIVATE ${ECO_WARNINGS})
+target_include_directories(assetgen_text PUBLIC ${PROJECT_SOURCE_DIR}/src ${ECO_GEN_DIR})
+
+add_executable(assetgen ${ECO_ASSETGEN_DIR}/assetgen.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
 target_compile_features(assetgen PRIVATE cxx_std_20)
-target_include_directories(assetgen PRIVATE ${PROJECT_SOURCE_DIR}/src ${ECO_GEN_DIR})
 target_compile_options(assetgen PRIVATE ${ECO_WARNINGS})
-target_link_libraries(assetgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image
+target_link_libraries(assetgen PRIVATE assetgen_text SDL2::SDL2 SDL2_image::SDL2_image
                                        nlohmann_json::nlohmann_json Threads::Threads)
 
 file(GLOB ECO_SVG_SOURCES CONFIGURE_DEPENDS ${ECO_ASSET_SRC}/sprites/*.svg)
