@@ -507,7 +507,7 @@ def leaning_tree(ox, oy, tx, ty):
               "none", shade(wood, 1.2), 7, extra=' opacity="0.5"')
     # the crown hides the trunk's top
     o += circle(tx - 70, ty - 20, 52, shade(C["leaf"], 0.92), outline(C["leaf"]), 5)
-    o += circle(tx + 56, ty - 30, 56, shade(C["leaf"], 0.92), outline(C["leaf"]), 5)
+    o += circle(tx + 40, ty - 36, 44, shade(C["leaf"], 0.92), outline(C["leaf"]), 5)  # clear of the toucan
     o += circle(tx - 6, ty - 80, 76, C["leaf"], outline(C["leaf"]), 5)
     o += circle(tx - 30, ty - 104, 30, shade(C["leaf"], 1.15), extra=' opacity="0.7"')
     return o
