@@ -37,7 +37,7 @@ constexpr const char* kFireBar = "KEEP AN EYE ON THE FIRE LEVEL BAR AT THE TOP!"
 constexpr const char* kFireTap = "TAP THE FIRES TO STOP THEM FROM SPREADING!";
 constexpr const char* kGoodLuck = "YOU ARE READY! GOOD LUCK,";
 constexpr const char* kPower = "THE POWER IS IN YOUR HANDS,";
-constexpr const char* kContinentDone = "Hooray! You finished the whole continent!\nYou are an amazing captain!";
+constexpr const char* kContinentDone = "Hooray! You finished\nthe whole continent!\nYou are an amazing captain!";
 
 constexpr Words kWords[] = {
     {0, "Hello, ", Ending::name, false},  // the second line follows the name, see step_text
