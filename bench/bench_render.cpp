@@ -12,6 +12,7 @@
 
 #include "core/catalog.h"
 #include "core/control.h"
+#include "tutorial/trivia.h"
 #include "platform/sdl_platform.h"
 
 using namespace eco;
@@ -24,7 +25,8 @@ struct Scene {
     std::unique_ptr<oControl> c;
     long long f = 0;
 
-    Scene(int screen_id, int continent, int index) {
+    // overlay: opened over the scene once it is busy; step: the lesson a tutorial overlay shows
+    Scene(int screen_id, int continent, int index, int overlay = NONE, int step = 56) {
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // measure drawing, not waiting for the display
         const bool window = std::getenv("DISPLAY") != nullptr;
         std::filesystem::create_directories(dir);
@@ -41,11 +43,17 @@ struct Scene {
         c->screenA_to = screen_id;
         // let the mission fill up with dangers
         for (int i = 0; i < 20 * FPS; ++i) frame(false);
+        if (overlay == NONE) return;
+        if (overlay == overlay::quiz) get_trivia_question(*c);
+        c->tutorial_progress = step;
+        c->screenB = overlay;
+        c->counterB = c->cMax;
+        for (int i = 0; i < FPS; ++i) frame(false);  // past its pop-in
     }
     std::function<void()> overlay;  // more drawing on top of the game's frame
     void frame(bool draw = true) {
         // a running mission, neither won nor lost, so no result panel covers it
-        if (c->screenA == screen::mission) {
+        if (c->screenA == screen::mission && c->screenB == NONE) {
             c->stage_timer = c->stage_timer_max;
             c->stage_life = c->stage_life_max / 2;
             c->stage_score = 0;
@@ -62,10 +70,14 @@ struct Scene {
     }
 };
 
-void render(benchmark::State& state, int screen_id, int continent, int index) {
-    Scene s(screen_id, continent, index);
+void render(benchmark::State& state, int screen_id, int continent, int index, int overlay = NONE, int step = 56) {
+    Scene s(screen_id, continent, index, overlay, step);
     if (!s.p->ok()) {
         state.SkipWithError("no renderer");
+        return;
+    }
+    if (overlay != NONE && s.c->screenB != overlay) {
+        state.SkipWithError("the overlay did not stay open");
         return;
     }
     for (auto _ : state) s.frame();
@@ -107,6 +119,11 @@ void BM_RenderTextWall(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The overlays draw over a whole scene: today the dearest frames.
+void BM_RenderPause(benchmark::State& s) { render(s, screen::mission, 0, 6, overlay::pause); }
+void BM_RenderFact(benchmark::State& s) { render(s, screen::mission, 0, 3, overlay::mission_fact); }
+void BM_RenderQuiz(benchmark::State& s) { render(s, screen::mission, 0, 3, overlay::quiz); }
+void BM_RenderTutorialPicture(benchmark::State& s) { render(s, screen::lobby, 0, 0, overlay::tutorial, 31); }
 BENCHMARK(BM_RenderNothing)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderFire)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
@@ -115,5 +132,10 @@ BENCHMARK(BM_RenderReef)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime
 BENCHMARK(BM_RenderFactory)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderRescue)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderTextWall)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+BENCHMARK(BM_RenderPause)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFact)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderQuiz)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderTutorialPicture)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,5 @@
 # Pictures and fonts, made at build time into ${CMAKE_BINARY_DIR}/assets:
-#   sprites/<name>_<frame>.png, catalog.json, placeholders.txt, fonts/*
+#   sprites/<name>_<frame>.webp, catalog.json, placeholders.txt, fonts/*
 # Pictures come from assets/sprites/<name>.svg (a strip of all frames) or, until drawn,
 # from a labelled placeholder. Only changed pictures are redrawn.
 
@@ -11,6 +11,8 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ECO_WEBP REQUIRED IMPORTED_TARGET libwebp)
 find_program(ECO_RSVG_CONVERT rsvg-convert)
 if(NOT ECO_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert not found: install the Debian package librsvg2-bin")
@@ -54,7 +56,7 @@ add_executable(assetgen ${ECO_ASSETGEN_DIR}/assetgen.cpp ${ECO_ASSETGEN_DIR}/ass
 target_compile_features(assetgen PRIVATE cxx_std_20)
 target_compile_options(assetgen PRIVATE ${ECO_WARNINGS})
 target_link_libraries(assetgen PRIVATE assetgen_text SDL2::SDL2 SDL2_image::SDL2_image
-                                       nlohmann_json::nlohmann_json Threads::Threads)
+                                       nlohmann_json::nlohmann_json Threads::Threads PkgConfig::ECO_WEBP)
 
 file(GLOB ECO_SVG_SOURCES CONFIGURE_DEPENDS ${ECO_ASSET_SRC}/sprites/*.svg)
 

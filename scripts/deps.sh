@@ -6,7 +6,7 @@ PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libstb-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin
+  librsvg2-bin libwebp-dev
   dpkg-dev file binutils desktop-file-utils appstream lintian
 )
 

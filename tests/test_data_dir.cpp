@@ -36,7 +36,7 @@ struct Tree {
     }
 };
 
-const std::vector<std::string> kFiles{"catalog.json", "sprites/spr_fire_0.png", "sounds/snd_click.ogg"};
+const std::vector<std::string> kFiles{"catalog.json", "sprites/spr_fire_0.webp", "sounds/snd_click.ogg"};
 
 }  // namespace
 

@@ -375,9 +375,11 @@ TEST(DevRestart, RealRendererKeepsItsTextureCountAcrossRestarts) {
     };
     round();
     round();
+    p.finish_loading();  // pictures asked for ahead arrive when the workers are done
     const int textures = p.textures_loaded();
     EXPECT_GT(textures, 0);
     for (int i = 0; i < 100; ++i) round();
+    p.finish_loading();
     EXPECT_EQ(p.textures_loaded(), textures);
     EXPECT_LE(p.glyph_textures(), 16 * TextEngine::kMaxSizes);
 }

@@ -71,6 +71,10 @@ bool Catalog::load(const std::string& dir, std::string& error) {
             fonts_[i].size = static_cast<int>(num(f, "size", 32));
         }
     }
+    // the file type of every picture frame: "webp" (what the build writes) or "png"
+    picture_ext_ = "png";
+    if (auto pf = j.find("picture_format"); pf != j.end() && pf->is_string() && (*pf == "webp" || *pf == "png"))
+        picture_ext_ = pf->get<std::string>();
     auto sp = j.find("sprites");
     if (sp == j.end() || !sp->is_object()) {
         error = "asset catalog has no sprites";
@@ -144,7 +148,7 @@ const SpriteInfo& Catalog::sprite(int id) const {
 }
 
 std::string Catalog::sprite_file(int id, int frame) const {
-    return dir_ + "/sprites/" + sprite(id).name + "_" + std::to_string(frame) + ".png";
+    return dir_ + "/sprites/" + sprite(id).name + "_" + std::to_string(frame) + "." + picture_ext_;
 }
 
 std::string& asset_dir_choice() {

@@ -55,6 +55,7 @@ private:
     std::string dir_;
     std::vector<SpriteInfo> sprites_;
     std::vector<FontInfo> fonts_;
+    std::string picture_ext_ = "png";
 };
 
 std::string asset_dir_guess();

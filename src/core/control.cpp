@@ -1,3 +1,4 @@
+#include "core/picture_hints.h"
 #include "core/control.h"
 
 #include <chrono>
@@ -74,6 +75,11 @@ void oControl::no_overlay_branch() {
 
 void oControl::fade_step() {
     if (screenA != screenA_to) {
+        // the next screen's pictures decode while the fade runs
+        if (hinted_screen_ != screenA_to) {
+            hinted_screen_ = screenA_to;
+            hint_screen_pictures(*this, screenA_to);
+        }
         loading = static_cast<int>(approach(loading, fadeMax));
         if (loading == fadeMax) {
             screenA = screenA_to;
@@ -81,6 +87,7 @@ void oControl::fade_step() {
         }
     } else {
         loading = static_cast<int>(approach(loading, 0));
+        hinted_screen_ = NONE;
     }
 }
 
@@ -131,6 +138,9 @@ void oControl::draw_phase() {
     continent_from = ease_toward(continent_from, continent_to, 0.1);
     continent = static_cast<int>(wrap(7 - std::round(continent_from) + 3, 0, 7));
     step_scrolling(*this);
+    // Asked again now and then, so what the screen leads to (a result, a fact, the next
+    // lesson) is still at hand however long the player stays.
+    if (frames_run % (FPS / 2) == 0 && screenA == screenA_to) hint_screen_pictures(*this, screenA);
     fade_step();
     if (loading != 0) platform.draw_rect(0, 0, CANVAS_W, CANVAS_H, c_black, static_cast<double>(loading) / fadeMax, false);
     draw_save_notice(*this);

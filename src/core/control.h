@@ -77,7 +77,8 @@ public:
     Rng rng;
     World world;
     GameOptions options;
-    long long frames_run = 0;  // every frame, paused or not (for tools and the debug panel)
+    long long frames_run = 0;
+    int hinted_screen_ = NONE;  // the screen whose pictures were last asked for ahead  // every frame, paused or not (for tools and the debug panel)
     int saves_written = 0;
     std::vector<std::string> saves_log;  // files written so far
 

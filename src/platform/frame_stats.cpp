@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "core/branches.h"
 #include "core/control.h"
@@ -134,7 +135,17 @@ int run_frame_stats(const RunOptions& o) {
     // needed on an undrawn frame is loaded on the next drawn one, so no hitch is missed.
     std::string place = place_label(*game);
     long long place_since = 0;
+    // Fades and a place's first two seconds run at the real 60 frames a second, so pictures
+    // decoded ahead get the time a player would give them; the rest runs as fast as it draws.
+    const auto step = std::chrono::nanoseconds(1'000'000'000LL / FPS);
+    auto next = clock::now();
     for (long long f = 0; f < frames && !bot.done(); ++f) {
+        if (game->loading != 0 || place_since < 2 * FPS) {
+            std::this_thread::sleep_until(next);
+            next += step;
+        } else {
+            next = clock::now();
+        }
         plat.begin_input_frame();
         if (!plat.poll_events(game.get())) break;
         plat.set_frame(f);
@@ -167,7 +178,19 @@ int run_frame_stats(const RunOptions& o) {
             st.add_bare(ms(b0, clock::now()));
         }
     }
-    const std::string table = st.table();
+    char tail[256];
+    std::snprintf(tail, sizeof tail,
+                  "\n%lld pictures decoded on the drawing thread (not asked for ahead), %lld released to stay in "
+                  "budget, %lld draws left out under a full-canvas picture\n",
+                  plat.pictures_loaded_late(), plat.pictures_released(), plat.hidden_draws());
+    std::string late;
+    {
+        std::map<std::string, int> n;
+        for (const auto& name : plat.pictures_loaded_late_names()) ++n[name];
+        for (const auto& [name, k] : n) late += (late.empty() ? "decoded late: " : ", ") + name + (k > 1 ? " x" + std::to_string(k) : "");
+        if (!late.empty()) late += "\n";
+    }
+    const std::string table = st.table() + tail + late;
     out << table;
     std::cerr << table;
     std::fprintf(stderr, "frame stats: %s in %.0f s, written to %s\n", bot.done() ? "campaign done" : "stopped early",

@@ -40,7 +40,7 @@ public:
     void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
     void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
                    double angle, double sep, double width) override;
-    void preload_sprite(int) override {}
+    void preload_sprite(int, int) override {}
 
     void set_fullscreen(bool on) override { fullscreen_ = on; }
     bool is_fullscreen() const override { return fullscreen_; }

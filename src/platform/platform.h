@@ -66,8 +66,9 @@ public:
     virtual const std::vector<std::string>& text_lines(int font, std::string_view text, double width) = 0;
     // Whether the font draws this code point (so typed text never shows boxes).
     virtual bool font_has_glyph(int font, std::uint32_t codepoint) = 0;
-    // Decode a picture now (under a fade) instead of on its first draw.
-    virtual void preload_sprite(int sprite) = 0;
+    // A hint: this picture (all its frames, or one) will be shown soon. The platform decodes it
+    // ahead, off the drawing thread where it can, and keeps it a while even if not yet drawn.
+    virtual void preload_sprite(int sprite, int frame = -1) = 0;
 
     // --- audio: one channel per sound ---
     virtual void sound_play(int sound, bool loop) = 0;

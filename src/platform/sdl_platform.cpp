@@ -3,10 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+#include <unordered_set>
 #include <mutex>
 #include <cmath>
 
@@ -18,6 +24,10 @@
 namespace eco {
 
 namespace {
+// What the render thread uploads of pictures decoded ahead, per frame: one full-screen picture.
+constexpr std::size_t kUploadPerFrame = 1920u * 1080 * 4;
+// Frames a picture asked for ahead stays, drawn or not.
+constexpr long long kHoldFrames = 10 * FPS;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
@@ -42,15 +52,16 @@ Key map_key(SDL_Keycode k, bool& known) {
 
 }  // namespace
 
-namespace {
-
-long long frame_key(int sprite, int frame) { return static_cast<long long>(sprite) * 1024 + frame; }
-
 struct Decoded {
     SDL_Surface* surface = nullptr;
     int full_w = 0, full_h = 0;  // the frame's file size before cutting
     SDL_Rect crop{0, 0, 0, 0};   // what the surface holds of it
 };
+
+namespace {
+
+long long frame_key(int sprite, int frame) { return static_cast<long long>(sprite) * 1024 + frame; }
+
 
 // Decodes a picture, cut down to the box of its visible pixels (an overlay that covers a corner of
 // the screen is drawn at the size of that corner). One without a single see-through pixel comes
@@ -109,43 +120,128 @@ Decoded decode_picture(const std::string& file) {
     return d;
 }
 
-// Pictures decoded on worker threads; only the texture upload happens on the render thread.
-struct Decoder {
-    std::mutex m;
-    std::unordered_map<long long, std::future<Decoded>> pending;
+// Pictures decoded on a few worker threads, in the order asked; the render thread only uploads.
+// Decoded pictures wait, up to a cap, for the render thread to take them.
+class Decoder {
+public:
     static Decoder& get() {
         static Decoder d;
         return d;
     }
-    void start(int sprite, int frame) {
-        const long long key = frame_key(sprite, frame);
-        std::lock_guard<std::mutex> lock(m);
-        if (pending.count(key)) return;
-        const std::string file = Catalog::global().sprite_file(sprite, frame);
-        pending.emplace(key, std::async(std::launch::async, [file] { return decode_picture(file); }));
-    }
-    // The decoded picture if a decode was started (waits for it).
-    bool take(long long key, Decoded& out) {
-        std::future<Decoded> f;
+    ~Decoder() {
         {
-            std::lock_guard<std::mutex> lock(m);
-            auto it = pending.find(key);
-            if (it == pending.end()) return false;
-            f = std::move(it->second);
-            pending.erase(it);
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
         }
-        out = f.get();
+        cv_.notify_all();
+        for (auto& t : threads_) t.join();
+        drop_all();
+    }
+    // Queues a decode unless it is queued, running or waiting to be taken.
+    void start(long long key, std::string file) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (queued_.count(key) || running_.count(key) || done_.count(key)) return;
+            queue_.emplace_back(key, std::move(file));
+            queued_.insert(key);
+            if (threads_.empty())
+                for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { work(); });
+        }
+        cv_.notify_one();
+    }
+    bool wanted(long long key) {
+        std::lock_guard<std::mutex> lock(m_);
+        return queued_.count(key) || running_.count(key) || done_.count(key);
+    }
+    // The picture for key if its decode was asked for: decoded here if still queued, else
+    // waited for. False if nobody asked.
+    bool take(long long key, Decoded& out) {
+        std::unique_lock<std::mutex> lock(m_);
+        if (queued_.count(key)) {
+            queued_.erase(key);
+            for (auto it = queue_.begin(); it != queue_.end(); ++it)
+                if (it->first == key) {
+                    std::string file = std::move(it->second);
+                    queue_.erase(it);
+                    lock.unlock();
+                    out = decode_picture(file);
+                    return true;
+                }
+        }
+        cv_.wait(lock, [&] { return !running_.count(key); });
+        auto it = done_.find(key);
+        if (it == done_.end()) return false;
+        out = it->second;
+        done_bytes_ -= bytes(out);
+        done_.erase(it);
+        cv_.notify_all();
         return true;
     }
-    void drop_all() {
-        std::unordered_map<long long, std::future<Decoded>> all;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            all.swap(pending);
-        }
-        for (auto& [k, f] : all)
-            if (SDL_Surface* s = f.get().surface) SDL_FreeSurface(s);
+    // Any finished picture, without waiting.
+    bool take_any(long long& key, Decoded& out) {
+        std::lock_guard<std::mutex> lock(m_);
+        if (done_.empty()) return false;
+        auto it = done_.begin();
+        key = it->first;
+        out = it->second;
+        done_bytes_ -= bytes(out);
+        done_.erase(it);
+        cv_.notify_all();
+        return true;
     }
+    // Waits until nothing is queued or running.
+    void wait_idle() {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [&] { return (queue_.empty() || done_bytes_ >= kDoneCap) && running_.empty(); });
+    }
+    bool idle() {
+        std::lock_guard<std::mutex> lock(m_);
+        return queue_.empty() && running_.empty() && done_.empty();
+    }
+    void drop_all() {
+        std::unique_lock<std::mutex> lock(m_);
+        queue_.clear();
+        queued_.clear();
+        cv_.wait(lock, [&] { return running_.empty(); });
+        for (auto& [k, d] : done_)
+            if (d.surface) SDL_FreeSurface(d.surface);
+        done_.clear();
+        done_bytes_ = 0;
+    }
+
+private:
+    static constexpr int kWorkers = 2;
+    // Decoded but not yet uploaded; the workers wait above this.
+    static constexpr std::size_t kDoneCap = 64u << 20;
+    static std::size_t bytes(const Decoded& d) {
+        return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
+    }
+    void work() {
+        std::unique_lock<std::mutex> lock(m_);
+        while (true) {
+            cv_.wait(lock, [&] { return stop_ || (!queue_.empty() && done_bytes_ < kDoneCap); });
+            if (stop_) return;
+            auto [key, file] = std::move(queue_.front());
+            queue_.pop_front();
+            queued_.erase(key);
+            running_.insert(key);
+            lock.unlock();
+            Decoded d = decode_picture(file);
+            lock.lock();
+            running_.erase(key);
+            done_bytes_ += bytes(d);
+            done_.emplace(key, d);
+            cv_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::pair<long long, std::string>> queue_;
+    std::unordered_set<long long> queued_, running_;
+    std::unordered_map<long long, Decoded> done_;
+    std::size_t done_bytes_ = 0;
+    std::vector<std::thread> threads_;
+    bool stop_ = false;
 };
 
 }  // namespace
@@ -157,6 +253,11 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
     auto ms_since = [&](clk::time_point t) {
         return static_cast<int>(std::chrono::duration<double, std::milli>(clk::now() - t).count());
     };
+#if defined(__GLIBC__)
+    // Pictures come and go in blocks of megabytes; with a fixed threshold they are mapped and
+    // given back to the system when released, instead of staying in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     const Catalog& cat = Catalog::ensure_loaded();
     missing_logged_.assign(static_cast<std::size_t>(SPRITE_COUNT), false);
     if (mode_ == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -164,7 +265,7 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
         error_ = std::string("SDL_Init: ") + SDL_GetError();
         return;
     }
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
     std::string font_err;
     if (!load_fonts(cat.dir(), font_err)) log(font_err);
 
@@ -202,6 +303,13 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     update_transform();
+    // Small pictures (buttons, icons, the mini-games' pieces) are cheap to hold and many a
+    // screen shows a dozen new ones at once: they are all decoded from the start.
+    for (int s = 0; s < SPRITE_COUNT && mode_ == Mode::Window; ++s) {
+        const SpriteInfo& info = cat.sprite(s);
+        if (info.width * info.height <= 512.0 * 512.0)
+            for (int f = 0; f < info.frames; ++f) Decoder::get().start(frame_key(s, f), cat.sprite_file(s, f));
+    }
     const int video_ms = ms_since(t0);
     const auto t1 = clk::now();
     load_sound_lengths(cat.dir());
@@ -229,6 +337,7 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
 
 SdlPlatform::~SdlPlatform() {
     Decoder::get().drop_all();
+    holds_.clear();
     for (auto& [k, t] : textures_)
         if (t.t) SDL_DestroyTexture(t.t);
     for (GlyphTex& g : glyph_tex_)
@@ -329,12 +438,34 @@ bool SdlPlatform::poll_events(oControl* game) {
 }
 
 void SdlPlatform::begin_draw_frame() {
-    if (!render_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    ++draw_frame_;
+    upload_ahead();
+    cmds_.clear();  // a frame drawn but never shown
+    covered_ = false;
+}
+
+void SdlPlatform::record(bool covers_canvas, std::function<void()> draw) {
+    if (covers_canvas) {
+        hidden_draws_ += static_cast<long long>(cmds_.size());
+        cmds_.clear();
+        covered_ = true;
+    }
+    cmds_.push_back(std::move(draw));
+}
+
+// Draws what the frame recorded, from the last opaque draw that hides the whole canvas on.
+void SdlPlatform::draw_recorded() {
+    // Only the black bars beside the canvas are left to clear when a picture hides it all.
+    if (!covered_ || off_x_ > 0 || off_y_ > 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (auto& d : cmds_) d();
+    cmds_.clear();
 }
 
 void SdlPlatform::present() {
+    draw_recorded();
     if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
 }
 
@@ -343,24 +474,20 @@ void SdlPlatform::prefetch(const std::vector<int>& sprites) {
     Catalog::ensure_loaded();
     for (int s : sprites) {
         if (s < 0 || s >= SPRITE_COUNT) continue;
-        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) Decoder::get().start(s, f);
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f)
+            Decoder::get().start(frame_key(s, f), Catalog::global().sprite_file(s, f));
     }
 }
 
-const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
-    if (sprite < 0 || sprite >= SPRITE_COUNT) return nullptr;
-    const long long key = frame_key(sprite, frame);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second.t ? &it->second : nullptr;
-    const std::string file = Catalog::global().sprite_file(sprite, frame);
-    Decoded d;
-    if (!Decoder::get().take(key, d)) d = decode_picture(file);
+SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
+    const int sprite = static_cast<int>(key / 1024);
     Tex tex;
     if (d.surface) {
         tex.t = SDL_CreateTextureFromSurface(renderer_, d.surface);
-        if (tex.t) picture_bytes_ += static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
         tex.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
+        if (tex.t) tex.bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
         SDL_FreeSurface(d.surface);
+        d.surface = nullptr;
         // file pixels per canvas unit, and the visible box in canvas units
         const SpriteInfo& s = Catalog::global().sprite(sprite);
         tex.kx = d.full_w / s.width;
@@ -372,10 +499,83 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     }
     if (!tex.t && !missing_logged_[static_cast<std::size_t>(sprite)]) {
         missing_logged_[static_cast<std::size_t>(sprite)] = true;
-        log("picture missing: " + file);
+        log("picture missing: " + Catalog::global().sprite_file(sprite, static_cast<int>(key % 1024)));
     }
     if (tex.t) SDL_SetTextureBlendMode(tex.t, tex.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    Tex& stored = textures_[key] = tex;
+    tex.used = draw_frame_;
+    auto h = holds_.find(key);
+    if (h != holds_.end()) {
+        tex.hold = h->second;
+        holds_.erase(h);
+    }
+    picture_bytes_ += tex.bytes;
+    peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
+    return textures_[key] = tex;
+}
+
+void SdlPlatform::make_room() {
+    while (picture_bytes_ > kPictureBudget) {
+        auto victim = textures_.end();
+        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+            const Tex& t = it->second;
+            // on show this frame or the last, or asked for lately: keep
+            if (!t.t || t.used >= draw_frame_ - 1 || t.hold >= draw_frame_) continue;
+            if (victim == textures_.end() || t.used < victim->second.used) victim = it;
+        }
+        if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
+        SDL_DestroyTexture(victim->second.t);
+        picture_bytes_ -= victim->second.bytes;
+        ++released_;
+        textures_.erase(victim);
+    }
+}
+
+void SdlPlatform::upload_ahead() {
+    std::size_t done = 0;
+    long long key = 0;
+    Decoded d;
+    while (done < kUploadPerFrame && Decoder::get().take_any(key, d)) {
+        if (textures_.count(key)) {
+            if (d.surface) SDL_FreeSurface(d.surface);
+            continue;
+        }
+        done += d.surface ? static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4 : 1;
+        store(key, d);
+    }
+    if (done) make_room();
+}
+
+void SdlPlatform::finish_loading() {
+    do {
+        Decoder::get().wait_idle();
+        long long key = 0;
+        Decoded d;
+        while (Decoder::get().take_any(key, d)) {
+            if (textures_.count(key)) {
+                if (d.surface) SDL_FreeSurface(d.surface);
+                continue;
+            }
+            store(key, d);
+        }
+        make_room();
+    } while (!Decoder::get().idle());
+}
+
+const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
+    if (sprite < 0 || sprite >= SPRITE_COUNT) return nullptr;
+    const long long key = frame_key(sprite, frame);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.used = draw_frame_;
+        return it->second.t ? &it->second : nullptr;
+    }
+    // Not asked for ahead (or not decoded yet): needed now, so wait for it.
+    Decoded d;
+    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().sprite_file(sprite, frame));
+    ++loaded_late_;
+    if (late_names_.size() < 4096) late_names_.push_back(Catalog::global().sprite(sprite).name + "_" + std::to_string(frame));
+    Tex& stored = store(key, d);
+    make_room();
     return stored.t ? &stored : nullptr;
 }
 
@@ -385,9 +585,20 @@ void SdlPlatform::set_texture_look(const Tex& t, Color tint, double alpha) {
     if (t.opaque) SDL_SetTextureBlendMode(t.t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
-void SdlPlatform::preload_sprite(int sprite) {
-    // The first draw uploads what the workers decoded meanwhile.
-    if (textures_.count(frame_key(sprite, 0)) == 0) prefetch({sprite});
+void SdlPlatform::preload_sprite(int sprite, int frame) {
+    if (sprite < 0 || sprite >= SPRITE_COUNT) return;
+    const SpriteInfo& info = Catalog::global().sprite(sprite);
+    const int first = frame < 0 ? 0 : frame % info.frames, last = frame < 0 ? info.frames - 1 : first;
+    for (int f = first; f <= last; ++f) {
+        const long long key = frame_key(sprite, f);
+        auto it = textures_.find(key);
+        if (it != textures_.end()) {
+            it->second.hold = draw_frame_ + kHoldFrames;
+            continue;
+        }
+        holds_[key] = draw_frame_ + kHoldFrames;
+        Decoder::get().start(key, Catalog::global().sprite_file(sprite, f));
+    }
 }
 
 void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
@@ -397,7 +608,6 @@ void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     frame = ((frame % s.frames) + s.frames) % s.frames;
     const Tex* t = texture(sprite, frame);
     if (!t) return;
-    set_texture_look(*t, tint, alpha);
     const double axs = std::fabs(xs), ays = std::fabs(ys);
     // Distances from the drawn box's top-left to the origin; the origin stays put when mirrored.
     const double ox = (xs < 0 ? s.width - s.xorig : s.xorig) - (xs < 0 ? s.width - t->cl - t->cw : t->cl);
@@ -407,9 +617,15 @@ void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     SDL_FPoint centre{static_cast<float>(ox * axs * scale_), static_cast<float>(oy * ays * scale_)};
     // Pixel for pixel, filtering changes nothing and costs a software renderer dearly.
     const bool exact = angle == 0 && std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
-    SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, t->t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    const double left = x - ox * axs, top = y - oy * ays;
+    const bool covers = t->opaque && a8(alpha) == 255 && std::fmod(angle, 360) == 0 && left <= 0 && top <= 0 &&
+                        left + t->cw * axs >= CANVAS_W && top + t->ch * ays >= CANVAS_H;
+    record(covers, [this, t, tint, alpha, dst, angle, centre, flip, exact] {
+        set_texture_look(*t, tint, alpha);
+        SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopyExF(renderer_, t->t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    });
 }
 
 void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
@@ -426,29 +642,38 @@ void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     const double axs = std::fabs(xs), ays = std::fabs(ys);
     SDL_Rect src{static_cast<int>((l - t->cl) * t->kx), static_cast<int>((tp - t->ct) * t->ky),
                  static_cast<int>((r - l) * t->kx), static_cast<int>((b - tp) * t->ky)};
-    set_texture_look(*t, tint, alpha);
     SDL_FRect dst{static_cast<float>(tx(x + (l - left) * axs)), static_cast<float>(ty(y + (tp - top) * ays)),
                   static_cast<float>((r - l) * axs * scale_), static_cast<float>((b - tp) * ays * scale_)};
     const bool exact = std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
-    SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopyF(renderer_, t->t, &src, &dst);
+    record(false, [this, t, tint, alpha, src, dst, exact] {
+        set_texture_look(*t, tint, alpha);
+        SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopyF(renderer_, t->t, &src, &dst);
+    });
 }
 
 void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
     if (!render_ || alpha <= 0) return;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
     const double l = std::min(x1, x2), t = std::min(y1, y2);
-    // both end points belong to the rectangle
-    SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>((std::fabs(x2 - x1) + 1) * scale_),
-                static_cast<float>((std::fabs(y2 - y1) + 1) * scale_)};
-    if (outline)
-        SDL_RenderDrawRectF(renderer_, &r);
-    else
-        SDL_RenderFillRectF(renderer_, &r);
+    const double w = std::fabs(x2 - x1) + 1, h = std::fabs(y2 - y1) + 1;  // both end points belong to it
+    SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>(w * scale_),
+                static_cast<float>(h * scale_)};
+    const bool covers = !outline && a8(alpha) == 255 && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
+    record(covers, [this, c, alpha, r, outline] {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
+        if (outline)
+            SDL_RenderDrawRectF(renderer_, &r);
+        else
+            SDL_RenderFillRectF(renderer_, &r);
+    });
 }
 
 void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha) {
     if (pts.size() < 3) return;
+    record(false, [this, pts, c, alpha] { fill_geometry_now(pts, c, alpha); });
+}
+
+void SdlPlatform::fill_geometry_now(const std::vector<Vec2>& pts, Color c, double alpha) {
     std::vector<SDL_Vertex> v;
     v.reserve((pts.size() - 2) * 3);
     const SDL_Color col{c.r, c.g, c.b, a8(alpha)};
@@ -465,6 +690,10 @@ void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, Color c, double al
 
 // The rim of a fan (every point but the hub) as a line.
 void SdlPlatform::draw_rim(const std::vector<Vec2>& pts, Color c, double alpha) {
+    record(false, [this, pts, c, alpha] { draw_rim_now(pts, c, alpha); });
+}
+
+void SdlPlatform::draw_rim_now(const std::vector<Vec2>& pts, Color c, double alpha) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
     for (std::size_t i = 1; i + 1 < pts.size(); ++i)
         SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
@@ -547,6 +776,13 @@ int SdlPlatform::glyph_textures() const {
 void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
                             double angle, double sep, double width) {
     if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
+    record(false, [this, st, x, y, str = std::string(text), xs, ys, angle, sep, width] {
+        draw_text_now(st, x, y, str, xs, ys, angle, sep, width);
+    });
+}
+
+void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
+                                double angle, double sep, double width) {
     const int base = text_.base_size(st.font);
     // Glyphs are rasterised at the size the text is shown, so scaled text stays crisp.
     const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
@@ -680,6 +916,7 @@ void SdlPlatform::set_fullscreen(bool on) {
 }
 
 bool SdlPlatform::save_png(const std::string& path) {
+    if (!cmds_.empty()) draw_recorded();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,6 +1,7 @@
 #pragma once
 // The real renderer: a resizable window (accelerated, software as the fallback) or, offscreen,
 // a 1920 x 1080 surface without a window for screenshots. Audio through SDL_mixer.
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -18,9 +19,15 @@ struct Mix_Chunk;
 
 namespace eco {
 
+struct Decoded;
+
 class SdlPlatform : public PlatformBase {
 public:
     enum class Mode { Window, Offscreen };
+    // Pictures kept as textures: with the text and the process itself well under what a phone's
+    // browser tab may hold. Beyond it the pictures drawn least lately go; those on show or
+    // asked for lately stay, even if that means going over for a while.
+    static constexpr std::size_t kPictureBudget = 160u << 20;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     ~SdlPlatform() override;
     bool ok() const { return ok_; }
@@ -45,7 +52,7 @@ public:
     void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
     void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
                    double angle, double sep, double width) override;
-    void preload_sprite(int sprite) override;
+    void preload_sprite(int sprite, int frame = -1) override;
 
     void sound_play(int sound, bool loop) override;
     void sound_stop(int sound) override;
@@ -59,10 +66,20 @@ public:
     bool screenshot(const std::string& path) override;
     bool save_png(const std::string& path);  // the current frame, for tests and the tour
 
+    // Waits for every picture asked for ahead and uploads it (tests and tools want a settled state).
+    void finish_loading();
     int textures_loaded() const { return static_cast<int>(textures_.size()); }
     int glyph_textures() const;  // glyph pages held as textures
     // Memory of the textures held now: pictures and glyph pages, 4 bytes a pixel.
     std::size_t texture_bytes() const { return picture_bytes_ + text_bytes_; }
+    std::size_t picture_bytes() const { return picture_bytes_; }
+    // Pictures decoded on the drawing thread because nobody asked for them in time, and
+    // pictures released to stay in budget.
+    long long pictures_loaded_late() const { return loaded_late_; }
+    long long pictures_released() const { return released_; }
+    const std::vector<std::string>& pictures_loaded_late_names() const { return late_names_; }
+    // Draws left out because a later opaque draw hid the whole canvas.
+    long long hidden_draws() const { return hidden_draws_; }
 
 private:
     // A picture frame on the card: only its visible box, placed inside the frame.
@@ -71,7 +88,15 @@ private:
         bool opaque = false;       // drawn without blending unless faded
         double kx = 1, ky = 1;     // file pixels per canvas unit
         double cl = 0, ct = 0, cw = 0, ch = 0;  // visible box within the frame, canvas units
+        std::size_t bytes = 0;
+        long long used = 0;  // the draw frame it was last drawn in
+        long long hold = 0;  // asked for ahead: kept until this draw frame even if not drawn
     };
+    Tex& store(long long key, Decoded& d);
+    // Releases the pictures drawn least lately until the pictures fit the budget.
+    void make_room();
+    // Uploads some of what the workers decoded ahead.
+    void upload_ahead();
     const Tex* texture(int sprite, int frame);
     void update_transform();
     double tx(double x) const { return off_x_ + x * scale_; }
@@ -79,6 +104,17 @@ private:
     // A fan: the first point is the hub.
     void fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha);
     void draw_rim(const std::vector<Vec2>& pts, Color c, double alpha);
+    void fill_geometry_now(const std::vector<Vec2>& pts, Color c, double alpha);
+    void draw_rim_now(const std::vector<Vec2>& pts, Color c, double alpha);
+    void draw_text_now(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
+                       double angle, double sep, double width);
+    // A frame's draws wait until it is shown; an opaque draw over the whole canvas drops all
+    // that came before it, since none of it could be seen.
+    void record(bool covers_canvas, std::function<void()> draw);
+    void draw_recorded();
+    std::vector<std::function<void()>> cmds_;
+    long long hidden_draws_ = 0;
+    bool covered_ = false;
 
     Mode mode_;
     bool ok_ = false;
@@ -91,7 +127,11 @@ private:
     double scale_ = 1, off_x_ = 0, off_y_ = 0;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
     std::unordered_map<long long, Tex> textures_;
-    std::size_t picture_bytes_ = 0, text_bytes_ = 0;
+    std::size_t picture_bytes_ = 0, text_bytes_ = 0, peak_picture_bytes_ = 0;
+    long long draw_frame_ = 0;
+    long long loaded_late_ = 0, released_ = 0;
+    std::vector<std::string> late_names_;
+    std::unordered_map<long long, long long> holds_;  // asked for, not yet uploaded
     void set_texture_look(const Tex& t, Color tint, double alpha);
     std::vector<bool> missing_logged_;
 

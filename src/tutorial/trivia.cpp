@@ -31,6 +31,18 @@ constexpr Quiz kQuizzes[] = {
 
 }  // namespace
 
+int quiz_question_sprite(int continent, int index) {
+    for (const Quiz& q : kQuizzes)
+        if (q.continent == continent && q.index == index) return q.question;
+    return NONE;
+}
+
+int quiz_answer_sprite(int continent, int index) {
+    for (const Quiz& q : kQuizzes)
+        if (q.continent == continent && q.index == index) return q.answers;
+    return NONE;
+}
+
 void get_trivia_question(oControl& c) {
     c.trivia_question_spr = NONE;
     c.trivia_answer_spr = NONE;

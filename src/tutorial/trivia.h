@@ -14,6 +14,9 @@ const TriviaFacts& get_trivia_fact();
 // Fills trivia_question_spr, trivia_answer_spr and trivia_answer_correct for the current continent
 // and selected mission (all NONE when the mission has no quiz).
 void get_trivia_question(oControl& c);
+// The quiz's question picture and its answers' picture for a mission, NONE where it has no quiz.
+int quiz_question_sprite(int continent, int index);
+int quiz_answer_sprite(int continent, int index);
 
 // Where quiz answer k sits and the box a press must land in.
 struct QuizCell {

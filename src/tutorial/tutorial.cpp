@@ -7,6 +7,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign/save.h"
+#include "core/picture_hints.h"
 #include "core/branches.h"
 #include "core/button.h"
 #include "core/catalog.h"
@@ -212,6 +213,11 @@ void draw_step_extras(oControl& c, int step) {
 
 }  // namespace
 
+int tutorial_picture(int step) {
+    const Layout* l = find_layout(step);
+    return l ? l->bg : NONE;
+}
+
 bool tutorial_has_dialogue(int step) { return find_layout(step) != nullptr; }
 
 std::string tutorial_wrap(Platform& p, int font, std::string_view text, double width) {
@@ -269,6 +275,7 @@ void tutorial_fill_info(oControl& c, int step) {
 }
 
 void draw_tutorial(oControl& c, int step) {
+    hint_tutorial_pictures(c);
     tutorial_fill_info(c, step);
     if (c.tut_text.empty()) return;
     Gfx& g = c.gfx;

@@ -12,6 +12,8 @@ void draw_tutorial(oControl& c, int step);
 void tutorial_fill_info(oControl& c, int step);
 // (tutorial_init and tutorial_checker are declared with the other frame services in core/branches.h.)
 
+// The full picture a step shows behind its speech box, or NONE.
+int tutorial_picture(int step);
 // Whether the step has a speech box.
 bool tutorial_has_dialogue(int step);
 

@@ -1,7 +1,7 @@
 // Build-time picture and font pipeline.
 //
 // For every manifest entry: rasterise assets/sprites/<name>.svg (a horizontal strip of all
-// frames) with rsvg-convert and cut it into <out>/sprites/<name>_<frame>.png, or draw a labelled
+// frames) with rsvg-convert and cut it into <out>/sprites/<name>_<frame>.webp, or draw a labelled
 // placeholder when there is no SVG yet. Writes <out>/catalog.json for the runtime, copies the six
 // fonts and lists the remaining placeholders. Pictures whose inputs did not change are skipped.
 //
@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <atomic>
@@ -316,7 +317,55 @@ struct Job {
 };
 
 fs::path frame_path(const fs::path& out, const std::string& name, int frame) {
-    return out / "sprites" / (name + "_" + std::to_string(frame) + ".png");
+    return out / "sprites" / (name + "_" + std::to_string(frame) + ".webp");
+}
+
+// WebP at a quality where the art shows no loss (edges and gradients judged in the tour's
+// pictures), with the alpha channel kept exact so cut boxes, opacity and masks do not move.
+// Small pictures often pack smaller without loss at all; the smaller of the two is kept.
+constexpr float kWebpQuality = 88;
+
+bool webp_encode(const SDL_Surface* rgba, bool lossless, std::string& out) {
+    WebPConfig cfg;
+    if (!WebPConfigInit(&cfg)) return false;
+    cfg.method = 4;
+    if (lossless) {
+        cfg.lossless = 1;
+        cfg.quality = 70;  // effort, not loss
+    } else {
+        cfg.quality = kWebpQuality;
+        cfg.alpha_quality = 100;
+        cfg.alpha_compression = 1;
+    }
+    WebPPicture pic;
+    if (!WebPPictureInit(&pic)) return false;
+    pic.width = rgba->w;
+    pic.height = rgba->h;
+    pic.use_argb = 1;
+    WebPMemoryWriter wr;
+    WebPMemoryWriterInit(&wr);
+    pic.writer = WebPMemoryWrite;
+    pic.custom_ptr = &wr;
+    bool ok = WebPPictureImportRGBA(&pic, static_cast<const std::uint8_t*>(rgba->pixels), rgba->pitch) &&
+              WebPEncode(&cfg, &pic);
+    if (ok) out.assign(reinterpret_cast<const char*>(wr.mem), wr.size);
+    WebPPictureFree(&pic);
+    WebPMemoryWriterClear(&wr);
+    return ok;
+}
+
+bool save_webp(const SDL_Surface* rgba, const fs::path& p, std::string& err) {
+    std::string best, other;
+    if (!webp_encode(rgba, false, best)) {
+        err = "WebP encoding failed";
+        return false;
+    }
+    if (static_cast<long>(rgba->w) * rgba->h <= 512L * 512 && webp_encode(rgba, true, other) && other.size() <= best.size())
+        best.swap(other);
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(best.data(), static_cast<std::streamsize>(best.size()));
+    if (!f) err = "cannot write " + p.string();
+    return static_cast<bool>(f);
 }
 
 // A work queue whose tasks may add tasks: an SVG strip is rasterised once, then its frames are
@@ -380,9 +429,10 @@ void run_frame(Job& job, int f, const Options& opt, LabelFonts& fonts) {
             assetgen::build_mask(static_cast<const std::uint8_t*>(fr->pixels), s.width, s.height, fr->pitch, threshold, 4));
     }
     const fs::path p = frame_path(opt.out, s.name, f);
-    const fs::path tmp = p.string() + ".tmp.png";
-    if (IMG_SavePNG(fr, tmp.string().c_str()) != 0) {
-        job.fail(std::string("cannot write ") + p.string() + ": " + IMG_GetError());
+    const fs::path tmp = p.string() + ".tmp";
+    std::string werr;
+    if (!save_webp(fr, tmp, werr)) {
+        job.fail(werr);
     } else {
         std::error_code ec;
         fs::rename(tmp, p, ec);
@@ -587,7 +637,7 @@ int main(int argc, char** argv) {
     {
         std::vector<std::string> wanted;
         for (const auto& s : sprites)
-            for (int f = 0; f < s.frames; ++f) wanted.push_back(s.name + "_" + std::to_string(f) + ".png");
+            for (int f = 0; f < s.frames; ++f) wanted.push_back(s.name + "_" + std::to_string(f) + ".webp");
         std::sort(wanted.begin(), wanted.end());
         for (const auto& e : fs::directory_iterator(out / "sprites", ec))
             if (!std::binary_search(wanted.begin(), wanted.end(), e.path().filename().string())) stale.push_back(e.path());
@@ -616,7 +666,7 @@ int main(int argc, char** argv) {
         fonts.push_back({{"file", "fonts/" + src.filename().string()}, {"size", size}});
     }
 
-    json cat = {{"sprites", json::object()}, {"fonts", fonts}};
+    json cat = {{"sprites", json::object()}, {"fonts", fonts}, {"picture_format", "webp"}};
     std::string left;
     std::size_t n_placeholder = 0, n_frames = 0;
     for (const auto& j : jobs) {

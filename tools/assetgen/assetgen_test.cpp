@@ -198,7 +198,7 @@ protected:
         if (summary) *summary = slurp(dir / "log.txt");
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
-    fs::path frame(const std::string& n, int f) { return dir / "out/sprites" / (n + "_" + std::to_string(f) + ".png"); }
+    fs::path frame(const std::string& n, int f) { return dir / "out/sprites" / (n + "_" + std::to_string(f) + ".webp"); }
     json catalog() { return json::parse(slurp(dir / "out/catalog.json")); }
 };
 

@@ -1,0 +1,78 @@
+#include "core/picture_hints.h"
+
+#include "core/branches.h"
+#include "core/control.h"
+#include "missions/mission.h"
+#include "tutorial/trivia.h"
+#include "tutorial/tutorial.h"
+
+namespace eco {
+
+namespace {
+constexpr int kMaps[3] = {spr_map_asia, spr_map_na, spr_map_sa};
+constexpr int kMissionBg[3] = {spr_bg_game_asia, spr_bg_game_na, spr_bg_game_sa};
+constexpr int kFacts[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
+constexpr int kQuizBg[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz};
+
+int continent_of(const oControl& c) { return (c.continent >= 0 && c.continent <= 2) ? c.continent : 0; }
+}  // namespace
+
+void hint_screen_pictures(oControl& c, int screen_id) {
+    Platform& p = c.platform;
+    switch (screen_id) {
+        case screen::title:
+            for (int s : title_sprites()) p.preload_sprite(s);
+            break;
+        case screen::lobby:
+            for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main}) p.preload_sprite(s);
+            break;
+        case screen::avatar:
+        case screen::name: p.preload_sprite(spr_bg_creation); break;
+        case screen::continent:
+            for (int s : {spr_bg_mapselection, spr_continents_base, spr_screen_07, spr_stage_preview_overlay})
+                p.preload_sprite(s);
+            // the mission select of any continent is one press away
+            for (int s : kMaps) p.preload_sprite(s);
+            break;
+        case screen::stageselect:
+            for (int s : {kMaps[continent_of(c)], int{spr_screen_07}, int{spr_stage_preview_overlay}}) p.preload_sprite(s);
+            break;
+        case screen::database: p.preload_sprite(spr_bg_database); break;
+        case screen::mission: hint_mission_pictures(c); break;
+        default: break;
+    }
+    hint_tutorial_pictures(c);
+}
+
+void hint_mission_pictures(oControl& c) {
+    Platform& p = c.platform;
+    const int cont = continent_of(c);
+    const int kind = mission_kind(c);
+    p.preload_sprite(kMissionBg[cont], kind);  // the frame of its kind
+    if (cont == 1 && kind == 1) p.preload_sprite(spr_bg_na_g3);
+    if (cont == 2 && kind == 0) p.preload_sprite(spr_bg_sa_g1);
+    if (cont == 2 && kind == 1) p.preload_sprite(spr_bg_game_sa_g2_overlay);
+    for (int s : {spr_header, spr_paused_bg, spr_overlay_win, spr_overlay_lose, spr_star_win}) p.preload_sprite(s);
+    if (c.stage_selected >= 0 && c.stage_selected <= 8) {
+        const int fact = get_trivia_fact()[static_cast<std::size_t>(cont)][static_cast<std::size_t>(c.stage_selected)];
+        if (fact != NONE) p.preload_sprite(kFacts[cont], fact);
+        const int quiz = quiz_question_sprite(cont, c.stage_selected);
+        if (quiz != NONE) {
+            p.preload_sprite(kQuizBg[cont]);
+            p.preload_sprite(quiz);
+            p.preload_sprite(quiz_answer_sprite(cont, c.stage_selected));
+        }
+    }
+}
+
+void hint_tutorial_pictures(oControl& c) {
+    const int step = c.tutorial_progress;
+    if (step == NONE) return;
+    c.platform.preload_sprite(spr_tutorial_bg);
+    c.platform.preload_sprite(spr_tutorial_drsunny);
+    // the lessons go a step at a time, often through steps without a speech box
+    for (int k = 0; k < 4; ++k)
+        if (const int s = tutorial_picture(step + k); s != NONE) c.platform.preload_sprite(s);
+}
+
+}  // namespace eco

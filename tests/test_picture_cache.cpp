@@ -1,0 +1,100 @@
+// The real renderer's picture cache and draw list: pictures stay within their budget, pictures
+// asked for ahead are there when first drawn, and draws hidden under a full-canvas opaque
+// picture are left out.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/catalog.h"
+#include "harness.h"
+#include "platform/sdl_platform.h"
+
+using namespace eco;
+using eco::test::TempDir;
+
+namespace {
+
+struct Renderer {
+    TempDir save;
+    SdlPlatform p{SdlPlatform::Mode::Offscreen, save.str(), false};
+    Renderer() { p.echo_log = false; }
+    void draw(int sprite, int frame, double x = 0, double y = 0, double alpha = 1) {
+        p.begin_draw_frame();
+        p.draw_sprite(sprite, frame, x, y, 1, 1, 0, c_white, alpha);
+        p.present();
+    }
+};
+
+const int kFacts[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
+
+}  // namespace
+
+TEST(PictureCache, ManyFullScreenPicturesStayWithinTheBudgetReleasingTheOldest) {
+    Renderer r;
+    ASSERT_TRUE(r.p.ok()) << r.p.error();
+    std::size_t drawn = 0;
+    for (int s : kFacts)
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
+            r.draw(s, f);
+            drawn += 1920u * 1080 * 4;
+            EXPECT_LE(r.p.picture_bytes(), SdlPlatform::kPictureBudget) << s << " " << f;
+        }
+    ASSERT_GT(drawn, SdlPlatform::kPictureBudget) << "the fixture must overflow the budget";
+    EXPECT_GT(r.p.pictures_released(), 0);
+    // the last one is still there; the first went first and comes back by a fresh decode
+    const long long late = r.p.pictures_loaded_late();
+    r.draw(spr_trivia_bg_sa_fact, Catalog::global().sprite(spr_trivia_bg_sa_fact).frames - 1);
+    EXPECT_EQ(r.p.pictures_loaded_late(), late);
+    r.draw(spr_trivia_bg_asia_fact, 0);
+    EXPECT_EQ(r.p.pictures_loaded_late(), late + 1);
+}
+
+TEST(PictureCache, PicturesAskedForAheadAreReadyAndKeptUntilShown) {
+    Renderer r;
+    ASSERT_TRUE(r.p.ok()) << r.p.error();
+    r.p.preload_sprite(spr_bg_lobby);
+    r.p.preload_sprite(spr_bg_game_na, 1);  // one frame of three
+    r.p.finish_loading();
+    const long long late = r.p.pictures_loaded_late();
+    // a budget's worth of other pictures in between does not push them out
+    for (int s : kFacts)
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) r.draw(s, f);
+    const long long after_facts = r.p.pictures_loaded_late();
+    r.draw(spr_bg_lobby, 0);
+    r.draw(spr_bg_game_na, 1);
+    EXPECT_EQ(r.p.pictures_loaded_late(), after_facts);
+    r.draw(spr_bg_game_na, 0);  // not asked for
+    EXPECT_EQ(r.p.pictures_loaded_late(), after_facts + 1);
+    EXPECT_GT(after_facts, late);
+}
+
+TEST(DrawList, OnlyAnOpaqueDrawOverTheWholeCanvasHidesWhatCameBefore) {
+    Renderer r;
+    ASSERT_TRUE(r.p.ok()) << r.p.error();
+    struct Case {
+        const char* what;
+        std::function<void(SdlPlatform&)> cover;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque picture at 1:1", [](SdlPlatform& p) { p.draw_sprite(spr_bg_title, 0, 0, 0, 1, 1, 0, c_white, 1); }, true},
+        {"the same, tinted", [](SdlPlatform& p) { p.draw_sprite(spr_bg_title, 0, 0, 0, 1, 1, 0, c_orange, 1); }, true},
+        {"the same, enlarged", [](SdlPlatform& p) { p.draw_sprite(spr_bg_title, 0, -10, -10, 1.1, 1.1, 0, c_white, 1); }, true},
+        {"faded a little", [](SdlPlatform& p) { p.draw_sprite(spr_bg_title, 0, 0, 0, 1, 1, 0, c_white, 0.98); }, false},
+        {"one unit off", [](SdlPlatform& p) { p.draw_sprite(spr_bg_title, 0, 1, 0, 1, 1, 0, c_white, 1); }, false},
+        {"turned", [](SdlPlatform& p) { p.draw_sprite(spr_bg_title, 0, 0, 0, 1, 1, 5, c_white, 1); }, false},
+        {"picture with see-through parts", [](SdlPlatform& p) { p.draw_sprite(spr_tutorial_bg, 0, 960, 540, 20, 20, 0, c_white, 1); }, false},
+        {"black rectangle", [](SdlPlatform& p) { p.draw_rect(0, 0, CANVAS_W, CANVAS_H, c_black, 1, false); }, true},
+        {"dimming rectangle", [](SdlPlatform& p) { p.draw_rect(0, 0, CANVAS_W, CANVAS_H, c_black, 0.5, false); }, false},
+        {"outline", [](SdlPlatform& p) { p.draw_rect(0, 0, CANVAS_W, CANVAS_H, c_black, 1, true); }, false},
+    };
+    for (const Case& c : cases) {
+        const long long before = r.p.hidden_draws();
+        r.p.begin_draw_frame();
+        r.p.draw_rect(10, 10, 200, 200, c_orange, 1, false);
+        r.p.draw_circle(500, 500, 50, c_white, 1, false);
+        c.cover(r.p);
+        r.p.present();
+        EXPECT_EQ(r.p.hidden_draws() - before, c.hides ? 2 : 0) << c.what;
+    }
+}
