@@ -10,13 +10,32 @@ PACKAGES=(
   dpkg-dev file binutils desktop-file-utils appstream lintian
 )
 
+# The web build and the browser test need more; only when asked for (`deps.sh web`).
+if [ "${1:-}" = "web" ]; then
+  PACKAGES+=(emscripten node-acorn chromium)
+  # a node that brings its own npm (not Debian's) must not be replaced
+  command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# playwright-core for the browser test, from npm, as package-lock.json pins it
+web_npm() {
+  [ "${1:-}" = "web" ] || return 0
+  local dir
+  dir="$(dirname "$0")/../tests/web"
+  [ -d "$dir/node_modules/playwright-core" ] && return 0
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  web_npm "${1:-}"
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -30,3 +49,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq -o DPkg::Lock::Timeout=600
 "${SUDO[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
+web_npm "${1:-}"

@@ -174,6 +174,42 @@ TEST(MissionFrame, PauseButtonIgnoredDuringFadeIn) {
     for (int id : {0, 1, 2}) EXPECT_NE(h.button(id), nullptr);
 }
 
+// Leaving the window or the page opens the pause overlay where the pause button could, and
+// nowhere else: not during the fade in, not over another overlay, not off the mission screen.
+TEST(MissionFrame, FocusLostPausesOnlyAMissionInPlay) {
+    struct Case {
+        const char* where;
+        int expect_overlay;
+    };
+    for (const Case k : {Case{"mission in play", overlay::pause}, Case{"fading in", NONE},
+                         Case{"result on show", overlay::complete}, Case{"title", NONE}}) {
+        Harness h;
+        const std::string where = k.where;
+        if (where == "fading in") {
+            enter_mission(h, 0, 0);
+            ASSERT_GT(h.c().loading, 0);
+        } else if (where != "title") {
+            settled_mission(h, 0, 0, where == "result on show" ? 2 : 1);  // cleared before: no fact first
+            if (where == "result on show") {
+                h.c().stage_score = h.c().stage_score_max;
+                h.steps(3);
+                ASSERT_EQ(h.c().screenB, overlay::complete);
+            }
+        }
+        const bool paused_before = h.c().paused;
+        h.c().system_event_focus_lost();
+        h.step();
+        EXPECT_EQ(h.c().screenB, k.expect_overlay) << k.where;
+        if (k.expect_overlay == overlay::pause) {
+            EXPECT_TRUE(h.c().paused);
+            // and the player comes back to the overlay's own buttons
+            for (int id : {0, 1, 2}) EXPECT_NE(h.button(id), nullptr) << id;
+        } else {
+            EXPECT_EQ(h.c().paused, paused_before) << k.where;
+        }
+    }
+}
+
 TEST(MissionFrame, PauseFreezesEverythingAndResumeContinues) {
     Harness h;
     settled_mission(h, 0, 2);

@@ -10,6 +10,7 @@
 #include "core/button.h"
 #include "core/catalog.h"
 #include "core/helpers.h"
+#include "missions/mission.h"
 
 namespace eco {
 
@@ -154,5 +155,7 @@ void oControl::draw_phase() {
 }
 
 void oControl::system_event_keyboard(double height) { keyboard_notification(*this, height); }
+
+void oControl::system_event_focus_lost() { mission_pause(*this); }
 
 }  // namespace eco

@@ -55,6 +55,11 @@ public:
     void draw_phase();
     // The platform's asynchronous system event (virtual keyboard status).
     void system_event_keyboard(double height);
+    // The window lost focus or the page was hidden: a mission in play pauses, so nothing is lost
+    // while the player is away.
+    void system_event_focus_lost();
+    // The system left (or entered) fullscreen by itself; the settings' switch follows.
+    void system_event_fullscreen(bool on) { fullscreen = on; }
 
     // Input of this frame, in canvas units.
     const InputState& in() const { return platform.input(); }

@@ -13,8 +13,19 @@ void debug_num(std::string& out, double v) {
     }
     char b[64];
     std::to_chars_result r{};
-    if (v == std::floor(v) && std::fabs(v) < 1e15) r = std::to_chars(b, b + sizeof b, static_cast<long long>(v));
-    else r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 2);
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        r = std::to_chars(b, b + sizeof b, static_cast<long long>(v));
+    } else {
+        // Two decimals by hand: not every standard library formats doubles with to_chars.
+        const long long hundredths = std::llround(std::fabs(v) * 100);
+        if (v < 0) out += '-';
+        r = std::to_chars(b, b + sizeof b, hundredths / 100);
+        if (r.ec == std::errc()) {
+            *r.ptr++ = '.';
+            *r.ptr++ = static_cast<char>('0' + hundredths % 100 / 10);
+            *r.ptr++ = static_cast<char>('0' + hundredths % 10);
+        }
+    }
     if (r.ec == std::errc()) out.append(b, r.ptr);
     else out += "?";
 }

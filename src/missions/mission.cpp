@@ -149,10 +149,14 @@ bool screen_mission(oControl& c) {
         c.stage_timer = approach(c.stage_timer, 0);
     }
 
-    if (c.pressed() && c.screenB == NONE && c.loading == 0 && hovered_button_id(c) == kPauseButton) {
-        c.paused = true;
-        c.screenB = overlay::pause;
-    }
+    if (c.pressed() && hovered_button_id(c) == kPauseButton) mission_pause(c);
+    return true;
+}
+
+bool mission_pause(oControl& c) {
+    if (c.screenA != screen::mission || c.screenB != NONE || c.loading != 0) return false;
+    c.paused = true;
+    c.screenB = overlay::pause;
     return true;
 }
 

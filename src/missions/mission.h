@@ -15,6 +15,10 @@ double mission_pan_speed(const oControl& c);  // sea scroll, units per frame
 void draw_levelbar_centre(oControl& c);
 void draw_levelbar_corner(oControl& c, int sprite);
 
+// Opens the pause overlay wherever the pause button would: a mission on show with nothing over
+// it. False elsewhere.
+bool mission_pause(oControl& c);
+
 // A press the mission blocks may act on: no overlay open and no button under the pointer.
 bool mission_tap(const oControl& c);
 

@@ -368,6 +368,8 @@ int run_window(const RunOptions& o) {
         ran = false;
         const std::size_t typed_before = plat.keyboard_string().size();
         if (!plat.poll_events(game.get())) break;
+        // away from the window during a mission: the game pauses (the demo's bot plays on)
+        if (plat.take_focus_lost() && !bot) game->system_event_focus_lost();
         if (bot && player_interrupts(plat.input(), typed_before, plat.keyboard_string().size(), keys_before)) {
             bot->release(plat);
             bot.reset();

@@ -396,6 +396,8 @@ bool SdlPlatform::poll_events(oControl* game) {
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_transform();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    focus_lost_ = true;
                 break;
             case SDL_MOUSEMOTION: to_canvas(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:

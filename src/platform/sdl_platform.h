@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/platform_base.h"
@@ -37,6 +38,8 @@ public:
     static void prefetch(const std::vector<int>& sprites);
     // Reads window and input events; false once the window was closed.
     bool poll_events(class oControl* game);
+    // Whether the window lost focus (or was minimised) since the last call.
+    bool take_focus_lost() { return std::exchange(focus_lost_, false); }
     void begin_draw_frame();
     void present();
     void set_render_enabled(bool on) { render_ = on; }
@@ -124,6 +127,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     bool render_ = true;
     bool fullscreen_ = false;
+    bool focus_lost_ = false;
     double scale_ = 1, off_x_ = 0, off_y_ = 0;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
     std::unordered_map<long long, Tex> textures_;

@@ -1,0 +1,441 @@
+// The browser's half of the web platform: WebGL drawing, pictures decoded by the browser,
+// pointer and keyboard events, WebAudio, local storage and fullscreen. The C++ side
+// (web_platform.cpp) calls these; events wait in a queue until the game's next frame.
+mergeInto(LibraryManager.library, {
+  $ECO: {
+    gl: null,
+    prog: null,
+    buf: null,
+    textures: [],
+    events: [],
+    text: '',
+    canvas: null,
+    field: null,
+    audio: null,
+    sounds: [],       // per sound: {url, buffer, loading, src, gain, wanted, loop, asked}
+    fullscreen: false,
+    ownExit: false,
+    storageSaid: false,
+    mainPointer: -1,
+
+    pushPointer: function (type, btn, e) {
+      var r = ECO.canvas.getBoundingClientRect();
+      var k = ECO.canvas.width / Math.max(1, r.width);
+      ECO.events.push(type, btn, (e.clientX - r.left) * k, (e.clientY - r.top) * k);
+    },
+
+    keyIndex: {
+      Enter: 0, Backspace: 1, Escape: 2, Home: 3, Delete: 4, F1: 5, F12: 6,
+      ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9, ArrowDown: 10
+    },
+
+    // Browsers hold sound back until the player touches the page; then what should play starts.
+    unlockAudio: function () {
+      var a = ECO.audio;
+      if (!a || a.state === 'running') return;
+      a.resume().then(function () {
+        for (var i = 0; i < ECO.sounds.length; ++i) {
+          var s = ECO.sounds[i];
+          if (s && s.wanted && s.loop) ECO.startSound(i);
+        }
+      });
+    },
+
+    loadSound: function (i) {
+      var s = ECO.sounds[i];
+      if (!s || s.buffer || s.loading || !ECO.audio) return;
+      s.loading = true;
+      fetch(s.url).then(function (r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.arrayBuffer();
+      }).then(function (data) {
+        return new Promise(function (ok, fail) { ECO.audio.decodeAudioData(data, ok, fail); });
+      }).then(function (b) {
+        s.buffer = b;
+        // a loop still wanted, or an effect asked for a moment ago, starts late rather than never
+        if (s.wanted && (s.loop || performance.now() - s.asked < 400)) ECO.startSound(i);
+      }).catch(function () { s.failed = true; });
+    },
+
+    startSound: function (i) {
+      var s = ECO.sounds[i], a = ECO.audio;
+      if (!s.buffer || a.state !== 'running') return;
+      if (s.src) { try { s.src.stop(); } catch (e) {} }
+      if (!s.gainNode) { s.gainNode = a.createGain(); s.gainNode.connect(a.destination); }
+      s.gainNode.gain.value = s.gain;
+      var src = a.createBufferSource();
+      src.buffer = s.buffer;
+      src.loop = s.loop;
+      src.connect(s.gainNode);
+      src.onended = function () { if (s.src === src) { s.src = null; if (!s.loop) s.wanted = false; } };
+      src.start();
+      s.src = src;
+    },
+
+    notice: function (text) {
+      var n = document.getElementById('notice');
+      if (!n) return;
+      n.textContent = text;
+      n.dataset.shown = String(Number(n.dataset.shown || 0) + 1);
+      n.style.display = 'block';
+      setTimeout(function () { n.style.display = 'none'; }, 8000);
+    },
+
+    storage: function () {
+      try { return window.localStorage; } catch (e) { return null; }
+    },
+  },
+
+  eco_gl_init__deps: ['$ECO'],
+  eco_gl_init: function () {
+    var canvas = document.getElementById('canvas');
+    ECO.canvas = canvas;
+    var opts = { alpha: false, antialias: false, premultipliedAlpha: true, preserveDrawingBuffer: true };
+    var gl = null, version = 2;
+    try { gl = canvas.getContext('webgl2', opts); } catch (e) {}
+    if (!gl) {
+      version = 1;
+      try { gl = canvas.getContext('webgl', opts) || canvas.getContext('experimental-webgl', opts); } catch (e) {}
+    }
+    if (!gl) return 0;
+    ECO.gl = gl;
+
+    // One shader for everything: premultiplied texels times the vertex colour.
+    var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec3 xf; uniform vec2 vp;' +
+      'varying vec2 vt; varying vec4 vc;' +
+      'void main() { vec2 d = p * xf.x + xf.yz;' +
+      ' gl_Position = vec4(d.x * 2.0 / vp.x - 1.0, 1.0 - d.y * 2.0 / vp.y, 0.0, 1.0); vt = t; vc = c; }';
+    var fs = 'precision mediump float; uniform sampler2D tex; varying vec2 vt; varying vec4 vc;' +
+      'void main() { gl_FragColor = texture2D(tex, vt) * vc; }';
+    function shader(type, src) {
+      var s = gl.createShader(type);
+      gl.shaderSource(s, src);
+      gl.compileShader(s);
+      return s;
+    }
+    var prog = gl.createProgram();
+    gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
+    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
+    gl.bindAttribLocation(prog, 0, 'p');
+    gl.bindAttribLocation(prog, 1, 't');
+    gl.bindAttribLocation(prog, 2, 'c');
+    gl.linkProgram(prog);
+    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return 0;
+    gl.useProgram(prog);
+    ECO.prog = prog;
+    ECO.uXf = gl.getUniformLocation(prog, 'xf');
+    ECO.uVp = gl.getUniformLocation(prog, 'vp');
+    ECO.buf = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, ECO.buf);
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
+    gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+    gl.enable(gl.BLEND);
+    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+
+    // texture 0: one white texel, for shapes
+    var white = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, white);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array([255, 255, 255, 255]));
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    ECO.textures[0] = white;
+
+    // The canvas fills the page; its backing store has the device's pixels.
+    function resize() {
+      var dpr = window.devicePixelRatio || 1;
+      canvas.width = Math.max(1, Math.round(canvas.clientWidth * dpr));
+      canvas.height = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    }
+    resize();
+    window.addEventListener('resize', resize);
+
+    // Pointer: mouse, touch and pen alike; the first finger is the main button.
+    canvas.addEventListener('pointerdown', function (e) {
+      ECO.unlockAudio();
+      e.preventDefault();
+      if (ECO.field && document.activeElement !== ECO.field) canvas.focus();
+      var btn = -1;
+      if (e.pointerType === 'mouse') btn = e.button === 0 ? 0 : (e.button === 3 ? 1 : (e.button === 4 ? 2 : -1));
+      else if (ECO.mainPointer < 0) { btn = 0; ECO.mainPointer = e.pointerId; }
+      if (btn < 0) return;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      ECO.pushPointer(2, btn, e);
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerType !== 'mouse' && e.pointerId !== ECO.mainPointer) return;
+      ECO.pushPointer(1, 0, e);
+    });
+    function up(e) {
+      var btn = -1;
+      if (e.pointerType === 'mouse') btn = e.button === 0 ? 0 : (e.button === 3 ? 1 : (e.button === 4 ? 2 : -1));
+      else if (e.pointerId === ECO.mainPointer) { btn = 0; ECO.mainPointer = -1; }
+      if (btn < 0) return;
+      ECO.pushPointer(3, btn, e);
+      // fullscreen needs a gesture: one the game asked for earlier happens now
+      if (ECO.fullscreen && !document.fullscreenElement) ECO.enterFullscreen();
+    }
+    canvas.addEventListener('pointerup', up);
+    canvas.addEventListener('pointercancel', up);
+    // no long-press menu, no page zoom or scroll
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+    document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+
+    // Keyboard: named keys go to the game; printable characters become typed text.
+    window.addEventListener('keydown', function (e) {
+      ECO.unlockAudio();
+      var k = ECO.keyIndex[e.key];
+      if (k !== undefined) {
+        e.preventDefault();
+        ECO.events.push(4, k, e.repeat ? 1 : 0, 0);
+        return;
+      }
+      if (e.key && (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) && !e.ctrlKey && !e.metaKey && !e.altKey) {
+        e.preventDefault();
+        ECO.text += e.key;
+      }
+    });
+    window.addEventListener('keyup', function (e) {
+      var k = ECO.keyIndex[e.key];
+      if (k !== undefined) ECO.events.push(5, k, 0, 0);
+    });
+
+    // The phone's own keyboard types into a hidden field; a space in it stays put so that a
+    // backspace on an empty name is still seen.
+    var field = document.getElementById('typing');
+    if (field) {
+      ECO.field = field;
+      field.value = ' ';
+      var composing = false;
+      field.addEventListener('compositionstart', function () { composing = true; });
+      field.addEventListener('compositionend', function () { composing = false; take(); });
+      field.addEventListener('input', function () { if (!composing) take(); });
+      function take() {
+        var v = field.value;
+        if (v.length === 0) ECO.events.push(4, 1, 0, 0), ECO.events.push(5, 1, 0, 0);
+        else ECO.text += v.charAt(0) === ' ' ? v.slice(1) : v;
+        field.value = ' ';
+      }
+    }
+
+    // Away from the page during a mission, the game pauses.
+    document.addEventListener('visibilitychange', function () { if (document.hidden) ECO.events.push(6, 0, 0, 0); });
+    window.addEventListener('blur', function () { ECO.events.push(6, 0, 0, 0); });
+
+    ECO.enterFullscreen = function () {
+      var el = document.documentElement;
+      if (!el.requestFullscreen) return;
+      el.requestFullscreen().catch(function () {});
+    };
+    document.addEventListener('fullscreenchange', function () {
+      if (document.fullscreenElement) return;
+      if (ECO.ownExit) { ECO.ownExit = false; return; }
+      // the browser's own gesture (Escape, a swipe): the game's switch follows
+      if (ECO.fullscreen) { ECO.fullscreen = false; ECO.events.push(7, 0, 0, 0); }
+    });
+
+    try { ECO.audio = new (window.AudioContext || window.webkitAudioContext)(); } catch (e) { ECO.audio = null; }
+    document.addEventListener('touchend', ECO.unlockAudio);
+    return version;
+  },
+
+  eco_canvas_size__deps: ['$ECO'],
+  eco_canvas_size: function (out) {
+    HEAPF64[out >> 3] = ECO.canvas.width;
+    HEAPF64[(out >> 3) + 1] = ECO.canvas.height;
+    HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
+  },
+
+  // Copies up to cap events of four numbers each into out; returns how many.
+  eco_poll__deps: ['$ECO'],
+  eco_poll: function (out, cap) {
+    var n = Math.min(cap, ECO.events.length >> 2);
+    for (var i = 0; i < n * 4; ++i) HEAPF64[(out >> 3) + i] = ECO.events[i];
+    ECO.events.splice(0, n * 4);
+    return n;
+  },
+
+  eco_take_text__deps: ['$ECO'],
+  eco_take_text: function () {
+    if (!ECO.text) return 0;
+    var t = ECO.text;
+    ECO.text = '';
+    var len = lengthBytesUTF8(t) + 1;
+    var p = _malloc(len);
+    stringToUTF8(t, p, len);
+    return p;
+  },
+
+  eco_draw__deps: ['$ECO'],
+  eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy) {
+    var gl = ECO.gl;
+    if (!gl) return;
+    gl.viewport(0, 0, ECO.canvas.width, ECO.canvas.height);
+    gl.clearColor(0, 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    if (nverts === 0) return;
+    gl.uniform3f(ECO.uXf, scale, ox, oy);
+    gl.uniform2f(ECO.uVp, ECO.canvas.width, ECO.canvas.height);
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(verts, verts + nverts * 20), gl.STREAM_DRAW);
+    var b = batches >> 2;
+    for (var i = 0; i < nbatches; ++i, b += 3) {
+      var t = ECO.textures[HEAP32[b]];
+      if (!t) continue;  // still on its way
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.drawArrays(gl.TRIANGLES, HEAP32[b + 1], HEAP32[b + 2]);
+    }
+  },
+
+  // Fetches and decodes a picture in the browser; state[id] becomes 1 when drawable, 2 if it failed.
+  eco_tex_load__deps: ['$ECO'],
+  eco_tex_load: function (id, urlPtr, state) {
+    var url = UTF8ToString(urlPtr);
+    var gl = ECO.gl;
+    function upload(img) {
+      var t = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, img);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      if (img.close) img.close();
+      ECO.textures[id] = t;
+      HEAPU8[state + id] = 1;
+    }
+    function fail() { HEAPU8[state + id] = 2; }
+    if (window.createImageBitmap) {
+      fetch(url).then(function (r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.blob();
+      }).then(function (b) {
+        return createImageBitmap(b, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      }).then(upload).catch(fail);
+    } else {
+      var img = new Image();
+      img.onload = function () { upload(img); };
+      img.onerror = fail;
+      img.src = url;
+    }
+  },
+
+  // A page of glyphs: two bytes a texel, both the glyph's coverage (white, premultiplied).
+  eco_tex_alpha__deps: ['$ECO'],
+  eco_tex_alpha: function (id, w, h, data) {
+    var gl = ECO.gl;
+    var t = ECO.textures[id];
+    if (!t) {
+      t = ECO.textures[id] = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    }
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.LUMINANCE_ALPHA, w, h, 0, gl.LUMINANCE_ALPHA, gl.UNSIGNED_BYTE,
+                  HEAPU8.subarray(data, data + w * h * 2));
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+  },
+
+  eco_sound_init__deps: ['$ECO'],
+  eco_sound_init: function (id, urlPtr) {
+    ECO.sounds[id] = { url: UTF8ToString(urlPtr), gain: 1, wanted: false, loop: false, asked: 0 };
+  },
+
+  eco_sound_play__deps: ['$ECO'],
+  eco_sound_play: function (id, loop, gain) {
+    var s = ECO.sounds[id];
+    if (!s || !ECO.audio) return;
+    s.wanted = true;
+    s.loop = !!loop;
+    s.gain = gain;
+    s.asked = performance.now();
+    if (s.buffer) ECO.startSound(id);
+    else ECO.loadSound(id);
+  },
+
+  eco_sound_stop__deps: ['$ECO'],
+  eco_sound_stop: function (id) {
+    var s = ECO.sounds[id];
+    if (!s) return;
+    s.wanted = false;
+    if (s.src) { try { s.src.stop(); } catch (e) {} s.src = null; }
+  },
+
+  eco_sound_gain__deps: ['$ECO'],
+  eco_sound_gain: function (id, gain) {
+    var s = ECO.sounds[id];
+    if (!s) return;
+    s.gain = gain;
+    if (s.gainNode) s.gainNode.gain.value = gain;
+  },
+
+  // Sounds download while the player looks at the title.
+  eco_sound_fetch_all__deps: ['$ECO'],
+  eco_sound_fetch_all: function () {
+    for (var i = 0; i < ECO.sounds.length; ++i) ECO.loadSound(i);
+  },
+
+  eco_keyboard__deps: ['$ECO'],
+  eco_keyboard: function (show) {
+    var f = ECO.field;
+    if (!f) return;
+    if (show) { f.value = ' '; f.focus({ preventScroll: true }); }
+    else f.blur();
+  },
+
+  eco_fullscreen__deps: ['$ECO'],
+  eco_fullscreen: function (on) {
+    ECO.fullscreen = !!on;
+    if (on && !document.fullscreenElement) ECO.enterFullscreen();
+    if (!on && document.fullscreenElement) { ECO.ownExit = true; document.exitFullscreen().catch(function () {}); }
+  },
+
+  // Local storage; null when the browser refuses it.
+  eco_storage_get__deps: ['$ECO'],
+  eco_storage_get: function (keyPtr) {
+    var st = ECO.storage(), v = null;
+    try { v = st ? st.getItem(UTF8ToString(keyPtr)) : null; } catch (e) { v = null; }
+    if (v === null) return 0;
+    var len = lengthBytesUTF8(v) + 1;
+    var p = _malloc(len);
+    stringToUTF8(v, p, len);
+    return p;
+  },
+
+  eco_storage_set__deps: ['$ECO'],
+  eco_storage_set: function (keyPtr, valPtr) {
+    var st = ECO.storage();
+    try {
+      if (!st) throw new Error('no storage');
+      st.setItem(UTF8ToString(keyPtr), UTF8ToString(valPtr));
+      return 1;
+    } catch (e) {
+      if (!ECO.storageSaid) {
+        ECO.storageSaid = true;
+        ECO.notice('This browser does not let the game keep your progress. You can play on, but it will be gone when you close the page.');
+      }
+      return 0;
+    }
+  },
+
+  eco_storage_remove__deps: ['$ECO'],
+  eco_storage_remove: function (keyPtr) {
+    var st = ECO.storage();
+    try { if (st) st.removeItem(UTF8ToString(keyPtr)); } catch (e) {}
+  },
+
+  // The page's loading bar and the test hook hear about the game here.
+  eco_report: function (kindPtr, value) {
+    var kind = UTF8ToString(kindPtr);
+    if (Module.onGameReport) Module.onGameReport(kind, value);
+  },
+});

@@ -1,0 +1,274 @@
+// The game in a browser page: the page calls us once per display frame and we run the fixed
+// 60 Hz logic, drawing only the last frame of a catch-up. With ?autoplay the bot plays; with
+// ?fast as well it plays many frames per display frame, so a whole campaign takes seconds.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/branches.h"
+#include "core/catalog.h"
+#include "campaign/save.h"
+#include "core/control.h"
+#include "dev/bot.h"
+#include "dev/dump.h"
+#include "platform/web/web_platform.h"
+
+extern "C" {
+void eco_report(const char* kind, double value);
+}
+
+namespace eco {
+namespace {
+
+struct WebOptions {
+    bool autoplay = false;
+    bool fast = false;
+    bool keep = false;  // the bot plays in the player's own save instead of a fresh one
+    bool seeded = false;
+    std::uint64_t seed = 0;
+    // Fast play stops and draws when the bot reaches this moment: a tag, or TAG@N for the first
+    // such moment with an amount of at least N (how busy a mission is).
+    std::string hold_at;
+    // Like hold_at, but from that moment on the game runs in real time and each display frame's
+    // cost is recorded, for measuring.
+    bool measure = false;
+};
+
+struct WebGame {
+    WebOptions opt;
+    std::unique_ptr<WebPlatform> plat;
+    std::unique_ptr<oControl> game;
+    std::unique_ptr<Bot> bot;
+    long long frame = 0;
+    double last_ms = -1;
+    double owed_ms = 0;
+    bool started = false;
+    bool first_drawn = false;
+    bool holding = false;     // at the hold moment, until the page resumes
+    bool hold_now = false;    // the bot just reached it
+    bool held_once = false;
+    double wait_since = -1;   // waiting for pictures the game asked to have ready
+    std::string record;       // the last state record handed to the page
+    bool measuring = false;
+    double last_tick = -1;
+    std::vector<double> work_ms, interval_ms;
+
+    GameOptions game_options() const {
+        GameOptions g;
+        g.seed = opt.seed;
+        g.seeded = opt.seeded;
+        return g;
+    }
+
+    // Exactly one logic frame, in the same order as the headless runner.
+    void step(bool draw) {
+        plat->set_render_enabled(draw);
+        plat->set_frame(frame++);
+        if (bot) bot->before_frame(*game, *plat);
+        // the moment the page waits for is drawn, whatever else
+        if (hold_now) plat->set_render_enabled(true);
+        plat->begin_draw_frame();
+        game->frame();
+        plat->advance_logical_sounds();
+        if (plat->take_restart_request()) {
+            game.reset();
+            game = std::make_unique<oControl>(*plat, game_options());
+        }
+    }
+
+    void start() {
+        game = std::make_unique<oControl>(*plat, game_options());
+        if (opt.autoplay) {
+            BotOptions bo;
+            bo.sightseeing = true;
+            if (!opt.fast) bo.linger = 2 * FPS;  // time to read the guide and the facts
+            bot = std::make_unique<Bot>(bo);
+            const auto at = opt.hold_at.find('@');
+            const std::string tag = opt.hold_at.substr(0, at);
+            const int least = at == std::string::npos ? 0 : std::atoi(opt.hold_at.c_str() + at + 1);
+            bot->on_event = [this, tag, least](const BotEvent& e) {
+                if (!tag.empty() && e.tag == tag && e.amount >= least && !held_once) hold_now = held_once = true;
+            };
+        }
+        started = true;
+    }
+
+    void tick() {
+        const double now = emscripten_get_now();
+        run(now);
+        if (measuring) {
+            work_ms.push_back(emscripten_get_now() - now);
+            if (last_tick >= 0) interval_ms.push_back(now - last_tick);
+            last_tick = now;
+        }
+    }
+
+    void run(double now) {
+        if (!started) {
+            // The title's pictures first, so the first frame is the whole title.
+            const double part = plat->ready_part(title_sprites());
+            eco_report("pictures", part);
+            if (part < 1) return;
+            start();
+        }
+        if (holding || (opt.fast && bot && bot->done())) {
+            // frozen where the test looks: pictures that arrive meanwhile still appear
+            plat->present();
+            return;
+        }
+        const std::size_t typed_before = plat->keyboard_string().size();
+        const WebPlatform::Events ev = plat->poll_events();
+        if (ev.fullscreen_left) game->system_event_fullscreen(false);
+        if (ev.hidden && !bot) game->system_event_focus_lost();
+        if (bot && !opt.fast && (plat->input().pressed[0] || plat->input().pressed[1] || plat->input().pressed[2] ||
+                                 plat->keyboard_string().size() != typed_before)) {
+            // a click hands the game over, as on the desktop (that click presses nothing)
+            bot->release(*plat);
+            bot.reset();
+            plat->begin_input_frame();
+            plat->log("autoplay: stopped, the game is yours");
+        }
+
+        int due = 0;
+        if (opt.fast) {
+            // as many frames as fit in a display frame's time, the last one drawn
+            due = 1 << 30;
+        } else {
+            if (last_ms < 0) last_ms = now - 1000.0 / FPS;
+            owed_ms += now - last_ms;
+            last_ms = now;
+            // Pictures asked for under the fade are waited for (a little), so no screen shows half-drawn.
+            if (plat->loading_pictures()) {
+                if (wait_since < 0) wait_since = now;
+                if (now - wait_since < 1500) {
+                    owed_ms = 0;
+                    return;
+                }
+            }
+            wait_since = -1;
+            due = static_cast<int>(owed_ms * FPS / 1000.0);
+            if (due > 4) {
+                due = 4;  // a long stall: drop the backlog
+                owed_ms = 0;
+            } else {
+                owed_ms -= due * 1000.0 / FPS;
+            }
+            if (due == 0) return;
+        }
+        const double budget_end = now + 12;
+        for (int i = 0; i < due; ++i) {
+            const bool last = !opt.fast ? i == due - 1 : (emscripten_get_now() > budget_end || (bot && bot->done()));
+            step(last);
+            if (hold_now) {
+                hold_now = false;
+                if (opt.measure) {
+                    // from here on one display frame at a time, as a player sees it
+                    opt.fast = false;
+                    measuring = true;
+                    eco_report("measure", static_cast<double>(frame));
+                } else {
+                    // this very moment stays on show until the page says go on
+                    holding = true;
+                    eco_report("hold", static_cast<double>(frame));
+                }
+                break;
+            }
+            if (last || (opt.fast && bot && bot->done())) break;
+            plat->begin_input_frame();
+        }
+        plat->begin_input_frame();
+        plat->present();
+        if (!first_drawn) {
+            first_drawn = true;
+            eco_report("first-frame", now);
+        }
+        if (bot && bot->done()) eco_report("bot-done", static_cast<double>(frame));
+    }
+};
+
+WebGame* g_web = nullptr;
+
+void tick(void*) { g_web->tick(); }
+
+}  // namespace
+}  // namespace eco
+
+using eco::g_web;
+
+extern "C" {
+
+// The test hook: one state record of the game as it stands, as the headless runner writes it.
+EMSCRIPTEN_KEEPALIVE const char* eco_dump() {
+    if (!g_web || !g_web->game) return "";
+    g_web->record = eco::dump_state(*g_web->game, *g_web->plat).dump();
+    return g_web->record.c_str();
+}
+
+// A few numbers without touching what the dump collects: frame, screen, overlay, bot done.
+EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
+    if (!g_web || !g_web->game) return -1;
+    switch (what) {
+        case 0: return static_cast<double>(g_web->frame);
+        case 1: return g_web->game->screenA;
+        case 2: return g_web->game->screenB;
+        case 3: return g_web->bot ? (g_web->bot->done() ? 1 : 0) : -1;
+        case 4: return g_web->plat->textures_requested();
+        case 5: return g_web->plat->textures_loading();
+        default: return -1;
+    }
+}
+
+// The recorded display frames: the game's work in each and the time between them, in ms.
+EMSCRIPTEN_KEEPALIVE const char* eco_frame_times() {
+    if (!g_web) return "";
+    nlohmann::json j;
+    j["work"] = g_web->work_ms;
+    j["interval"] = g_web->interval_ms;
+    g_web->record = j.dump();
+    return g_web->record.c_str();
+}
+
+// Fast play stopped at its moment: go on.
+EMSCRIPTEN_KEEPALIVE void eco_resume() {
+    if (g_web) g_web->holding = false;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    using namespace eco;
+    static WebGame web;
+    g_web = &web;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--autoplay") web.opt.autoplay = true;
+        else if (a == "--fast") web.opt.fast = true;
+        else if (a == "--keep") web.opt.keep = true;
+        else if (a == "--seed" && i + 1 < argc) {
+            web.opt.seed = std::strtoull(argv[++i], nullptr, 10);
+            web.opt.seeded = true;
+        } else if ((a == "--hold-at" || a == "--measure-at") && i + 1 < argc) {
+            web.opt.hold_at = argv[++i];
+            web.opt.measure = a == "--measure-at";
+        }
+    }
+    web.opt.fast = web.opt.fast && web.opt.autoplay;
+    asset_dir_choice() = "/assets";  // packed into the page's data file
+    // The bot's games never touch the player's save, unless asked to.
+    const bool own_save = web.opt.autoplay && !web.opt.keep;
+    web.plat = std::make_unique<WebPlatform>(own_save ? "ecocaptain-autoplay/" : "ecocaptain/");
+    if (!web.plat->ok()) {
+        eco_report("no-webgl", 0);
+        return 0;
+    }
+    if (own_save) web.plat->file_delete(SAVE_FILE);
+    // A bot's game runs on the frame clock, so it plays out exactly as a headless run.
+    web.plat->set_frame_clock(web.opt.autoplay);
+    web.plat->echo_log = true;
+    web.plat->prefetch(title_sprites());
+    emscripten_set_main_loop_arg(tick, nullptr, 0, 0);
+    return 0;
+}

@@ -1,0 +1,582 @@
+#include "platform/web/web_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/catalog.h"
+#include "core/helpers.h"
+
+extern "C" {
+// eco_web.js
+int eco_gl_init();
+void eco_canvas_size(double* out);
+int eco_poll(double* out, int cap);
+char* eco_take_text();
+void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy);
+void eco_tex_load(int id, const char* url, std::uint8_t* state);
+void eco_tex_alpha(int id, int w, int h, const std::uint8_t* luminance_alpha);
+void eco_sound_init(int id, const char* url);
+void eco_sound_play(int id, int loop, double gain);
+void eco_sound_stop(int id);
+void eco_sound_gain(int id, double gain);
+void eco_sound_fetch_all();
+void eco_keyboard(int show);
+void eco_fullscreen(int on);
+char* eco_storage_get(const char* key);
+int eco_storage_set(const char* key, const char* value);
+void eco_storage_remove(const char* key);
+}
+
+namespace eco {
+
+namespace {
+
+std::uint32_t pack(Color c, double alpha) {
+    // premultiplied, as the shader and the blending expect
+    const double a = clamp(alpha, 0, 1);
+    auto ch = [&](std::uint8_t v) { return static_cast<std::uint32_t>(std::lround(v * a)); };
+    const auto a8 = static_cast<std::uint32_t>(std::lround(a * 255));
+    return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (a8 << 24);
+}
+
+// A string the page handed over (malloc'd there), or nothing.
+bool take_js_string(char* p, std::string& out) {
+    if (!p) return false;
+    out = p;
+    std::free(p);
+    return true;
+}
+
+bool plain_name(const std::string& n) {
+    return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." &&
+           n != "..";
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::move(prefix)) {
+    gl_ = eco_gl_init();
+    const Catalog& cat = Catalog::ensure_loaded();
+    frame_base_.resize(SPRITE_COUNT + 1);
+    int n = 0;
+    for (int s = 0; s < SPRITE_COUNT; ++s) {
+        frame_base_[static_cast<std::size_t>(s)] = n;
+        n += cat.sprite(s).frames;
+    }
+    frame_base_[SPRITE_COUNT] = n;
+    tex_of_frame_.assign(static_cast<std::size_t>(n), 0);
+    tex_state_.assign(static_cast<std::size_t>(n) + 1, 0);
+    missing_logged_.assign(SPRITE_COUNT, false);
+    event_buf_.resize(4 * 256);
+
+    // Each sound's file and its length in frames, as the web build packed them.
+    std::ifstream in(cat.dir() + "/sounds.json", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    for (int s = 0; s < SOUND_COUNT; ++s) {
+        const auto it = j.is_object() ? j.find(sound_name(s)) : j.end();
+        if (it == j.end() || !it->is_object()) {
+            log(std::string("sound missing: ") + sound_name(s));
+            continue;
+        }
+        length_frames_[static_cast<std::size_t>(s)] = it->value("frames", 0LL);
+        eco_sound_init(s, ("assets/" + it->value("file", std::string())).c_str());
+    }
+    std::string font_error;
+    if (!load_fonts(cat.dir(), font_error)) log(font_error);
+    update_transform();
+}
+
+void WebPlatform::update_transform() {
+    double sz[3];
+    eco_canvas_size(sz);
+    win_w_ = sz[0];
+    win_h_ = sz[1];
+    pixel_ratio_ = sz[2];
+    // the same black bars as the desktop window
+    scale_ = std::min(win_w_ / CANVAS_W, win_h_ / CANVAS_H);
+    off_x_ = (win_w_ - CANVAS_W * scale_) / 2;
+    off_y_ = (win_h_ - CANVAS_H * scale_) / 2;
+}
+
+void WebPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
+    x = off_x_;
+    y = off_y_;
+    w = CANVAS_W * scale_;
+    h = CANVAS_H * scale_;
+}
+
+void WebPlatform::window_size(double& w, double& h) const {
+    w = win_w_;
+    h = win_h_;
+}
+
+WebPlatform::Events WebPlatform::poll_events() {
+    Events ev;
+    update_transform();
+    auto to_canvas = [&](double px, double py) {
+        input_.mouse_x = (px - off_x_) / scale_;
+        input_.mouse_y = (py - off_y_) / scale_;
+    };
+    int n = 0;
+    while ((n = eco_poll(event_buf_.data(), static_cast<int>(event_buf_.size() / 4))) > 0) {
+        for (int i = 0; i < n; ++i) {
+            const double* e = &event_buf_[static_cast<std::size_t>(i) * 4];
+            const int type = static_cast<int>(e[0]);
+            switch (type) {
+                case 1: to_canvas(e[2], e[3]); break;
+                case 2:
+                case 3: {
+                    to_canvas(e[2], e[3]);
+                    const auto idx = static_cast<std::size_t>(std::clamp(static_cast<int>(e[1]), 0, 2));
+                    const bool down = type == 2;
+                    if (down && !input_.held[idx]) input_.pressed[idx] = true;
+                    if (!down && input_.held[idx]) input_.released[idx] = true;
+                    input_.held[idx] = down;
+                    break;
+                }
+                case 4:
+                case 5: {
+                    const int k = static_cast<int>(e[1]);
+                    if (k < 0 || k >= static_cast<int>(Key::Count)) break;
+                    const auto ki = static_cast<std::size_t>(k);
+                    if (type == 4) {
+                        if (e[2] == 0) input_.key_pressed[ki] = true;
+                        input_.key_held[ki] = true;
+                        if (static_cast<Key>(k) == Key::Backspace) {
+                            while (!kb_string_.empty()) {
+                                const auto b = static_cast<unsigned char>(kb_string_.back());
+                                kb_string_.pop_back();
+                                if ((b & 0xC0) != 0x80) break;
+                            }
+                        }
+                    } else {
+                        input_.key_held[ki] = false;
+                    }
+                    break;
+                }
+                case 6: ev.hidden = true; break;
+                case 7:
+                    fullscreen_ = false;
+                    ev.fullscreen_left = true;
+                    break;
+                default: break;
+            }
+        }
+    }
+    std::string typed;
+    if (take_js_string(eco_take_text(), typed) && kb_string_.size() < 1024) kb_string_ += typed;
+    return ev;
+}
+
+void WebPlatform::begin_draw_frame() {
+    if (!render_) return;  // keep the last drawn frame for the page to show again
+    verts_.clear();
+    batches_.clear();
+}
+
+void WebPlatform::present() {
+    if (!gl_) return;
+    eco_draw(verts_.data(), static_cast<int>(verts_.size()), batches_.data(), static_cast<int>(batches_.size()),
+             scale_, off_x_, off_y_);
+}
+
+int WebPlatform::tex_id(int sprite, int frame) {
+    return frame_base_[static_cast<std::size_t>(sprite)] + frame + 1;
+}
+
+int WebPlatform::texture(int sprite, int frame) {
+    if (sprite < 0 || sprite >= SPRITE_COUNT) return -1;
+    const int id = tex_id(sprite, frame);
+    int& asked = tex_of_frame_[static_cast<std::size_t>(id - 1)];
+    if (!asked) {
+        asked = id;
+        const std::string url = "assets/sprites/" + Catalog::global().sprite(sprite).name + "_" +
+                                std::to_string(frame) + ".png";
+        eco_tex_load(id, url.c_str(), tex_state_.data());
+    }
+    if (tex_state_[static_cast<std::size_t>(id)] == 2) {
+        if (!missing_logged_[static_cast<std::size_t>(sprite)]) {
+            missing_logged_[static_cast<std::size_t>(sprite)] = true;
+            log("picture missing: " + Catalog::global().sprite(sprite).name);
+        }
+        return -1;
+    }
+    return id;
+}
+
+int WebPlatform::textures_requested() const {
+    return static_cast<int>(std::count_if(tex_of_frame_.begin(), tex_of_frame_.end(), [](int t) { return t != 0; }));
+}
+
+int WebPlatform::textures_loading() const {
+    int n = 0;
+    for (std::size_t i = 0; i < tex_of_frame_.size(); ++i)
+        if (tex_of_frame_[i] != 0 && tex_state_[i + 1] == 0) ++n;
+    return n;
+}
+
+bool WebPlatform::loading_pictures() {
+    std::erase_if(preloads_, [&](int s) { return ready({s}); });
+    return !preloads_.empty();
+}
+
+void WebPlatform::prefetch(const std::vector<int>& sprites) {
+    for (int s : sprites) {
+        if (s < 0 || s >= SPRITE_COUNT) continue;
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) texture(s, f);
+    }
+}
+
+double WebPlatform::ready_part(const std::vector<int>& sprites) const {
+    int all = 0, came = 0;
+    for (int s : sprites) {
+        if (s < 0 || s >= SPRITE_COUNT) continue;
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
+            const auto id = static_cast<std::size_t>(frame_base_[static_cast<std::size_t>(s)] + f + 1);
+            ++all;
+            if (tex_state_[id] != 0) ++came;  // a failed one will not come either
+        }
+    }
+    return all == 0 ? 1 : static_cast<double>(came) / all;
+}
+
+void WebPlatform::preload_sprite(int sprite) {
+    prefetch({sprite});
+    if (!ready({sprite})) preloads_.push_back(sprite);
+}
+
+void WebPlatform::triangles(int tex, int n) {
+    const int first = static_cast<int>(verts_.size()) - n;
+    if (!batches_.empty() && batches_.back().tex == tex && batches_.back().first + batches_.back().count == first) {
+        batches_.back().count += n;
+        return;
+    }
+    batches_.push_back({tex, first, n});
+}
+
+void WebPlatform::quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, std::uint32_t rgba) {
+    // p: top-left, top-right, bottom-right, bottom-left
+    auto v = [&](const Vec2& q, float u, float w) {
+        verts_.push_back({static_cast<float>(q.x), static_cast<float>(q.y), u, w, rgba});
+    };
+    v(p[0], u0, v0);
+    v(p[1], u1, v0);
+    v(p[2], u1, v1);
+    v(p[0], u0, v0);
+    v(p[2], u1, v1);
+    v(p[3], u0, v1);
+    triangles(tex, 6);
+}
+
+void WebPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
+                              Color tint, double alpha) {
+    if (!render_ || xs == 0 || ys == 0 || alpha <= 0) return;
+    const SpriteInfo& s = Catalog::global().sprite(sprite);
+    frame = ((frame % s.frames) + s.frames) % s.frames;
+    const int tex = texture(sprite, frame);
+    if (tex < 0) return;
+    // Scale about the origin (a negative scale mirrors about it), then turn anticlockwise.
+    const double a = degtorad(angle), ca = std::cos(a), sa = std::sin(a);
+    auto at = [&](double u, double v) {
+        const double dx = (u - s.xorig) * xs, dy = (v - s.yorig) * ys;
+        return Vec2{x + dx * ca + dy * sa, y - dx * sa + dy * ca};
+    };
+    const Vec2 p[4] = {at(0, 0), at(s.width, 0), at(s.width, s.height), at(0, s.height)};
+    quad(tex, p, 0, 0, 1, 1, pack(tint, alpha));
+}
+
+void WebPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
+                                   double y, double xs, double ys, Color tint, double alpha) {
+    if (!render_ || w <= 0 || h <= 0 || alpha <= 0) return;
+    const SpriteInfo& s = Catalog::global().sprite(sprite);
+    frame = ((frame % s.frames) + s.frames) % s.frames;
+    const int tex = texture(sprite, frame);
+    if (tex < 0) return;
+    // only what lies inside the frame is drawn
+    const double l = std::max(left, 0.0), r = std::min(left + w, s.width);
+    const double t = std::max(top, 0.0), b = std::min(top + h, s.height);
+    if (r <= l || b <= t) return;
+    const double axs = std::fabs(xs), ays = std::fabs(ys);
+    const double x0 = x + (l - left) * axs, y0 = y + (t - top) * ays;
+    const double x1 = x0 + (r - l) * axs, y1 = y0 + (b - t) * ays;
+    const Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    quad(tex, p, static_cast<float>(l / s.width), static_cast<float>(t / s.height), static_cast<float>(r / s.width),
+         static_cast<float>(b / s.height), pack(tint, alpha));
+}
+
+void WebPlatform::line(Vec2 a, Vec2 b, std::uint32_t rgba) {
+    // one device pixel wide, like the desktop's lines
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len <= 0) return;
+    const double half = 0.5 / scale_;
+    const double nx = -dy / len * half, ny = dx / len * half;
+    const Vec2 p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+    quad(0, p, 0, 0, 1, 1, rgba);
+}
+
+void WebPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
+    if (!render_ || alpha <= 0) return;
+    // both end points belong to the rectangle
+    const double l = std::min(x1, x2), t = std::min(y1, y2);
+    const double r = l + std::fabs(x2 - x1) + 1, b = t + std::fabs(y2 - y1) + 1;
+    const std::uint32_t col = pack(c, alpha);
+    if (outline) {
+        const double k = 0.5 / scale_;
+        line({l, t + k}, {r, t + k}, col);
+        line({l, b - k}, {r, b - k}, col);
+        line({l + k, t}, {l + k, b}, col);
+        line({r - k, t}, {r - k, b}, col);
+        return;
+    }
+    const Vec2 p[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+    quad(0, p, 0, 0, 1, 1, col);
+}
+
+void WebPlatform::fan(const std::vector<Vec2>& pts, std::uint32_t rgba) {
+    if (pts.size() < 3) return;
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i)
+        for (const Vec2& q : {pts[0], pts[i], pts[i + 1]})
+            verts_.push_back({static_cast<float>(q.x), static_cast<float>(q.y), 0, 0, rgba});
+    triangles(0, static_cast<int>(pts.size() - 2) * 3);
+}
+
+void WebPlatform::rim(const std::vector<Vec2>& pts, std::uint32_t rgba) {
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) line(pts[i], pts[i + 1], rgba);
+}
+
+void WebPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
+                                 bool outline) {
+    if (!render_ || alpha <= 0) return;
+    const double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+    radius = std::min({radius, (r - l) / 2, (b - t) / 2});
+    std::vector<Vec2> pts;
+    pts.push_back({(l + r) / 2, (t + b) / 2});
+    const Vec2 centres[4] = {{r - radius, t + radius}, {l + radius, t + radius}, {l + radius, b - radius}, {r - radius, b - radius}};
+    for (int q = 0; q < 4; ++q)
+        for (int i = 0; i <= 6; ++i) {
+            const double a = degtorad(q * 90 + i * 15);
+            pts.push_back({centres[q].x + radius * std::cos(a), centres[q].y - radius * std::sin(a)});
+        }
+    pts.push_back(pts[1]);
+    if (outline) rim(pts, pack(c, alpha));
+    else fan(pts, pack(c, alpha));
+}
+
+void WebPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
+    if (!render_ || alpha <= 0) return;
+    std::vector<Vec2> pts;
+    pts.push_back({x, y});
+    const int n = std::clamp(static_cast<int>(r * scale_ / 2), 16, 96);
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * PI * i / n;
+        pts.push_back({x + r * std::cos(a), y - r * std::sin(a)});
+    }
+    if (outline) rim(pts, pack(c, alpha));
+    else fan(pts, pack(c, alpha));
+}
+
+void WebPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {
+    if (!render_ || count < 3) return;
+    fan(std::vector<Vec2>(pts, pts + count), pack(c, alpha));
+}
+
+int WebPlatform::glyph_tex(int page) {
+    const GlyphPage& pg = text_.pages()[static_cast<std::size_t>(page)];
+    if (pg.w <= 0 || pg.h <= 0) return -1;
+    if (glyph_version_.size() < text_.pages().size()) glyph_version_.resize(text_.pages().size(), 0);
+    const int id = frame_base_[SPRITE_COUNT] + 1 + page;
+    std::uint32_t& seen = glyph_version_[static_cast<std::size_t>(page)];
+    if (seen != pg.version + 1) {
+        // white with the coverage as alpha, premultiplied: both channels carry the coverage
+        glyph_upload_.resize(pg.alpha.size() * 2);
+        for (std::size_t i = 0; i < pg.alpha.size(); ++i) glyph_upload_[2 * i] = glyph_upload_[2 * i + 1] = pg.alpha[i];
+        eco_tex_alpha(id, pg.w, pg.h, glyph_upload_.data());
+        seen = pg.version + 1;
+    }
+    return id;
+}
+
+void WebPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
+                            double angle, double sep, double width) {
+    if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
+    const int base = text_.base_size(st.font);
+    // Glyphs are rasterised at the size the text is shown on this screen, so they stay crisp.
+    const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
+    const double kx = static_cast<double>(base) / px * std::fabs(xs) * scale_;  // glyph pixels to device pixels
+    const double ky = static_cast<double>(base) / px * std::fabs(ys) * scale_;
+    const auto lines = text_.lines(st.font, text, width);  // a copy: layout may reuse the engine's
+    const double lh = (sep > 0 ? sep : text_.line_height(st.font)) * std::fabs(ys);
+    double top = y;
+    if (st.valign == 1) top -= lh * static_cast<double>(lines.size()) / 2;
+    if (st.valign == 2) top -= lh * static_cast<double>(lines.size());
+    const double ax = off_x_ + x * scale_, ay = off_y_ + y * scale_;  // the anchor in device pixels
+    const double rad = degtorad(angle), ca = std::cos(rad), sa = std::sin(rad);
+    const std::uint32_t col = pack(st.color, st.alpha);
+    const double box_h = lh * scale_;
+
+    struct Box {
+        std::size_t from, to;
+        double x, y, w;
+    };
+    std::vector<Box> boxes;
+    // Every line is laid out first: adding glyphs may grow a page, which moves its texel scale.
+    quads_.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const std::size_t from = quads_.size();
+        const double w = text_.layout(st.font, px, lines[i], quads_) * kx;
+        double bx = -(st.halign == 1 ? w / 2 : (st.halign == 2 ? w : 0));
+        double by = ((top - y) + static_cast<double>(i) * lh) * scale_;
+        if (angle == 0) {  // whole device pixels keep glyphs as sharp as they were rasterised
+            bx = std::round(ax + bx) - ax;
+            by = std::round(ay + by) - ay;
+        }
+        boxes.push_back({from, quads_.size(), bx, by, w});
+    }
+    for (const Box& box : boxes) {
+        for (std::size_t qi = box.from; qi < box.to; ++qi) {
+            const GlyphQuad& q = quads_[qi];
+            const int tex = glyph_tex(q.page);
+            if (tex < 0) continue;
+            const GlyphPage& pg = text_.pages()[static_cast<std::size_t>(q.page)];
+            const float iw = 1.0f / static_cast<float>(pg.w), ih = 1.0f / static_cast<float>(pg.h);
+            double l = q.x0 * kx, r = q.x1 * kx, t = q.y0 * ky, b = q.y1 * ky;
+            if (xs < 0) {  // mirrored inside the line's box
+                l = box.w - l;
+                r = box.w - r;
+            }
+            if (ys < 0) {
+                t = box_h - t;
+                b = box_h - b;
+            }
+            // counter-clockwise on the screen for a positive angle, about the anchor
+            auto at = [&](double dx, double dy) {
+                dx += box.x;
+                dy += box.y;
+                return Vec2{(ax + dx * ca + dy * sa - off_x_) / scale_, (ay - dx * sa + dy * ca - off_y_) / scale_};
+            };
+            const Vec2 p[4] = {at(l, t), at(r, t), at(r, b), at(l, b)};
+            quad(tex, p, static_cast<float>(q.u0) * iw, static_cast<float>(q.v0) * ih, static_cast<float>(q.u1) * iw,
+                 static_cast<float>(q.v1) * ih, col);
+        }
+    }
+}
+
+void WebPlatform::sound_play(int s, bool loop) {
+    PlatformBase::sound_play(s, loop);
+    if (valid(s)) eco_sound_play(s, loop ? 1 : 0, clamp(sound_gain(s), 0, 1));
+}
+
+void WebPlatform::sound_stop(int s) {
+    PlatformBase::sound_stop(s);
+    if (valid(s)) eco_sound_stop(s);
+}
+
+void WebPlatform::sound_set_gain(int s, double gain) {
+    PlatformBase::sound_set_gain(s, gain);
+    if (valid(s)) eco_sound_gain(s, clamp(gain, 0, 1));
+}
+
+void WebPlatform::virtual_keyboard_show() {
+    if (!virtual_keyboard_visible()) eco_keyboard(1);
+    PlatformBase::virtual_keyboard_show();
+}
+
+void WebPlatform::virtual_keyboard_hide() {
+    if (virtual_keyboard_visible()) eco_keyboard(0);
+    PlatformBase::virtual_keyboard_hide();
+}
+
+void WebPlatform::set_fullscreen(bool on) {
+    fullscreen_ = on;
+    eco_fullscreen(on ? 1 : 0);
+}
+
+// --- the save area: local storage ---
+// A file is a pointer key naming one of two slots. A write fills the slot not in use and then
+// moves the pointer, so a tab closed mid-save leaves the old save or the new one.
+
+namespace {
+struct Keys {
+    std::string pointer, a, b;
+};
+Keys keys_of(const std::string& prefix, const std::string& name) {
+    const std::string k = prefix + name;
+    return {k, k + "#a", k + "#b"};
+}
+}  // namespace
+
+bool WebPlatform::file_exists(const std::string& name) {
+    std::string s;
+    return file_read(name, s, static_cast<std::size_t>(-1)) == ReadStatus::Ok;
+}
+
+ReadStatus WebPlatform::file_read(const std::string& name, std::string& out, std::size_t max_bytes) {
+    if (!plain_name(name)) return ReadStatus::Unreadable;
+    const Keys k = keys_of(prefix_, name);
+    std::string ptr;
+    if (!take_js_string(eco_storage_get(k.pointer.c_str()), ptr)) return ReadStatus::Missing;
+    // A pointer that names no slot is taken as the save itself (written by hand or by something else).
+    const std::string* slot = ptr == "a" ? &k.a : (ptr == "b" ? &k.b : nullptr);
+    std::string data;
+    if (!slot) data = ptr;
+    else if (!take_js_string(eco_storage_get(slot->c_str()), data)) return ReadStatus::Missing;
+    if (data.size() > max_bytes) return ReadStatus::TooBig;
+    out = std::move(data);
+    return ReadStatus::Ok;
+}
+
+bool WebPlatform::file_write(const std::string& name, std::string_view data) {
+    if (!plain_name(name)) return false;
+    const Keys k = keys_of(prefix_, name);
+    std::string ptr;
+    take_js_string(eco_storage_get(k.pointer.c_str()), ptr);
+    const bool to_b = ptr == "a";
+    const std::string& slot = to_b ? k.b : k.a;
+    if (!eco_storage_set(slot.c_str(), std::string(data).c_str())) return false;
+    if (!eco_storage_set(k.pointer.c_str(), to_b ? "b" : "a")) {
+        eco_storage_remove(slot.c_str());
+        return false;
+    }
+    eco_storage_remove((to_b ? k.a : k.b).c_str());
+    return true;
+}
+
+bool WebPlatform::file_delete(const std::string& name) {
+    if (!file_exists(name)) return false;
+    const Keys k = keys_of(prefix_, name);
+    eco_storage_remove(k.pointer.c_str());
+    eco_storage_remove(k.a.c_str());
+    eco_storage_remove(k.b.c_str());
+    return true;
+}
+
+bool WebPlatform::file_rename(const std::string& from, const std::string& to) {
+    std::string data;
+    if (!plain_name(to) || file_read(from, data, static_cast<std::size_t>(-1)) != ReadStatus::Ok) return false;
+    if (!file_write(to, data)) return false;
+    file_delete(from);
+    return true;
+}
+
+std::string WebPlatform::file_set_aside(const std::string& name, bool move) {
+    std::string data;
+    if (file_read(name, data, static_cast<std::size_t>(-1)) != ReadStatus::Ok) return "";
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+        std::string old;
+        if (file_read(aside, old, 0) != ReadStatus::Missing) continue;  // never over an earlier copy
+        if (!file_write(aside, data)) return "";
+        if (move) file_delete(name);
+        return aside;
+    }
+    return "";
+}
+
+}  // namespace eco

@@ -1,0 +1,114 @@
+#pragma once
+// The browser: WebGL draws what the game asks for in one vertex buffer per frame, pictures are
+// decoded by the browser, sounds play through WebAudio, the save lives in local storage.
+// The page's side of all this is eco_web.js.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform_base.h"
+
+namespace eco {
+
+class WebPlatform : public PlatformBase {
+public:
+    // Files live in local storage under keys that start with prefix.
+    explicit WebPlatform(std::string prefix);
+    // False if the page has no WebGL: the page then says so.
+    bool ok() const { return gl_ != 0; }
+
+    // Reads the page's input and window events gathered since the last call.
+    struct Events {
+        bool hidden = false;          // the page was hidden or lost focus
+        bool fullscreen_left = false;  // the browser left fullscreen by its own gesture
+    };
+    Events poll_events();
+    void begin_draw_frame();
+    void present();
+    void set_render_enabled(bool on) { render_ = on; }
+    // Sounds follow their length in frames, so a bot's game plays out exactly as headless.
+    void set_frame_clock(bool on) { real_clock = !on; }
+
+    void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
+                     double alpha) override;
+    void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x, double y,
+                          double xs, double ys, Color tint, double alpha) override;
+    void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) override;
+    void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
+                        bool outline) override;
+    void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) override;
+    void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
+    void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
+                   double angle, double sep, double width) override;
+    void preload_sprite(int sprite) override;
+    // Starts loading pictures; ready() tells when all of them arrived.
+    void prefetch(const std::vector<int>& sprites);
+    bool ready(const std::vector<int>& sprites) const { return ready_part(sprites) >= 1; }
+    double ready_part(const std::vector<int>& sprites) const;  // 0..1
+
+    void sound_play(int sound, bool loop) override;
+    void sound_stop(int sound) override;
+    void sound_set_gain(int sound, double gain) override;
+
+    void virtual_keyboard_show() override;
+    void virtual_keyboard_hide() override;
+
+    void set_fullscreen(bool on) override;
+    bool is_fullscreen() const override { return fullscreen_; }
+    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
+    void window_size(double& w, double& h) const override;
+    bool screenshot(const std::string&) override { return false; }
+
+    bool file_exists(const std::string& name) override;
+    ReadStatus file_read(const std::string& name, std::string& out, std::size_t max_bytes) override;
+    bool file_write(const std::string& name, std::string_view data) override;
+    bool file_delete(const std::string& name) override;
+    bool file_rename(const std::string& from, const std::string& to) override;
+    std::string file_set_aside(const std::string& name, bool move) override;
+
+    int textures_requested() const;
+    int textures_loading() const;
+    // Pictures the game asked to have ready (under a fade) that have not arrived yet.
+    bool loading_pictures();
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint32_t rgba;
+    };
+    struct Batch {
+        int tex, first, count;
+    };
+    void update_transform();
+    // The texture of a frame, asked for on first use; -1 if it failed. One still on its way is
+    // skipped by the page until it arrives.
+    int texture(int sprite, int frame);
+    int tex_id(int sprite, int frame);
+    void quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, std::uint32_t rgba);
+    void triangles(int tex, int n);
+    void fan(const std::vector<Vec2>& pts, std::uint32_t rgba);
+    void rim(const std::vector<Vec2>& pts, std::uint32_t rgba);
+    void line(Vec2 a, Vec2 b, std::uint32_t rgba);
+
+    int gl_ = 0;  // WebGL version, 0 none
+    bool render_ = true;
+    bool fullscreen_ = false;
+    double scale_ = 1, off_x_ = 0, off_y_ = 0;
+    double win_w_ = CANVAS_W, win_h_ = CANVAS_H, pixel_ratio_ = 1;
+    std::vector<Vertex> verts_;
+    std::vector<Batch> batches_;
+    std::vector<int> tex_of_frame_;           // texture per sprite frame, 0 not yet asked for
+    std::vector<std::uint8_t> tex_state_;      // written by the page: 1 loaded, 2 failed
+    std::vector<double> event_buf_;
+    std::vector<bool> missing_logged_;
+    // the text engine's glyph pages, as textures after the pictures' ones
+    int glyph_tex(int page);
+    std::vector<std::uint32_t> glyph_version_;
+    std::vector<std::uint8_t> glyph_upload_;
+    std::vector<GlyphQuad> quads_;
+    std::string prefix_;
+    std::vector<int> preloads_;
+    std::vector<int> frame_base_;  // first frame index of each sprite
+};
+
+}  // namespace eco

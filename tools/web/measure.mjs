@@ -1,0 +1,115 @@
+// Measures the web build in headless chromium on this machine:
+//   - the first frame of the title after the page starts loading (from localhost)
+//   - frame times on a busy mission: the game's own work per display frame and the time
+//     between display frames, median and 99th percentile
+//   - what the page downloads
+// usage: node tools/web/measure.mjs [build/web] [--loads N] [--seconds S]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+// playwright-core and the server live with the browser test
+const require = createRequire(path.join(root, 'tests', 'web', 'package.json'));
+const { chromium } = require('playwright-core');
+const { serve } = await import(path.join(root, 'tests', 'web', 'serve.mjs'));
+
+const args = process.argv.slice(2);
+const dir = args[0] && !args[0].startsWith('--') ? args[0] : path.join(root, 'build', 'web');
+const opt = (name, dflt) => {
+  const i = args.indexOf('--' + name);
+  return i >= 0 ? Number(args[i + 1]) : dflt;
+};
+const loads = opt('loads', 5), seconds = opt('seconds', 20);
+const MOMENT = 'game-sa-mangrove-busy@10';
+
+const pct = (xs, p) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor(p / 100 * s.length))];
+};
+const ms = (v) => v.toFixed(2) + ' ms';
+
+// What the page fetches: the page, the game, its data file, and every picture and sound.
+function downloadSize() {
+  let raw = 0, packed = 0, pictures = 0, sounds = 0;
+  const add = (f) => {
+    const b = fs.readFileSync(f);
+    raw += b.length;
+    // text and code travel compressed from any ordinary web server; pictures and sounds do not shrink
+    packed += /\.(js|wasm|html|data|json)$/.test(f) ? zlib.gzipSync(b, { level: 9 }).length : b.length;
+    return b.length;
+  };
+  for (const f of ['index.html', 'ecocaptain.js', 'ecocaptain.wasm', 'ecocaptain.data']) add(path.join(dir, f));
+  const walk = (d, kind) => {
+    for (const n of fs.readdirSync(d)) {
+      const f = path.join(d, n);
+      if (fs.statSync(f).isDirectory()) walk(f, kind);
+      else if (kind === 'p') pictures += add(f);
+      else sounds += add(f);
+    }
+  };
+  walk(path.join(dir, 'assets', 'sprites'), 'p');
+  walk(path.join(dir, 'assets', 'sounds'), 's');
+  return { raw, packed, pictures, sounds };
+}
+
+const { server, url } = await serve(dir);
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+
+const first = [];
+for (let i = 0; i < loads; ++i) {
+  const context = await browser.newContext({ viewport: { width: 1920, height: 1080 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.ecoGame && window.ecoGame.firstFrameMs > 0, null, { timeout: 30000 });
+  first.push(await page.evaluate(() => window.ecoGame.firstFrameMs));
+  await context.close();
+}
+
+const context = await browser.newContext({ viewport: { width: 1920, height: 1080 } });
+const page = await context.newPage();
+await page.goto(`${url}?autoplay&fast&seed=20261224&measure=${encodeURIComponent(MOMENT)}`);
+await page.waitForFunction(() => window.ecoGame && window.ecoGame.measuring, null, { timeout: 60000, polling: 100 });
+await page.waitForTimeout(seconds * 1000);
+const frames = await page.evaluate(() => window.ecoGame.frameTimes());
+
+// The floor: a page that only clears a WebGL canvas of the same size each display frame.
+const bare = await context.newPage();
+await bare.setContent('<canvas id="c" style="position:fixed;inset:0;width:100%;height:100%"></canvas>');
+const floor = await bare.evaluate((secs) => new Promise((done) => {
+  const c = document.getElementById('c');
+  c.width = c.clientWidth;
+  c.height = c.clientHeight;
+  const gl = c.getContext('webgl2', { alpha: false, antialias: false, preserveDrawingBuffer: true });
+  const out = [];
+  let last = -1;
+  const end = performance.now() + secs * 1000;
+  function frame(t) {
+    gl.clearColor(Math.random(), 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    if (last >= 0) out.push(t - last);
+    last = t;
+    if (t < end) requestAnimationFrame(frame);
+    else done(out);
+  }
+  requestAnimationFrame(frame);
+}), Math.min(seconds, 10));
+await browser.close();
+server.close();
+
+const size = downloadSize();
+const mb = (b) => (b / 1e6).toFixed(1) + ' MB';
+console.log(`first title frame after the page starts loading: median ${ms(pct(first, 50))}, worst ${ms(Math.max(...first))} (${loads} loads)`);
+console.log(`busy mission (${MOMENT}), ${frames.work.length} display frames at 1920x1080:`);
+console.log(`  game work per display frame: median ${ms(pct(frames.work, 50))}, p99 ${ms(pct(frames.work, 99))}`);
+console.log(`  between display frames:      median ${ms(pct(frames.interval, 50))}, p99 ${ms(pct(frames.interval, 99))}`);
+console.log(`  bare clear of the same canvas: median ${ms(pct(floor, 50))}, p99 ${ms(pct(floor, 99))}` +
+  ` (the game: ${(pct(frames.interval, 50) / pct(floor, 50)).toFixed(2)} x the floor)`);
+console.log(`download: ${mb(size.raw)} as files, ${mb(size.packed)} with the code and data compressed in transit` +
+  ` (pictures ${mb(size.pictures)}, sounds ${mb(size.sounds)})`);

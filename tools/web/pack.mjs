@@ -1,0 +1,70 @@
+// Lays out what the web page downloads, from the native build's assets:
+//   <out>/preload/   catalog.json, fonts and sounds.json, packed into the game's data file
+//   <out>/assets/    pictures and sounds, fetched by the page as the game needs them
+// sounds.json gives each sound's file and its length in frames, which the game's clock uses.
+// usage: node pack.mjs NATIVE_ASSET_DIR OUT_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+
+const FPS = 60;
+const [src, out] = process.argv.slice(2);
+if (!src || !out) {
+  console.error('usage: node pack.mjs NATIVE_ASSET_DIR OUT_DIR');
+  process.exit(2);
+}
+
+// Copies only what changed, so a rebuild is quick.
+function copy(from, to) {
+  const s = fs.statSync(from);
+  try {
+    const d = fs.statSync(to);
+    if (d.size === s.size && d.mtimeMs >= s.mtimeMs) return;
+  } catch (e) { /* not there yet */ }
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.copyFileSync(from, to);
+}
+
+function copyDir(from, to, keep) {
+  fs.mkdirSync(to, { recursive: true });
+  const names = new Set();
+  for (const n of fs.readdirSync(from)) {
+    if (keep && !keep(n)) continue;
+    copy(path.join(from, n), path.join(to, n));
+    names.add(n);
+  }
+  // a picture gone from the build is gone from the page
+  for (const n of fs.readdirSync(to)) if (!names.has(n)) fs.rmSync(path.join(to, n), { recursive: true });
+}
+
+// Frames a WAV file lasts, rounded exactly as the desktop rounds it.
+function wavFrames(file) {
+  const b = fs.readFileSync(file);
+  if (b.toString('ascii', 0, 4) !== 'RIFF' || b.toString('ascii', 8, 12) !== 'WAVE') return 0;
+  let byteRate = 0;
+  for (let at = 12; at + 8 <= b.length;) {
+    const id = b.toString('ascii', at, at + 4);
+    const size = b.readUInt32LE(at + 4);
+    if (id === 'fmt ') byteRate = b.readUInt32LE(at + 16);
+    if (id === 'data') return byteRate ? Math.floor(size / byteRate * FPS + 0.999) : 0;
+    at += 8 + size + (size & 1);
+  }
+  return 0;
+}
+
+const pre = path.join(out, 'preload');
+fs.mkdirSync(pre, { recursive: true });
+copy(path.join(src, 'catalog.json'), path.join(pre, 'catalog.json'));
+copyDir(path.join(src, 'fonts'), path.join(pre, 'fonts'));
+copyDir(path.join(src, 'sprites'), path.join(out, 'assets', 'sprites'));
+
+const sounds = {};
+const sdir = path.join(src, 'sounds');
+copyDir(sdir, path.join(out, 'assets', 'sounds'), (n) => n.endsWith('.wav'));
+for (const n of fs.readdirSync(sdir).sort()) {
+  if (!n.endsWith('.wav')) continue;
+  const name = n.slice(0, -4);
+  sounds[name] = { file: 'sounds/' + n, frames: wavFrames(path.join(sdir, n)) };
+}
+const json = JSON.stringify(sounds, null, 1) + '\n';
+const sj = path.join(pre, 'sounds.json');
+if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) fs.writeFileSync(sj, json);
