@@ -292,7 +292,7 @@ mergeInto(LibraryManager.library, {
 
   // Fetches and decodes a picture in the browser; state[id] becomes 1 when drawable, 2 if it failed.
   eco_tex_load__deps: ['$ECO'],
-  eco_tex_load: function (id, urlPtr, state) {
+  eco_tex_load: function (id, urlPtr, state, pixels) {
     var url = UTF8ToString(urlPtr);
     var gl = ECO.gl;
     function upload(img) {
@@ -305,6 +305,7 @@ mergeInto(LibraryManager.library, {
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      HEAP32[(pixels >> 2) + id] = img.width * img.height;
       if (img.close) img.close();
       ECO.textures[id] = t;
       HEAPU8[state + id] = 1;
@@ -323,6 +324,12 @@ mergeInto(LibraryManager.library, {
       img.onerror = fail;
       img.src = url;
     }
+  },
+
+  eco_tex_free__deps: ['$ECO'],
+  eco_tex_free: function (id) {
+    if (ECO.textures[id]) ECO.gl.deleteTexture(ECO.textures[id]);
+    delete ECO.textures[id];
   },
 
   // A page of glyphs: two bytes a texel, both the glyph's coverage (white, premultiplied).

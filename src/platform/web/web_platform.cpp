@@ -17,7 +17,8 @@ void eco_canvas_size(double* out);
 int eco_poll(double* out, int cap);
 char* eco_take_text();
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy);
-void eco_tex_load(int id, const char* url, std::uint8_t* state);
+void eco_tex_load(int id, const char* url, std::uint8_t* state, std::int32_t* pixels);
+void eco_tex_free(int id);
 void eco_tex_alpha(int id, int w, int h, const std::uint8_t* luminance_alpha);
 void eco_sound_init(int id, const char* url);
 void eco_sound_play(int id, int loop, double gain);
@@ -70,6 +71,8 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
     frame_base_[SPRITE_COUNT] = n;
     tex_of_frame_.assign(static_cast<std::size_t>(n), 0);
     tex_state_.assign(static_cast<std::size_t>(n) + 1, 0);
+    tex_pixels_.assign(static_cast<std::size_t>(n) + 1, 0);
+    last_drawn_.assign(static_cast<std::size_t>(n) + 1, 0);
     missing_logged_.assign(SPRITE_COUNT, false);
     event_buf_.resize(4 * 256);
 
@@ -182,6 +185,7 @@ void WebPlatform::begin_draw_frame() {
 
 void WebPlatform::present() {
     if (!gl_) return;
+    if (++presents_ % FPS == 0) release_pictures();
     eco_draw(verts_.data(), static_cast<int>(verts_.size()), batches_.data(), static_cast<int>(batches_.size()),
              scale_, off_x_, off_y_);
 }
@@ -198,8 +202,9 @@ int WebPlatform::texture(int sprite, int frame) {
         asked = id;
         const std::string url = "assets/sprites/" + Catalog::global().sprite(sprite).name + "_" +
                                 std::to_string(frame) + ".png";
-        eco_tex_load(id, url.c_str(), tex_state_.data());
+        eco_tex_load(id, url.c_str(), tex_state_.data(), tex_pixels_.data());
     }
+    last_drawn_[static_cast<std::size_t>(id)] = presents_;
     if (tex_state_[static_cast<std::size_t>(id)] == 2) {
         if (!missing_logged_[static_cast<std::size_t>(sprite)]) {
             missing_logged_[static_cast<std::size_t>(sprite)] = true;
@@ -208,6 +213,32 @@ int WebPlatform::texture(int sprite, int frame) {
         return -1;
     }
     return id;
+}
+
+// Every picture decoded at once would take some 700 MB of a phone's memory: beyond a budget, the
+// pictures drawn least lately go (not those of the last two seconds) and come back when drawn.
+void WebPlatform::release_pictures() {
+    constexpr long long kBudget = 200LL << 20, kKeepFrames = 2 * FPS;
+    std::vector<int> loaded;
+    long long bytes = 0;
+    for (std::size_t id = 1; id < tex_state_.size(); ++id) {
+        if (tex_state_[id] != 1) continue;
+        bytes += 4LL * tex_pixels_[id];
+        loaded.push_back(static_cast<int>(id));
+    }
+    if (bytes <= kBudget) return;
+    std::sort(loaded.begin(), loaded.end(), [&](int a, int b) {
+        return last_drawn_[static_cast<std::size_t>(a)] < last_drawn_[static_cast<std::size_t>(b)];
+    });
+    for (int id : loaded) {
+        const auto i = static_cast<std::size_t>(id);
+        if (bytes <= kBudget * 3 / 4 || presents_ - last_drawn_[i] < kKeepFrames) break;
+        bytes -= 4LL * tex_pixels_[i];
+        eco_tex_free(id);
+        tex_state_[i] = 0;
+        tex_pixels_[i] = 0;
+        tex_of_frame_[i - 1] = 0;
+    }
 }
 
 int WebPlatform::textures_requested() const {

@@ -100,6 +100,10 @@ private:
     std::vector<int> tex_of_frame_;           // texture per sprite frame, 0 not yet asked for
     std::vector<std::uint8_t> tex_state_;      // written by the page: 1 loaded, 2 failed
     std::vector<double> event_buf_;
+    std::vector<std::int32_t> tex_pixels_;     // written by the page: each picture's size in pixels
+    std::vector<long long> last_drawn_;        // display frame each texture was last wanted
+    long long presents_ = 0;
+    void release_pictures();
     std::vector<bool> missing_logged_;
     // the text engine's glyph pages, as textures after the pictures' ones
     int glyph_tex(int page);
