@@ -316,7 +316,8 @@ mergeInto(LibraryManager.library, {
         if (!r.ok) throw new Error(r.status);
         return r.blob();
       }).then(function (b) {
-        return createImageBitmap(b, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+        // an ImageBitmap is uploaded as it is (the unpack flags do not apply): premultiplied here
+        return createImageBitmap(b, { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' });
       }).then(upload).catch(fail);
     } else {
       var img = new Image();

@@ -140,8 +140,10 @@ struct WebGame {
             if (last_ms < 0) last_ms = now - 1000.0 / FPS;
             owed_ms += now - last_ms;
             last_ms = now;
-            // Pictures asked for under the fade are waited for (a little), so no screen shows half-drawn.
-            if (plat->loading_pictures()) {
+            // At the black between two screens, the pictures the game asked for are waited for (a
+            // little), so no screen shows half-drawn.
+            const bool at_black = game->screenA != game->screenA_to && game->loading >= game->fadeMax - 1;
+            if (at_black && plat->loading_pictures()) {
                 if (wait_since < 0) wait_since = now;
                 if (now - wait_since < 1500) {
                     owed_ms = 0;

@@ -200,8 +200,9 @@ int WebPlatform::texture(int sprite, int frame) {
     int& asked = tex_of_frame_[static_cast<std::size_t>(id - 1)];
     if (!asked) {
         asked = id;
-        const std::string url = "assets/sprites/" + Catalog::global().sprite(sprite).name + "_" +
-                                std::to_string(frame) + ".png";
+        // the data file's folder is /assets; the page fetches the same path relative to itself
+        std::string url = Catalog::global().sprite_file(sprite, frame);
+        if (!url.empty() && url[0] == '/') url.erase(0, 1);
         eco_tex_load(id, url.c_str(), tex_state_.data(), tex_pixels_.data());
     }
     last_drawn_[static_cast<std::size_t>(id)] = presents_;
@@ -277,7 +278,12 @@ double WebPlatform::ready_part(const std::vector<int>& sprites) const {
     return all == 0 ? 1 : static_cast<double>(came) / all;
 }
 
-void WebPlatform::preload_sprite(int sprite) {
+void WebPlatform::preload_sprite(int sprite, int frame) {
+    if (sprite < 0 || sprite >= SPRITE_COUNT) return;
+    if (frame >= 0) {
+        texture(sprite, frame % Catalog::global().sprite(sprite).frames);
+        return;  // a hint ahead of need: nothing waits for it
+    }
     prefetch({sprite});
     if (!ready({sprite})) preloads_.push_back(sprite);
 }

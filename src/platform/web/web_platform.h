@@ -40,7 +40,7 @@ public:
     void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
     void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
                    double angle, double sep, double width) override;
-    void preload_sprite(int sprite) override;
+    void preload_sprite(int sprite, int frame) override;
     // Starts loading pictures; ready() tells when all of them arrived.
     void prefetch(const std::vector<int>& sprites);
     bool ready(const std::vector<int>& sprites) const { return ready_part(sprites) >= 1; }
