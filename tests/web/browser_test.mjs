@@ -40,7 +40,7 @@ function same(a, b) {
 const { server, url } = await serve(opt.web);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
 // A page of the game; page errors are collected so a check can say there were none.
@@ -97,9 +97,17 @@ const savedGame = (page) => page.evaluate(() => {
   return ptr === null ? null : localStorage.getItem('ecocaptain/savedata.json#' + ptr);
 });
 
-await check('the title appears, sharp and letterboxed, and a tap on play reaches the lobby', async () => {
+await check('the title appears, sharp and letterboxed; a tap on play reaches the lobby and lets its music out', async () => {
   const viewport = { width: 1000, height: 700 };  // taller than 16:9: bars above and below
   const context = await browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  // Sound held back until a gesture, as browsers do for a page nobody touched yet (headless
+  // chromium lets it out at once).
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(o) { super(o); this.suspend(); }
+    };
+  });
   const page = await open(context);
   const d = await dump(page);
   expect(d.screenA === SCREEN.title, `screen ${d.screenA}, not the title`);
@@ -109,11 +117,22 @@ await check('the title appears, sharp and letterboxed, and a tap on play reaches
   await page.screenshot({ path: path.join(opt.out, 'title.png') });
   const n = await colours(page);
   expect(n > 40, `the canvas shows only ${n} colours`);
+  // the title's music is asked for, but the browser holds sound back until the first touch
+  const before = await page.evaluate(() => window.ecoGame.audio());
+  expect(before.state !== 'running' && before.playing.length === 0, `sound before any touch: ${JSON.stringify(before)}`);
+  // a first touch on nothing in particular lets sound out: the title's music, asked for before, starts
+  await page.touchscreen.tap(...toPage(viewport, 150, 540));
+  await until(page, () => window.ecoGame.audio().playing.some((u) => /music_mainmenu/.test(u)), null, 10000)
+    .catch(async () => { throw new Error(`no title music after a touch: ${JSON.stringify(await page.evaluate(() => window.ecoGame.audio()))}`); });
+  expect(await status(page, 1) === SCREEN.title, 'a touch on nothing left the title');
   const play = d.buttons.find((b) => b.button === 4);
   expect(play, 'no play button');
   const [x, y] = toPage(viewport, play.x, play.y);
   await page.touchscreen.tap(x, y);
   await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby, 10000);
+  // and the lobby's music follows
+  await until(page, () => window.ecoGame.audio().playing.some((u) => /music_lobby/.test(u)), null, 10000)
+    .catch(async () => { throw new Error(`no lobby music after the tap: ${JSON.stringify(await page.evaluate(() => window.ecoGame.audio()))}`); });
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
