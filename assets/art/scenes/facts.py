@@ -659,71 +659,66 @@ def v_sa_together(defs):
 FACTS = {
     "asia": [
         (1, 'People can stop most wildfires',
-         'Most wildfires are started by people, often by a campfire or rubbish fire that was '
-         'left burning. So people can prevent them too! Put a campfire out with water and stir'
-         ' until the ashes are cold.'),
+         'Most wildfires are started by people, so people can stop them too! With an adult, '
+         'put a campfire out with water and stir until the ashes are cold.'),
         (2, 'Recycled paper saves trees',
-         'Paper can be recycled several times to make new paper. Every sheet we recycle means '
-         'fewer trees are cut down. Keep paper clean and dry and put it in the paper bin.'),
+         'Old paper can be made into new paper several times, so fewer trees are cut down. '
+         'Keep paper clean and dry and put it in the paper bin.'),
         (3, 'Corals are animals',
-         'A coral can look like a rock or a plant, but it is made of tiny animals called '
+         'A coral may look like a rock or a plant, but it is made of tiny animals called '
          'polyps. Thousands of them live together and slowly build the reef.'),
         (4, 'Firebreaks stop fires',
-         'A firebreak is a strip of land with nothing on it that can burn, like a road or a '
-         'cleared path. When a fire reaches it, the fire runs out of fuel and slows down or '
-         'stops.'),
+         'A firebreak is a strip of bare land, like a road or a path. When a fire reaches it, '
+         'there is nothing left to burn, so it slows down or stops.'),
         (5, 'Food scraps feed the soil',
-         'Fruit peels and vegetable scraps can be turned into compost, a rich soil that helps '
-         'plants grow. Composting also keeps food waste out of landfills.'),
+         'Fruit peels and vegetable scraps can become compost, a rich soil that helps plants '
+         'grow. Composting also keeps food waste out of the rubbish dump.'),
         (6, 'Reefs are busy homes',
-         'Coral reefs cover less than one percent of the ocean floor. Yet about one in every '
-         'four kinds of sea animal lives on or around a reef.'),
+         'Coral reefs cover only a tiny part of the ocean floor. Yet about one in every four '
+         'kinds of sea animal lives on or around a reef.'),
         (7, 'Wet swamps protect forests',
-         'In Southeast Asia, many forests grow on deep, wet soil called peat. Dry peat burns '
-         'easily, so people block drainage ditches to keep it wet, and that helps prevent '
-         'fires.'),
+         'Some forests in Asia grow on wet, spongy ground. When it dries out, it burns easily.'
+         ' Small dams in the ditches keep the water in, so the ground stays wet.'),
         (8, 'Plastic lasts a very long time',
-         'A plastic bottle left in nature can take hundreds of years to break down. In the '
-         'plastic bin it can be recycled into new bottles or even warm clothes.'),
+         'A plastic bottle left in nature can take hundreds of years to break down. Put in the'
+         ' plastic bin, it can be made into new bottles or even warm clothes.'),
         (9, 'Corals can be replanted',
-         'Scientists grow small pieces of coral in underwater nurseries, like a garden in the '
-         'sea. When they are big enough, divers plant them on damaged reefs to help them grow '
-         'back.'),
+         'Scientists grow small pieces of coral in underwater nurseries, like gardens in the '
+         'sea. Then divers plant them on damaged reefs to help the reefs grow back.'),
     ],
     "na": [
         (1, 'Switch it off!',
-         'Turning off lights, TVs and fans when nobody is using them saves electricity. Less '
-         'electricity used means less fuel burned at power plants, and cleaner air for '
-         'everyone.'),
+         'Turn off lights, TVs and fans when nobody is using them. That saves electricity, so '
+         'power plants burn less fuel and the air stays cleaner.'),
         (2, 'Filters catch factory smoke',
-         'Factories can fit filters and scrubbers to their chimneys. They catch much of the '
-         'dust and harmful gases before the smoke reaches the air we breathe.'),
+         'Factories can put filters in their chimneys. The filters catch much of the dust and '
+         'dirt in the smoke before it reaches the air we breathe.'),
         (3, 'A fire needs three things',
          'Every fire needs heat, fuel and air. Take away just one of them and the fire goes '
          'out. Water puts out a fire by taking away its heat.'),
         (4, 'LED bulbs save energy',
-         'LED light bulbs use much less electricity than old-style bulbs to give the same '
-         'light. They also last many times longer, so fewer bulbs are thrown away.'),
+         'LED light bulbs use much less electricity than old bulbs to give the same light. '
+         'They also last many times longer, so fewer bulbs are thrown away.'),
         (5, 'Dirty water can be cleaned',
-         'Dirty water from factories and homes can be cleaned at treatment plants before it '
-         'flows back into rivers. Clean rivers keep fish, birds and people healthy.'),
+         'Dirty water from homes and factories can be cleaned at a treatment plant before it '
+         'flows back into a river. Clean rivers keep fish, birds and people healthy.'),
         (6, 'Forests grow back',
-         'After a wildfire, new plants soon sprout from seeds and roots in the ground. Some '
-         'pine trees even need the heat of a fire to open their cones and let their seeds out.'),
+         'After a wildfire, new plants soon sprout from seeds and roots. Some pine cones even '
+         'need the heat of a fire to open and let their seeds out.'),
         (7, 'Standby still uses power',
-         'Many machines keep using a little electricity on standby, even when the screen is '
-         'dark. Switching them off at the plug or the power strip stops this waste.'),
-        (8, 'Clean-air laws work',
-         'In 1970 the United States passed a strong law to limit air pollution. Since then the'
-         ' air there has become much cleaner, even with more people and cars.'),
+         'Many machines use a little electricity on standby, even when the screen is dark. '
+         'Switching them off at the plug or the power strip stops this waste.'),
+        (8, 'Clean-air rules work',
+         'More than 50 years ago, the United States made strong rules against dirty air. Since'
+         ' then the air there has become much cleaner, even with more people and cars.'),
         (9, 'See smoke? Tell an adult!',
-         'Fires are easiest to put out while they are still small. If you see smoke where it '
-         'should not be, tell an adult right away so they can call the fire service.'),
+         'Fires are easiest to put out while they are small. If you see smoke where it should '
+         'not be, tell an adult right away so they can call firefighters.'),
     ],
     "sa": [
         (1, 'Mangroves guard the coast',
          'Mangrove trees grow where the sea meets the land. Their tangled roots slow down '
-         'waves and hold the mud in place, which protects the coast during storms.'),
+         'waves and hold the mud in place, which protects the coast in storms.'),
         (2, 'Sea walls hold back the sea',
          'A sea wall is a strong wall built along a coast. It stops big storm waves from '
          'flooding the streets and homes behind it.'),
@@ -733,13 +728,12 @@ FACTS = {
         (5, 'Wind makes waves',
          'Most waves in the sea are made by the wind. The stronger the wind and the longer it '
          'blows, the bigger the waves grow.'),
-        (7, 'Mangroves store carbon',
-         'Mangrove forests keep a lot of carbon locked away in their wet mud, often more for '
-         'their size than forests on land. Protecting them helps slow climate change.'),
+        (7, 'Mangroves help our planet',
+         'Like all plants, mangroves take in a gas from the air that warms our planet. They '
+         'lock much of it away in their wet mud, so saving mangroves helps slow the warming.'),
         (8, 'Nature helps sea walls',
          'Beaches, sand dunes, reefs and mangroves in front of a sea wall take much of the '
-         'power out of waves before they reach it. Together, nature and walls keep coasts '
-         'safer.'),
+         'power out of waves. Together, nature and walls keep coasts safer.'),
     ],
 }
 

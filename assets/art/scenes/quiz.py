@@ -28,7 +28,7 @@ AW, AH = 560, 220
 QUIZZES = {
     "asia_4": ("Why does a wildfire stop at a firebreak?",
                ["The wind blows it back", "There is nothing left to burn"], 1),
-    "asia_6": ("How many kinds of sea animals live on or around coral reefs?",
+    "asia_6": ("Of all the kinds of sea animals, how many live on or around coral reefs?",
                ["Almost none", "About one in every four"], 1),
     "asia_8": ("How long can a plastic bottle last in nature?",
                ["Hundreds of years", "About one week"], 0),
@@ -38,7 +38,7 @@ QUIZZES = {
              ["To a treatment plant to be cleaned", "Straight into the river"], 0),
     "na_7": ("How can you stop a TV on standby from using electricity?",
              ["Turn the sound down", "Make the picture darker", "Switch it off at the plug"], 2),
-    "na_8": ("What happened to the air in the United States after clean-air laws began?",
+    "na_8": ("What happened to the air in the United States after the clean-air rules began?",
              ["It became much cleaner", "It became dirtier"], 0),
     "sa_8": ("What helps a sea wall protect a coast from big waves?",
              ["Beaches, dunes and mangroves in front of it",
