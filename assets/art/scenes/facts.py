@@ -21,7 +21,7 @@ W, H = 1920, 1080
 PX, PY, PW, PH = 140, 100, 1640, 840
 VX, VY, VW, VH = 200, 270, 620, 600        # illustration window
 TX, TW = 880, 840                          # text column
-HEAD_SIZE, BODY_SIZE, BODY_LH = 78, 50, 68
+HEAD_SIZE, BODY_SIZE, BODY_LH = 78, 54, 74
 
 
 # ---------------------------------------------------------------- the card
@@ -145,31 +145,76 @@ def v_asia_firebreak(defs):
     return "".join(o)
 
 
+def cross_badge():
+    col = C["wrong"]
+    return shadowed(circle(0, 0, 56, col, outline(col), 5) +
+                    path("M-22,-22 L22,22 M22,-22 L-22,22", "none", C["white"], 14))
+
+
+def ditch_panel(x0, w, wet, defs):
+    """One half of the swamp picture: a drained ditch (dry ground) or a dammed one (wet)."""
+    cx, hz = x0 + w / 2, 250
+    o = []
+    sky_top = C["sky"] if wet else mix(C["sky"], C["sand"], 0.45)
+    o.append(rect(x0, 0, w, hz + 10, defs.lin(sky_top, C["sky_light"] if wet else mix(C["sky_light"], C["sand"], 0.4), 0, 0, 0, 1)))
+    gc = C["leaf"] if wet else mix(C["sand"], C["wood"], 0.35)
+    o.append(rect(x0, hz, w, VH - hz, defs.lin(shade(gc, 1.1), shade(gc, 0.88), 0, 0, 0, 1)))
+    # trees at the back
+    for tx, th in ((x0 + 50, 170), (x0 + w - 56, 190)):
+        if wet:
+            o.append(round_tree(tx, hz + 14, th, C["leaf_dark"]))
+        else:
+            tr = shade(C["wood_dark"], 0.9)
+            o.append(line(tx, hz + 14, tx, hz + 14 - th * 0.8, tr, 12))
+            o.append(line(tx, hz + 14 - th * 0.45, tx + 30, hz + 14 - th * 0.7, tr, 7))
+            o.append(line(tx, hz + 14 - th * 0.6, tx - 26, hz + 14 - th * 0.8, tr, 6))
+    # the ditch runs from the back to the front
+    tw, bw = 26, 190
+    d = "M%g,%g L%g,%g L%g,%g L%g,%g Z" % (cx - tw / 2, hz, cx + tw / 2, hz, cx + bw / 2, VH, cx - bw / 2, VH)
+    o.append(path(d, shade(C["wood_dark"], 0.8)))
+    # its banks, so it reads as a ditch dug into the ground and not a road
+    for sx in (-1, 1):
+        o.append(path("M%g,%g L%g,%g L%g,%g L%g,%g Z" % (cx + sx * tw / 2, hz, cx + sx * (tw / 2 + 6), hz,
+                                                    cx + sx * (bw / 2 + 22), VH, cx + sx * bw / 2, VH),
+                      shade(gc, 0.72)))
+    if wet:
+        dw = "M%g,%g L%g,%g L%g,%g L%g,%g Z" % (cx - tw / 2 + 2, hz + 2, cx + tw / 2 - 2, hz + 2,
+                                              cx + bw * 0.36, 470, cx - bw * 0.36, 470)
+        o.append(path(dw, defs.lin(C["sky"], C["ocean"], 0, 0, 0, 1)))
+        o.append(path("M%g,400 q16,-6 32,0 M%g,440 q16,-6 32,0" % (cx - 30, cx - 6), "none", C["sky_light"], 4))
+        # the little dam of planks across the ditch holds the water in
+        for k in range(6):
+            px = cx - bw * 0.40 + k * bw * 0.8 / 6
+            o.append(rect(px, 446, bw * 0.8 / 6 + 1, 74, lit("", C["wood"], defs), 5, outline(C["wood"]), 3))
+        o.append(rect(cx - bw * 0.44, 452, bw * 0.88, 14, C["wood_dark"], 6))
+        # the ground is soaked and green: reeds and a frog
+        for k in range(5):
+            o.append(tuft(x0 + 20 + k * 62, hz + 60 + (k % 2) * 120, 2.2, C["leaf_dark"], 0.9))
+    else:
+        # a trickle leaves the ditch: the water runs away
+        o.append(path("M%g,%g Q%g,%g %g,%g" % (cx, hz + 30, cx - 10, 420, cx + 6, VH), "none", C["sky"], 8,
+                      extra=' opacity="0.8"'))
+        # cracked dry ground and a fire starting
+        for k, (sx, sy) in enumerate(((x0 + 26, 380), (x0 + w - 80, 330), (x0 + 30, 520), (x0 + w - 70, 500))):
+            o.append(path("M%g,%g l18,10 l-6,16 l22,8 M%g,%g l-10,18" % (sx, sy, sx + 18, sy + 10),
+                          "none", shade(gc, 0.7), 4))
+        for k in range(4):
+            o.append(tuft(x0 + 24 + k * 78, hz + 40 + (k % 2) * 30, 2.0, mix(C["flame_yellow"], C["sand_dark"], 0.5), 0.9))
+        o.append(place(asia.fire_picture(defs), x0 + 30, 300, 0.62))
+        o.append(path("M%g,300 q-16,-40 8,-70 q20,-26 0,-60" % (x0 + 80), "none", C["smog"], 16,
+                      extra=' opacity="0.55"'))
+    return "".join(o)
+
+
 def v_asia_peat(defs):
-    o = [window_sky(defs)]
-    o.append(cloud(150, 110, 0.9, opacity=0.95) + cloud(440, 80, 0.7, opacity=0.9))
-    for x in range(60, 600, 70):
-        for k in range(3):
-            o.append(line(x + k * 22, 140 + k * 30, x + k * 22 - 8, 170 + k * 30, C["ocean"], 5,
-                          extra=' opacity="0.55"'))
-    o.append(ground(300, mix(C["leaf"], C["wood"], 0.3), defs, 10))
-    # dark wet peat soil in layers
-    o.append(path(wave_path(380, 8, 400, -10, VW + 10, bottom=VH + 10), defs.lin(shade(C["wood_dark"], 1.1),
-                                                                              shade(C["wood_dark"], 0.75), 0, 0, 0, 1)))
-    for y in (440, 500, 560):
-        o.append(path(wave_path(y, 6, 300, -10, VW + 10), "none", shade(C["wood_dark"], 0.65), 4,
-                      extra=' opacity="0.6"'))
-    # a ditch filled back up with water behind a little wooden dam
-    o.append(path("M0,330 Q200,318 330,340 L330,392 Q200,372 0,388 Z", defs.lin(C["sky"], C["ocean"], 0, 0, 0, 1)))
-    o.append(path("M20,344 q30,-6 60,0 M140,336 q30,-6 60,0", "none", C["sky_light"], 4, extra=' opacity="0.8"'))
-    for k in range(5):
-        o.append(rect(326 + k * 16, 316, 16, 86, lit("", C["wood"], defs), 5, outline(C["wood"]), 3))
-    # swamp forest
-    for x, h in ((470, 260), (560, 230), (90, 220), (200, 190)):
-        o.append(round_tree(x, 320, h, C["leaf"]))
-    for k in range(6):
-        o.append(tuft(20 + k * 100, 320, 1.6, C["leaf_dark"], 0.7))
-    o.append(place(tick_badge(), 520, 470, 0.8))
+    half = VW / 2
+    o = []
+    for k, (x0, wet) in enumerate(((0, False), (half + 4, True))):
+        o.append('<clipPath id="ditch%d"><rect x="%g" y="0" width="%g" height="%d"/></clipPath>' % (k, x0, half - 4, VH))
+        o.append('<g clip-path="url(#ditch%d)">%s</g>' % (k, ditch_panel(x0, half - 4, wet, defs)))
+    o.append(rect(half - 4, 0, 8, VH, C["white"]))
+    o.append(place(cross_badge(), 250, 74, 0.75))
+    o.append(place(tick_badge(), VW - 60, 74, 0.75))
     return "".join(o)
 
 
@@ -393,16 +438,43 @@ def factory_block(x, y, w, h, defs):
 
 
 def v_na_filters(defs):
-    o = [window_sky(defs)]
-    o.append(ground(470, C["grass_light"], defs, 6))
-    o.append(factory_block(80, 480, 460, 160, defs))
-    o.append(chimney(300, 330, 230, defs))
-    # what leaves the chimney now: white steam, not grey smoke
-    for k, (x, y, r) in enumerate(((300, 60, 40), (340, 30, 30), (250, 40, 28))):
-        o.append(circle(x, y, r, C["white"], extra=' opacity="0.9"'))
-    o.append(place(na.cloud_frame(0, defs), 70, 200, 0.5))
-    o.append(line(80, 210, 200, 290, C["wrong"], 12) + line(200, 210, 80, 290, C["wrong"], 12))
-    o.append(place(tick_badge(), 520, 110, 0.8))
+    o = [window_sky(defs), cloud(120, 110, 0.6, opacity=0.8)]
+    o.append(ground(500, C["grass_light"], defs, 6))
+    # the factory: a saw-tooth roof, windows and a door, so it reads as a factory
+    b = mix(C["fire"], C["wood"], 0.55)
+    roof = "M40,360 L40,300 L130,250 L130,300 L220,250 L220,300 L310,250 L310,360 Z"
+    o.append(path(roof, lit("", shade(b, 0.9), defs), outline(b), 5))
+    for x in (130, 220, 310):
+        o.append(path("M%d,254 L%d,300" % (x, x), "none", mix(C["sky"], C["locked_dark"], 0.3), 8))
+    o.append(rect(40, 350, 430, 170, lit("", b, defs), 8, outline(b), 5))
+    for r in range(2):
+        for k in range(5 - r):
+            o.append(rect(64 + k * 76, 376 + r * 62, 48, 40, mix(C["sky"], C["locked_dark"], 0.25), 6,
+                          outline(b), 3))
+    o.append(rect(372, 440, 52, 80, C["wood_dark"], 6, outline(C["wood_dark"]), 3))
+    # the chimney, cut open to show the filter inside
+    cw = mix(C["locked"], C["wood"], 0.25)
+    cx, top, wdt = 430, 130, 96
+    o.append(rect(cx - wdt / 2, top, wdt, 230, lit("", cw, defs, 0, 0, 1, 0), 6, outline(cw), 5))
+    o.append(rect(cx - wdt / 2 - 8, top - 18, wdt + 16, 26, shade(cw, 0.85), 6, outline(cw), 5))
+    wx, wy, ww, wh = cx - 34, top + 28, 68, 180
+    o.append(rect(wx, wy, ww, wh, mix(C["sky_light"], C["white"], 0.4), 10, shade(cw, 0.6), 5))
+    # dirty smoke comes up from below and is caught under the filter
+    o.append(rect(wx + 3, wy + 100, ww - 6, wh - 103, mix(C["smog"], C["pollution"], 0.3), 8))
+    rnd = random.Random(2)
+    for k in range(12):
+        o.append(circle(wx + 10 + rnd.random() * (ww - 20), wy + 100 + rnd.random() * (wh - 110),
+                        rnd.uniform(4, 7), shade(C["pollution"], 0.6)))
+    # the filter: a green mesh across the chimney
+    o.append(rect(wx - 6, wy + 86, ww + 12, 22, C["teal"], 6, outline(C["teal"]), 4))
+    for k in range(6):
+        o.append(line(wx + 4 + k * 12, wy + 88, wx + 4 + k * 12, wy + 106, shade(C["teal"], 1.4), 3))
+    for y in (wy + 30, wy + 60):
+        o.append(circle(cx, y, 6, C["white"]))
+    # what leaves the top: clean, white and light
+    for x, y, r in ((cx - 6, 86, 24), (cx + 26, 62, 20), (cx + 4, 40, 16)):
+        o.append(circle(x, y, r, C["white"], C["sky_light"], 3, extra=' opacity="0.95"'))
+    o.append(place(tick_badge(), 110, 120, 0.8))
     return "".join(o)
 
 
@@ -474,28 +546,53 @@ def v_na_triangle(defs):
     return "".join(o)
 
 
-def v_na_regrow(defs):
-    o = [window_sky(defs), hill([(0, 260), (300, 220), (620, 250)], mix(C["leaf"], C["sky"], 0.4), VH)]
-    o.append(ground(330, mix(C["grass_light"], C["wood"], 0.2), defs, 8))
-    for x, y, h in ((90, 420, 160), (250, 380, 140), (520, 400, 170)):
-        o.append(line(x, y, x, y - h, shade(C["wood_dark"], 0.7), 16))
-        o.append(line(x, y - h * 0.6, x + 26, y - h * 0.8, shade(C["wood_dark"], 0.7), 8))
-    for x, y, h in ((170, 470, 110), (390, 440, 130), (470, 560, 90), (60, 560, 80)):
-        o.append(pine(x, y, h))
-    for x, y in ((300, 520), (560, 500), (140, 360), (420, 350)):
-        o.append(sprout(x, y, 0.9))
-    # a pine cone open to let its seeds go
+def open_cone(defs):
+    """A pine cone with its scales opened out, drawn upright around (0, 0), about 150 tall."""
     cone = C["wood"]
-    cp = path("M0,-70 Q40,-40 34,10 Q24,60 0,70 Q-24,60 -34,10 Q-40,-40 0,-70 Z", cone, outline(cone), 5)
-    for r, yy in ((3, -40), (4, -8), (4, 24), (3, 52)):
-        for k in range(r):
-            xx = (k - (r - 1) / 2) * 20
-            cp += path("M%g,%g q10,-14 20,0" % (xx - 10, yy), "none", shade(cone, 0.7), 5)
-    cp += rect(-4, -92, 8, 24, C["wood_dark"], 3)
-    o.append(place(cp, 310, 430, 0.9, 14))
-    for x, y in ((350, 330), (380, 360), (250, 320)):
-        o.append(place(ellipse(0, 0, 8, 5, C["wood_dark"]) + path("M6,0 q22,-12 30,6", "none",
-                       C["sand_dark"], 6), x, y))
+    o = [path("M0,-70 L0,74", "none", shade(cone, 0.6), 10)]
+    rows = [(-62, 18, 3), (-40, 30, 4), (-14, 40, 4), (14, 44, 4), (40, 38, 4), (62, 26, 3)]
+    for y, half, n in rows:
+        for k in range(n):
+            t = (k + 0.5) / n * 2 - 1          # -1 .. 1 across the row
+            x = t * half
+            ang = t * 55
+            sc = shade(cone, 1.05 - 0.18 * abs(t))
+            o.append(place(path("M-11,8 Q-14,-14 0,-22 Q14,-14 11,8 Q0,14 -11,8 Z", sc, outline(cone), 4),
+                           x, y, 1, ang))
+    o.append(rect(-5, 70, 10, 22, C["wood_dark"], 4))
+    return "".join(o)
+
+
+def winged_seed(x, y, s, rot):
+    wing = mix(C["sand"], C["wood"], 0.3)
+    o = path("M0,0 Q10,-34 4,-52 Q-8,-36 -6,-4 Z", wing, outline(wing), 3, extra=' opacity="0.95"')
+    o += ellipse(0, 2, 8, 6, C["wood_dark"], outline(C["wood_dark"]), 2)
+    return place(o, x, y, s, rot)
+
+
+def v_na_regrow(defs):
+    o = [window_sky(defs), sun(500, 90, 44, defs),
+         hill([(0, 250), (260, 210), (620, 240)], mix(C["leaf"], C["sky"], 0.45), VH)]
+    o.append(ground(300, mix(C["grass_light"], C["leaf"], 0.25), defs, 8))
+    # the old burnt trunks still stand at the back
+    burnt = shade(C["wood_dark"], 0.55)
+    for x, y, h in ((70, 330, 170), (200, 310, 130), (420, 320, 160), (560, 330, 120)):
+        o.append(line(x, y, x, y - h, burnt, 16))
+        o.append(line(x, y - h * 0.6, x + 24, y - h * 0.82, burnt, 8))
+        o.append(line(x, y - h * 0.4, x - 20, y - h * 0.58, burnt, 7))
+    # but everywhere green comes back: young pines, sprouts and flowers
+    for x, y, h in ((140, 380, 90), (330, 360, 80), (500, 400, 110), (60, 460, 70), (560, 500, 80)):
+        o.append(pine(x, y, h, C["leaf"]))
+    for x, y in ((250, 390), (46, 590), (540, 580), (400, 360)):
+        o.append(sprout(x, y, 0.9))
+    for x, y in ((170, 410), (560, 440), (330, 400), (60, 380)):
+        o.append(circle(x, y, 9, C["flame_yellow"], outline(C["flame_yellow"]), 3) + circle(x, y, 3, C["orange"]))
+    # up front: an opened cone on the ground lets its winged seeds go
+    o.append(ellipse(220, 545, 120, 22, C["ink"], extra=' opacity="0.18"'))
+    o.append(place(open_cone(defs), 220, 480, 1.35, 64))
+    for x, y, r in ((380, 440, -20), (430, 380, 30), (470, 470, -50), (360, 520, 60)):
+        o.append(winged_seed(x, y, 1.4, r))
+    o.append(sprout(470, 560, 1.2))
     return "".join(o)
 
 
@@ -559,19 +656,52 @@ def crab(x, y, s):
     return place(o, x, y, s)
 
 
+def shrimp(x, y, s, face=1):
+    c = mix(C["fire"], C["orange_light"], 0.5)
+    o = path("M-30,-4 Q-10,-26 18,-14 Q30,-6 26,8 Q10,4 -2,10 Q-20,14 -30,-4 Z", c, outline(c), 3)
+    o += path("M26,-6 q20,-20 34,-18 M24,-2 q22,-8 36,-2", "none", outline(c), 3)
+    o += path("M-30,-4 l-14,-8 l2,18 Z", c, outline(c), 3)
+    o += circle(16, -10, 3.5, C["ink"])
+    for k in range(3):
+        o += line(-10 + k * 10, 8, -14 + k * 10, 20, outline(c), 3)
+    return place(o, x, y, s) if face == 1 else place(o, x, y, -s, sy=s)
+
+
 def v_sa_nursery(defs):
-    o = [rect(0, 0, VW, 140, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1)),
-         rect(0, 130, VW, VH - 130, defs.lin(mix(C["teal"], C["leaf"], 0.2), C["ocean_deep"], 0, 0, 0, 1))]
-    o.append(place(sa.mangrove(4, defs), 150, -110, 2.2))
-    # roots reaching down into the water
-    for x in (150, 230, 310, 390, 470):
-        o.append(path("M340,140 Q%d,260 %d,560" % ((340 + x) / 2, x), "none", outline(C["wood"]), 18))
-        o.append(path("M340,140 Q%d,260 %d,560" % ((340 + x) / 2, x), "none", C["wood"], 10))
-    o.append(path(wave_path(560, 8, 200, -10, VW + 10, bottom=VH + 10), shade(C["wood_dark"], 1.1)))
+    wl = 210                                   # the water line
+    o = [rect(0, 0, VW, wl + 4, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1))]
+    o.append(rect(0, wl, VW, VH - wl, defs.lin(mix(C["teal"], C["leaf"], 0.15), C["ocean_deep"], 0, 0, 0, 1)))
+    for x in (60, 260, 460):
+        o.append(path("M%d,%d L%d,%d L%d,%d L%d,%d Z" % (x, wl, x + 60, wl, x - 10, VH, x - 110, VH), C["sky_light"],
+                      extra=' opacity="0.08"'))
+    # the mud floor the roots stand in
+    mud = shade(C["wood_dark"], 1.1)
+    o.append(path(wave_path(530, 10, 260, -10, VW + 10, bottom=VH + 10), defs.lin(mud, shade(mud, 0.8), 0, 0, 0, 1)))
+    # prop roots arch from the trunk down into the mud, under the leaves
+    trunk = C["wood"]
+    cx, fork = 310, 190
+    for fx in (70, 150, 230, 300, 380, 460, 550):
+        d = "M%d,%d Q%d,%d %d,%d" % (cx + (fx - cx) * 0.1, fork, cx + (fx - cx) * 0.85, fork - 10, fx, 540)
+        o.append(path(d, "none", outline(trunk), 20))
+        o.append(path(d, "none", trunk, 12))
+    o.append(rect(cx - 14, 90, 28, 120, trunk, 6, outline(trunk), 4))
+    # the water surface shows over the roots
+    o.append(rect(0, wl - 2, VW, 6, C["sky_light"], extra=' opacity="0.7"'))
+    # the leafy crown, whole inside the window
+    lc, ld = C["leaf"], C["leaf_dark"]
+    blobs = [(cx, 80, 64), (cx - 88, 108, 54), (cx + 88, 108, 54), (cx - 40, 128, 50), (cx + 44, 126, 50),
+             (cx - 150, 130, 36), (cx + 150, 130, 36)]
+    o.append("".join(circle(x, y, r + 4, outline(ld)) for x, y, r in blobs))
+    o.append("".join(circle(x, y, r, ld) for x, y, r in blobs))
+    o.append("".join(circle(x - r * 0.12, y - r * 0.14, r * 0.86, lc) for x, y, r in blobs))
+    o.append(circle(cx - 30, 54, 18, C["grass_light"], extra=' opacity="0.8"'))
+    # young sea animals shelter among the roots
     cols = [C["flame_yellow"], C["orange_light"], C["sky_light"], C["grass_light"]]
-    for k, (x, y) in enumerate(((80, 300), (200, 380), (290, 260), (420, 330), (540, 420), (120, 470), (360, 470))):
-        o.append(fish(x, y, 0.55, cols[k % 4], 1 if k % 2 else -1))
-    o.append(crab(520, 545, 0.8))
+    for k, (x, y) in enumerate(((110, 300), (200, 400), (300, 290), (420, 360), (520, 300), (150, 470), (370, 460))):
+        o.append(fish(x, y, 0.6, cols[k % 4], 1 if k % 2 else -1))
+    o.append(shrimp(480, 450, 0.8, -1))
+    o.append(shrimp(250, 520, 0.7))
+    o.append(crab(100, 548, 0.8))
     return "".join(o)
 
 
@@ -580,10 +710,10 @@ def v_sa_carbon(defs):
     o.append(path(wave_path(420, 10, 300, -10, VW + 10, bottom=VH + 10), defs.lin(shade(C["wood_dark"], 1.3),
                                                                               shade(C["wood_dark"], 0.8), 0, 0, 0, 1)))
     o.append(place(sa.mangrove(4, defs), 150, 40, 2.0))
-    # carbon taken from the air and kept in the mud
-    o.append(shadowed(rect(40, 40, 150, 80, C["white"], 40, C["locked"], 4)))
-    o.append('<text x="115" y="97" font-family="Dosis" font-weight="800" font-size="52" fill="%s" '
-             'text-anchor="middle">CO<tspan font-size="32" dy="10">2</tspan></text>' % C["locked_dark"])
+    # a warming gas taken from the air and kept in the mud
+    o.append(cloud(110, 90, 0.75, C["smog"], 0.95))
+    for x, y in ((70, 84), (120, 70), (150, 96)):
+        o.append(circle(x, y, 8, shade(C["smog"], 0.75)))
     o.append(move_arrow([(190, 110), (250, 110), (260, 180)], sw=14, head=30))
     for x, y in ((140, 500), (260, 540), (380, 510), (480, 560), (200, 580)):
         o.append(circle(x, y, 14, shade(C["wood_dark"], 0.55)))
