@@ -336,7 +336,9 @@ void Bot::decide_overlay(const oControl& c) {
                 } else if (overlay_since_ > 50 + opt_.linger) {
                     doing_ = "answering the quiz";
                     const int n = quiz_answer_count(c.trivia_answer_spr);
-                    const int k = n > 0 ? (c.stage_selected + cont) % n : 0;
+                    const int k = opt_.quiz_right_first && c.trivia_answer_correct >= 0 && c.trivia_answer_correct < n
+                                      ? c.trivia_answer_correct
+                                      : (n > 0 ? (c.stage_selected + cont) % n : 0);
                     const QuizCell q = quiz_cell(c.trivia_answer_spr, k);
                     tap(q.x, q.y, 2);
                     quiz_answered_ = true;
@@ -345,7 +347,8 @@ void Bot::decide_overlay(const oControl& c) {
                 }
             } else if (!answer_announced_ && overlay_since_ >= answer_frame_ + 40) {
                 answer_announced_ = true;
-                emit(BotEvent::Type::QuizAnswered, "quiz-" + mission_tag + "-answered");
+                emit(BotEvent::Type::QuizAnswered,
+                     "quiz-" + mission_tag + (opt_.quiz_right_first ? "-right-first" : "-answered"));
             }
             doing_ = "waiting for the quiz to hand over";
             return;
@@ -559,6 +562,20 @@ void Bot::decide_screen(const oControl& c) {
             } else if (screen_phase_ == 2) {
                 screen_phase_ = 3;  // the fact did not open: leave all the same
             } else if (screen_phase_ == 3) {
+                doing_ = "turning to the North American facts";
+                tap_button(c, 1, 50);
+                screen_phase_ = 6;
+            } else if (screen_phase_ == 6) {
+                screen_phase_ = 7;
+                emit(BotEvent::Type::Screen, "screen-database-na");
+            } else if (screen_phase_ == 7) {
+                doing_ = "turning to the South American facts";
+                tap_button(c, 1, 50);
+                screen_phase_ = 8;
+            } else if (screen_phase_ == 8) {
+                screen_phase_ = 9;
+                emit(BotEvent::Type::Screen, "screen-database-sa");
+            } else if (screen_phase_ == 9) {
                 doing_ = "closing the grid";
                 tap_button(c, 8, 40);
                 screen_phase_ = 4;

@@ -21,6 +21,8 @@ struct BotOptions {
     std::string name = "ROBIN";
     // Also look round once: the settings, the database with a fact, the pause overlay.
     bool sightseeing = false;
+    // Choose each quiz's right answer (the tour's second round); otherwise the choice varies.
+    bool quiz_right_first = false;
     // Frames to linger on each menu, lesson and result before acting, so people can follow.
     int linger = 0;
 };

@@ -158,7 +158,9 @@ void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long l
     }
 }
 
-int run_scripted(const RunOptions& o) {
+// book: the tour's picture book shared by its rounds; right_answers: the tour's second round,
+// which only pictures every quiz answered right at the first try.
+int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answers = false) {
     const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
     std::string save_dir;
     if (!choose_save_dir(o, fresh, save_dir)) return 1;
@@ -214,19 +216,27 @@ int run_scripted(const RunOptions& o) {
     plat->echo_log = true;
 
     std::unique_ptr<Bot> bot;
-    std::unique_ptr<TourBook> tour;
+    std::unique_ptr<TourBook> own_tour;
+    TourBook* tour = nullptr;
     std::string shot_path;
     long long bot_frame = 0;
     if (o.autoplay) {
         BotOptions bo;
-        bo.sightseeing = true;
-        bo.lose_each_kind_once = !o.tour.empty();  // the tour shows every loss too
+        bo.sightseeing = !right_answers;
+        bo.lose_each_kind_once = !o.tour.empty() && !right_answers;  // the tour shows every loss too
+        bo.quiz_right_first = right_answers;
         bot = std::make_unique<Bot>(bo);
         if (!o.tour.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(o.tour, ec);
-            tour = std::make_unique<TourBook>(o.tour);
-            bot->on_event = [&](const BotEvent& e) {
+            if (book) {
+                tour = book;
+            } else {
+                own_tour = std::make_unique<TourBook>(o.tour);
+                tour = own_tour.get();
+            }
+            bot->on_event = [&, right_answers](const BotEvent& e) {
+                if (right_answers && e.type != BotEvent::Type::QuizAnswered) return;
                 const std::string path = tour->consider(e, bot_frame);
                 if (!path.empty()) shot_path = path;
             };
@@ -504,6 +514,17 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
     return true;
 }
 
+// The tour plays the campaign twice: as a player would, with losses and some wrong answers,
+// then from a fresh save choosing every quiz's right answer first, for those pictures.
+int run_tour(const RunOptions& o) {
+    TourBook book(o.tour);
+    const int rc = run_scripted(o, &book);
+    if (rc != 0 || o.frames >= 0) return rc;
+    RunOptions again = o;
+    again.save_dir.clear();  // its own temporary save
+    return run_scripted(again, &book, true);
+}
+
 int run(const RunOptions& o) {
     if (o.help) {
         std::cout << usage();
@@ -520,6 +541,7 @@ int run(const RunOptions& o) {
             h.headless = true;
             return run_scripted(h);
         }
+        if (!o.tour.empty() && o.autoplay) return run_tour(o);
         return run_scripted(o);
     }
     return run_window(o);

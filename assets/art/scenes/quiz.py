@@ -56,22 +56,45 @@ def background(scene, defs):
     return "".join(o)
 
 
+# Each quiz is set where its topic is: the game shows frame (mission index mod frames), so
+# per continent the frame count is chosen to give every quiz mission its own frame.
+# Frames no quiz reaches stay a plain dark fill.
+QUIZ_SCENES = {
+    "asia": (6, {3: asia.hillside, 5: asia.sea, 7: asia.hall, 8: asia.sea}),
+    "na": (3, {4: na.factory_yard, 6: na.living_room, 7: na.factory_yard}),
+    "sa": (1, {7: sa.city_coast}),
+}
+
+
 def build_backgrounds():
-    for key, fn in (("asia", asia.sea), ("na", na.na_forest), ("sa", sa.island_coast)):
+    for key, (n, scenes) in QUIZ_SCENES.items():
+        pick = [None] * n
+        for mission, fn in scenes.items():
+            assert pick[mission % n] in (None, fn), "two quizzes of %s share a background" % key
+            pick[mission % n] = fn
         d = Defs()
-        write_strip("spr_trivia_bg_%s_quiz" % key, W, H, [background(fn(d), d)], d, kit_defs())
+        frames = [background(fn(d), d) if fn else rect(0, 0, W, H, C["ocean_deep"]) for fn in pick]
+        write_strip("spr_trivia_bg_%s_quiz" % key, W, H, frames, d, kit_defs())
 
 
 # ---------------------------------------------------------------- question cards
+# The game draws the question at x 988.8 with the picture's centre there, while the answers
+# sit around x 960: the card is drawn this much left of the picture's centre to line up.
+Q_SHIFT = 28.8
+
+
 def question(text, defs):
-    o = [shadowed(rect(12, 12, QW - 24, QH - 36, defs.lin(C["white"], C["cream"], 0, 0, 0, 1), 40,
+    cx = QW / 2 - Q_SHIFT
+    half = cx - 12
+    o = [shadowed(rect(cx - half, 12, 2 * half, QH - 36, defs.lin(C["white"], C["cream"], 0, 0, 0, 1), 40,
                        C["sand_dark"], 8))]
-    o.append(shadowed(circle(130, QH / 2 - 12, 78, C["teal"], outline(C["teal"]), 5)))
-    o.append(text_lines(["?"], 130, QH / 2 + 28, 120, C["white"], 0, "Dosis", 800, "middle"))
-    ls, size = fit_lines(text, 62, QW - 300, "Dosis", 800, 2)
+    bx = cx - half + 118
+    o.append(shadowed(circle(bx, QH / 2 - 12, 78, C["teal"], outline(C["teal"]), 5)))
+    o.append(text_lines(["?"], bx, QH / 2 + 28, 120, C["white"], 0, "Dosis", 800, "middle"))
+    ls, size = fit_lines(text, 62, 2 * half - 300, "Dosis", 800, 2)
     lh = size * 1.12
     top = QH / 2 - 12 - (len(ls) - 1) * lh / 2 + size * 0.35
-    o.append(text_lines(ls, 250, top, size, C["ocean_deep"], lh, "Dosis", 800))
+    o.append(text_lines(ls, bx + 120, top, size, C["ocean_deep"], lh, "Dosis", 800))
     return "".join(o)
 
 
@@ -103,7 +126,8 @@ def answer(k, text, state, defs):
                                                        cx - 20, cy + 20), "none", C["wrong"], 14))
     else:
         o.append(text_lines([LETTERS[k]], cx, cy + 22, 64, C["cream"], 0, "Dosis", 800, "middle"))
-    ls, size = fit_lines(text, 46, w - 170, "Dosis", 800, 3)
+    # widths come from the font without kerning: leave a good margin to the rim
+    ls, size = fit_lines(text, 46, w - 215, "Dosis", 800, 3)
     lh = size * 1.1
     top = cy - (len(ls) - 1) * lh / 2 + size * 0.35
     o.append(text_lines(ls, 172, top, size, ink, lh, "Dosis", 800))
