@@ -23,6 +23,8 @@ endif()
 set(ECO_FONT_DOSIS_XB ${ECO_ASSET_SRC}/fonts/Dosis-ExtraBold.otf)
 set(ECO_FONT_DOSIS_B ${ECO_ASSET_SRC}/fonts/Dosis-Bold.otf)
 set(ECO_FONT_LATO_B ${ECO_ASSET_SRC}/fonts/Lato-Bold.ttf)
+# the mission header and timer: Lato's zero has no dot, so "0" never reads as "8" or "@"
+set(ECO_FONT_LATO_BLACK ${ECO_ASSET_SRC}/fonts/Lato-Black.ttf)
 # The pictures' own lettering (Dosis 800, Lato 700) comes from the same files: rsvg-convert finds
 # fonts through fontconfig, which is pointed at this folder only.
 set(ECO_FONTCONFIG ${CMAKE_BINARY_DIR}/fonts.conf)
@@ -40,7 +42,7 @@ file(CONFIGURE OUTPUT ${ECO_FONTCONFIG} CONTENT "<?xml version=\"1.0\"?>
 set(ECO_FONT_ARGS
     --font ${ECO_FONT_DOSIS_XB} 54
     --font ${ECO_FONT_DOSIS_XB} 72
-    --font ${ECO_FONT_DOSIS_XB} 60
+    --font ${ECO_FONT_LATO_BLACK} 52
     --font ${ECO_FONT_LATO_B} 52
     --font ${ECO_FONT_LATO_B} 32
     --font ${ECO_FONT_DOSIS_B} 64)
@@ -77,7 +79,7 @@ add_custom_command(
           ${ECO_ASSET_SRC}/fonts/Lato-LICENSE.txt ${ECO_ASSET_OUT}/fonts/
   COMMAND ${CMAKE_COMMAND} -E touch ${ECO_ASSET_OUT}/.assetgen.stamp
   DEPENDS assetgen ${ECO_ASSET_SRC}/manifest.json ${ECO_SVG_SOURCES}
-          ${ECO_FONT_DOSIS_XB} ${ECO_FONT_DOSIS_B} ${ECO_FONT_LATO_B}
+          ${ECO_FONT_DOSIS_XB} ${ECO_FONT_DOSIS_B} ${ECO_FONT_LATO_B} ${ECO_FONT_LATO_BLACK}
           ${ECO_ASSET_SRC}/fonts/Dosis-LICENSE.txt ${ECO_ASSET_SRC}/fonts/Lato-LICENSE.txt
   COMMENT "Pictures and fonts"
   VERBATIM)

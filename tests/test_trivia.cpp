@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/branches.h"
+#include "core/catalog.h"
 #include "harness.h"
 #include "mission_util.h"
 #include "tutorial/trivia.h"
@@ -268,7 +269,8 @@ TEST(TriviaQuiz, DrawsItsPictures) {
     h.step();
     const auto bg = sprites_of(*h.platform, spr_trivia_bg_asia_quiz);
     ASSERT_EQ(bg.size(), 1u);
-    EXPECT_EQ(bg[0].frame, 0);  // one frame: mission index mod 1
+    // mission index 3 mod the background's frame count
+    EXPECT_EQ(bg[0].frame, 3 % Catalog::global().sprite(spr_trivia_bg_asia_quiz).frames);
     const auto q = sprites_of(*h.platform, spr_quiz_asia_4);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_DOUBLE_EQ(q[0].x, 988.8);

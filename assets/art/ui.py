@@ -623,13 +623,18 @@ def paused_bg():
     return strip(w, h, [b])
 
 
-def result_panel(title, col, band_y, top=40):
+def result_panel(title, col, band_y, top=40, empty_stars=False):
     w, h = 680, 600
-    b = kit.panel(24, top, 632, 586 - top)
+    b = kit.panel(24, top, 632, 592 - top)
     # dark band for the white "MISSION n" line
     b += rrect(64, band_y - 38, 552, 76, 38, P["ocean_deep"])
-    # seat for goal word and target row
-    b += rrect(150, 498, 380, 80, 40, "#F6E6C0", P["sand_dark"], 4)
+    # seat for the target row (the game writes it at y 540), clear of the panel's bottom edge
+    b += rrect(150, 506, 380, 66, 33, "#F6E6C0", P["sand_dark"], 4)
+    if empty_stars:
+        # between the title the game lays on top and the mission line: no stars this time
+        for i, (cx, r) in enumerate(((250, 34), (340, 40), (430, 34))):
+            b += ('<polygon points="%s" fill="%s" stroke="%s" stroke-width="5" stroke-linejoin="round"/>'
+                  % (kit.star_points(cx, 266 - (6 if i == 1 else 0), r, r * 0.48), "#EFE4CC", P["sand_dark"]))
     if title:
         b += ribbon(340, 58, 440, 100, col, title, 64)
     return strip(w, h, [b])
@@ -642,7 +647,7 @@ def overlay_win():
 
 @pic
 def overlay_lose():
-    return result_panel(None, P["wrong"], 358, top=110)
+    return result_panel(None, P["wrong"], 358, top=110, empty_stars=True)
 
 
 @pic
@@ -651,16 +656,23 @@ def lose_missionfailed():
     return strip(w, h, [ribbon(300, 66, 470, 104, P["wrong"], "MISSION FAILED", 62)])
 
 
-def star_row(w, h, n, r, gap, sw=5):
+def star_row(w, h, n, r, gap, sw=5, hollow=False):
+    """hollow: stars not yet earned are see-through outlines with no shadow, so that darkened
+    under a locked mission they read as empty places, not as dark blobs."""
     out = []
     for k in range(4):
-        body = ""
+        body, empty = "", ""
         for i in range(3):
             cx = w / 2 + (i - 1) * gap
             cy = h / 2 + (4 if i != 1 else -2)
             rr = r * (1.12 if i == 1 else 1.0)
-            body += kit.star(cx, cy, rr, lit=i < k, sw=sw)
-        out.append(shadowed(body, True))
+            if hollow and i >= k:
+                empty += ('<polygon points="%s" fill="#FFFFFF" fill-opacity="0.3" stroke="%s" '
+                          'stroke-width="%g" stroke-linejoin="round"/>'
+                          % (kit.star_points(cx, cy, rr, rr * 0.48), P["cream"], sw + 1))
+            else:
+                body += kit.star(cx, cy, rr, lit=i < k, sw=sw)
+        out.append(empty + (shadowed(body, True) if body else ""))
     return strip(w, h, out)
 
 
@@ -671,7 +683,7 @@ def star():
 
 @pic
 def star_btm():
-    return star_row(300, 100, 3, 40, 94)
+    return star_row(300, 100, 3, 40, 94, hollow=True)
 
 
 @pic
@@ -702,7 +714,12 @@ def padlock():
 
 @pic
 def progress_icon():
-    plain = circle(36, 36, 28, P["cream"], P["orange"], 5) + circle(36, 36, 10, P["orange"])
+    # not finished yet: the cup still to win, plain so it is not taken for a button
+    cup = P["sand_dark"]
+    plain = circle(36, 36, 28, P["cream"], cup, 4)
+    plain += path("M24 22 H48 V30 Q48 46 36 46 Q24 46 24 30 Z", "none", cup, 4)
+    plain += path("M24 26 Q16 26 17 33 Q18 39 25 39 M48 26 Q56 26 55 33 Q54 39 47 39", "none", cup, 3)
+    plain += path("M36 46 V51 M28 53 H44", "none", cup, 4)
     tick = (circle(36, 36, 29, "url(#gGreen)", kit.darker(P["success"], 0.3), 5)
             + kit.icon_tick(36, 37, 20, sw=9))
     return strip(72, 72, [shadowed(plain, True), shadowed(tick, True)])
@@ -710,18 +727,21 @@ def progress_icon():
 
 @pic
 def difficulty():
-    # the game writes the mission number on this badge in white; the dots
-    # along the top tell easy, medium and hard apart without colour
+    # The game writes the mission number in the middle in white, or in dark grey on a locked
+    # mission, whose badge it also darkens. No one fill reads under both, so the middle is
+    # open: the map puts a mid-green plate under it (BADGE_PLATE) that both colours read on.
+    # The dots along the top tell easy, medium and hard apart without colour.
     frames = []
     cols = (P["success"], P["orange"], P["wrong"])
     for k in range(3):
         c = cols[k]
-        b = circle(48, 48, 40, c, P["cream"], 6)
-        b += circle(48, 48, 43, "none", kit.darker(c, 0.3), 2)
+        ring = ('<path d="M48 6 A44 44 0 1 1 47.9 6 Z M48 22 A31 31 0 1 0 48.1 22 Z" fill="%s" '
+                'fill-rule="evenodd" stroke="%s" stroke-width="3"/>' % (c, kit.darker(c, 0.3)))
+        b = ring
         n = k + 1
         for i in range(n):
-            x = 48 + (i - (n - 1) / 2) * 16
-            b += circle(x, 21, 5, P["cream"])
+            x = 48 + (i - (n - 1) / 2) * 15
+            b += circle(x, 14, 4.5, P["cream"])
         frames.append(shadowed(b, True))
     return strip(96, 96, frames)
 
@@ -851,7 +871,9 @@ def bg_mapselection():
     b += path(win, "none", P["sand_dark"], 22)
     b += path(win, "none", P["cream"], 8)
     for x in range(400, 1560, 90):
-        b += circle(x, 114, 6, P["sand_dark"]) + circle(x, 686, 6, P["sand_dark"])
+        if not 610 < x < 1310:   # none under the heading's band
+            b += circle(x, 114, 6, P["sand_dark"])
+        b += circle(x, 686, 6, P["sand_dark"])
     # portholes on the walls
     for x in (165, 1755):
         b += circle(x, 400, 100, P["sand_dark"]) + circle(x, 400, 80, P["sky"])
@@ -870,6 +892,8 @@ ICON_POS = {
     "sa": [(840, 360), (670, 305), (540, 500), (460, 300), (345, 515), (705, 550), (405, 745),
            (750, 745), (565, 805)],
 }
+# Mid green: white and the locked badge's dark grey numbers both read on it (about 3.2 : 1).
+BADGE_PLATE = "#5E9E4E"
 MAP_STYLE = {
     "asia": dict(land=P["leaf"], land2=P["grass_light"], seed=11),
     "na": dict(land="#6FBF5A", land2="#B9DD8A", seed=12),
@@ -930,12 +954,20 @@ def mission_map(key):
     b += mass(st["land"], 0)
     # lighter meadows inside
     b += "".join(circle(x, y, r * 0.55, st["land2"], extra='opacity="0.6"') for x, y, r in blobs[::2])
-    # scenery away from the path
+    # scenery away from the path, the star rows under the icons, the badges and the heading
+    keep_clear = [(0, 0, 840, 230)]
+    for x, y in pts:
+        keep_clear.append((x - 100, y + 40, x + 100, y + 150))   # star row (also when enlarged)
+        keep_clear.append((x - 10, y - 120, x + 115, y - 5))     # difficulty badge
+    def clear(x, y, half, up, down):
+        return all(x + half < a or x - half > c or y + down < b or y - up > d for a, b, c, d in keep_clear)
     deco = []
-    for _ in range(400):
+    for _ in range(3000):
         x, y = rnd.uniform(60, 1150), rnd.uniform(120, 1040)
         d = path_dist((x, y), pts)
-        if 95 < d < 150 and all(math.hypot(x - a, y - c) > 60 for a, c in deco):
+        on_land = d < 105 or any(math.hypot(x - bx, y - by) < r - 25 for bx, by, r in blobs)
+        if (85 < d < 190 and on_land and all(math.hypot(x - a, y - c) > 60 for a, c in deco)
+                and clear(x, y, 56, 75, 30)):
             deco.append((x, y))
     deco.sort(key=lambda p: p[1])
     for i, (x, y) in enumerate(deco[:34]):
@@ -950,6 +982,9 @@ def mission_map(key):
     b += path(line, "none", P["cream"], 12, 'stroke-dasharray="2 26"')
     for x, y in pts:
         b += circle(x, y, 74, kit.darker(st["land"], 0.2), extra='opacity="0.35"')
+    # under each difficulty badge's open middle (icon + (48, -44.5) at rest)
+    for x, y in pts:
+        b += circle(x + 48, y - 44.5, 30, BADGE_PLATE)
     return strip(1920, 1080, [b])
 
 
@@ -1011,6 +1046,11 @@ def sym_coral(cx, cy):
     return out
 
 
+def sym_power(cx, cy):
+    # what the switch-off missions save: electricity
+    return group(bolt(cx, cy), "translate(%g %g) scale(1.25) translate(%g %g)" % (cx, cy, -cx, -cy))
+
+
 def sym_bulb(cx, cy):
     out = circle(cx, cy - 10, 32, P["flame_yellow"], P["orange"], 4)
     out += rrect(cx - 16, cy + 20, 32, 24, 6, P["locked"], P["locked_dark"], 4)
@@ -1023,8 +1063,16 @@ def sym_bulb(cx, cy):
 
 
 def sym_factory(cx, cy):
-    out = smog(cx, cy + 6)
-    return group(out, "translate(%g %g) scale(1.3) translate(%g %g)" % (cx, cy, -cx, -cy))
+    # what the pollution missions clean: the cross grey smoke cloud of the mission itself
+    col, d = P["smog"], kit.darker(P["smog"], 0.35)
+    out = circle(cx - 24, cy + 4, 20, col, d, 4) + circle(cx + 24, cy + 4, 20, col, d, 4)
+    out += circle(cx - 4, cy - 12, 28, col, d, 4)
+    out += rrect(cx - 40, cy + 2, 80, 24, 12, col)
+    out += path("M%g %g H%g" % (cx - 40, cy + 25, cx + 40), "none", d, 4)
+    out += path("M%g %g l10 5 M%g %g l-10 5" % (cx - 18, cy - 8, cx + 14, cy - 8), "none", P["ink"], 4)
+    out += circle(cx - 10, cy + 2, 4, P["ink"]) + circle(cx + 6, cy + 2, 4, P["ink"])
+    out += path("M%g %g q8 -7 16 0" % (cx - 10, cy + 15), "none", P["ink"], 4)
+    return out
 
 
 def sym_sprout(cx, cy):
@@ -1042,15 +1090,14 @@ def sym_sprout(cx, cy):
 
 
 def sym_bricks(cx, cy):
-    col, d = "#C8643C", kit.darker("#C8643C", 0.35)
+    # the tan stone blocks the barricade is built from
+    col = kit.mix(P["sand_dark"], P["locked"], 0.35)
+    d, top = kit.darker(col, 0.32), kit.lighter(col, 0.25)
     out = ""
-    for row, y in enumerate((cy + 16, cy - 10, cy - 36)):
-        off = 0 if row % 2 == 0 else 20
-        for i in range(-1, 2):
-            x = cx + i * 40 + off - 20
-            if abs(x - cx) > 50:
-                continue
-            out += rrect(x - 18, y - 11, 38, 22, 4, col, d, 3)
+    for x, y in ((cx - 22, cy + 14), (cx + 22, cy + 14), (cx, cy - 16)):
+        out += path("M%g %g l6 -8 h32 l-4 8 Z" % (x - 20, y - 12), top, d, 3)
+        out += rrect(x - 20, y - 12, 40, 28, 5, col, d, 3)
+        out += path("M%g %g h20" % (x - 12, y + 2), "none", d, 3)
     out += path("M%g %g q14 -14 28 0 t28 0 t28 0" % (cx - 46, cy + 44), "none", P["ocean"], 8)
     return out
 
@@ -1065,21 +1112,22 @@ def sym_paw(cx, cy):
 
 KIND_SYMBOLS = {
     "asia": (sym_fire, sym_recycle, sym_coral),
-    "na": (sym_bulb, sym_factory, sym_fire),
+    "na": (sym_power, sym_factory, sym_fire),
     "sa": (sym_sprout, sym_bricks, sym_paw),
 }
 KIND_RING = {sym_fire: P["fire"], sym_recycle: P["success"], sym_coral: P["teal"],
-             sym_bulb: P["orange"], sym_factory: P["pollution"], sym_sprout: P["leaf_dark"],
+             sym_bulb: P["orange"], sym_power: P["orange"], sym_factory: P["pollution"], sym_sprout: P["leaf_dark"],
              sym_bricks: P["wood"], sym_paw: P["wood_dark"]}
 
 
 def kind_icon(sym, size=180):
     c = size / 2
     ring = KIND_RING[sym]
-    # kept a little small so the difficulty badge beside it stays readable
-    b = circle(c, c, 74, "url(#gCream)", ring, 8)
-    b += circle(c, c, 64, "none", kit.lighter(ring, 0.6), 3)
-    b += group(sym(c, c + 2), "translate(%g %g) scale(0.95) translate(%g %g)" % (c, c, -c, -c))
+    # small enough that the mission number the game writes on the badge at its upper right
+    # (drawn before the icon) is not covered
+    b = circle(c, c, 60, "url(#gCream)", ring, 7)
+    b += circle(c, c, 51, "none", kit.lighter(ring, 0.6), 3)
+    b += group(sym(c, c + 2), "translate(%g %g) scale(0.8) translate(%g %g)" % (c, c, -c, -c))
     return shadowed(b)
 
 
@@ -1124,17 +1172,30 @@ GREY = ('<filter id="grey"><feColorMatrix type="saturate" values="0"/>'
         '<feComponentTransfer><feFuncR type="linear" slope="0.8" intercept="0.06"/>'
         '<feFuncG type="linear" slope="0.8" intercept="0.06"/>'
         '<feFuncB type="linear" slope="0.8" intercept="0.08"/></feComponentTransfer></filter>')
-DB_SYMBOLS = (sym_fire, sym_recycle, sym_coral, sym_bulb, sym_factory, sym_sprout, sym_bricks)
-DB_SCENE = (P["sand"], P["sky"], P["teal"], P["sky_light"], P["smog"], P["sky"], P["sky"])
+# The database cards: the game picks a card per fact by its mission kind, so each kind's card
+# shows a small view of what its facts are about, cut from that kind's fact pictures.
+DB_VIEWS = (("v_asia_firebreak", 0, 240), ("v_asia_paper", 0, 130), ("v_asia_reef_life", 0, 200),
+            ("v_na_switch", 0, 120), ("v_na_filters", 0, 170), ("v_sa_guard", 0, 170),
+            ("v_sa_wall", 0, 180))
+DB_SCALE = 0.452
 
 
-def db_tile(k, done):
-    w, h = 340, 270
-    sym = DB_SYMBOLS[k]
-    art = rrect(30, 26, 280, 150, 26, DB_SCENE[k])
-    art += path("M30 140 Q170 110 310 140 V150 A26 26 0 0 1 284 176 H56 A26 26 0 0 1 30 150 Z",
-                P["grass_light"] if k in (0, 1, 3, 4) else P["ocean"], extra='opacity="0.7"')
-    art += group(sym(170, 104), "translate(170 104) scale(1.2) translate(-170 -104)")
+def fact_pictures():
+    import os
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, os.path.join(here, "scenes"))
+    import facts
+    import scenekit
+    return facts, scenekit
+
+
+def db_tile(k, done, facts, defs):
+    name, x0, y0 = DB_VIEWS[k]
+    cid = "dbv%d%s" % (k, "d" if done else "")
+    art = '<clipPath id="%s"><rect x="30" y="26" width="280" height="150" rx="26"/></clipPath>' % cid
+    art += ('<g clip-path="url(#%s)"><g transform="translate(%g %g) scale(%g)">%s</g></g>'
+            % (cid, 30 - x0 * DB_SCALE, 26 - y0 * DB_SCALE, DB_SCALE, getattr(facts, name)(defs)))
+    art += rrect(30, 26, 280, 150, 26, "none", P["sand_dark"], 3)
     body = rrect(14, 12, 312, 240, 34, "url(#gCream)", P["sand_dark"], 6)
     band = path("M20 184 H320 V218 A28 28 0 0 1 292 246 H48 A28 28 0 0 1 20 218 Z",
                 P["ocean_deep"] if done else "#D5D9DC")  # the game writes INFO n in white or grey
@@ -1148,10 +1209,16 @@ def db_tile(k, done):
 
 @pic
 def db():
+    facts, scenekit = fact_pictures()
+    defs = scenekit.Defs()
     frames = []
-    for k in range(7):
-        frames += [db_tile(k, False), db_tile(k, True)]
-    return strip(340, 270, frames, GREY)
+    for k in range(len(DB_VIEWS)):
+        frames += [db_tile(k, False, facts, defs), db_tile(k, True, facts, defs)]
+    # the fact pictures' own gradients and their shadow filter (the kit already has blur8)
+    common = scenekit.DEFS_COMMON
+    i = common.find('<filter id="blur8"')
+    common = common[:i]
+    return strip(340, 270, frames, GREY + common + defs.svg())
 
 
 @pic

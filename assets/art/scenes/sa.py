@@ -300,9 +300,11 @@ def block(col, defs):
 
 def build_brick():
     d = Defs()
-    gap = ['<path d="M10,34 L30,12 L114,12 L114,80 L110,102 L8,102 Z" fill="%s" opacity="0.55" stroke="%s" '
-           'stroke-width="6" stroke-dasharray="14 9" stroke-linejoin="round"/>' % (C["cream"], C["orange"]),
-           path("M60,44 L60,84 M40,64 L80,64", "none", C["orange"], 10)]
+    # the gap marker stays inside the 95-unit slot spacing, so two open gaps side by side
+    # along the wall never overlap
+    gap = ['<rect x="24" y="22" width="72" height="70" rx="14" fill="%s" opacity="0.6" stroke="%s" '
+           'stroke-width="6" stroke-dasharray="12 8"/>' % (C["cream"], C["orange"]),
+           path("M60,42 L60,76 M43,59 L77,59", "none", C["orange"], 10)]
     write_strip("spr_brick", 120, 110, ["".join(gap), shadowed(block(STONE, d))], d)
 
 
