@@ -764,8 +764,9 @@ def smooth(pts, closed=True, k=0.5):
 
 # continent outlines in the globe picture's own units (960 x 540)
 LANDS = {
-    "na": [(60, 90), (140, 58), (250, 66), (335, 100), (300, 160), (268, 205), (230, 250),
-           (205, 292), (172, 282), (140, 232), (100, 192), (58, 150)],
+    # broad in the west, so the game's two-line name sits on the land
+    "na": [(30, 78), (140, 50), (250, 62), (335, 100), (300, 160), (268, 205), (230, 250),
+           (205, 292), (172, 282), (138, 250), (60, 246), (12, 214), (8, 140)],
     "sa": [(218, 318), (292, 318), (334, 360), (322, 420), (284, 478), (252, 520), (234, 470),
            (222, 402), (200, 352)],
     "asia": [(560, 118), (650, 78), (782, 88), (884, 130), (872, 200), (822, 262), (762, 302),
@@ -1174,7 +1175,7 @@ GREY = ('<filter id="grey"><feColorMatrix type="saturate" values="0"/>'
         '<feFuncB type="linear" slope="0.8" intercept="0.08"/></feComponentTransfer></filter>')
 # The database cards: the game picks a card per fact by its mission kind, so each kind's card
 # shows a small view of what its facts are about, cut from that kind's fact pictures.
-DB_VIEWS = (("v_asia_firebreak", 0, 240), ("v_asia_paper", 0, 130), ("v_asia_reef_life", 0, 200),
+DB_VIEWS = (("v_asia_firebreak", 0, 240), ("v_asia_paper", 0, 185), ("v_asia_reef_life", 0, 200),
             ("v_na_switch", 0, 120), ("v_na_filters", 0, 170), ("v_sa_guard", 0, 170),
             ("v_sa_wall", 0, 180))
 DB_SCALE = 0.452
