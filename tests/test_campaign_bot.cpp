@@ -16,6 +16,7 @@
 
 #include "dev/bot.h"
 #include "harness.h"
+#include "mission_util.h"
 
 namespace eco {
 namespace {
@@ -158,6 +159,39 @@ TEST(CampaignBot, WinsAllMissionsInOrderLosingEachKindOnceAndTheSaveKeepsIt) {
 
 namespace eco {
 namespace {
+
+// The tour's second round: told to, the bot picks each quiz's right answer at the first try,
+// also where its usual choice would be wrong (Asia 8) and with three answers (North America 7).
+TEST(CampaignBot, AnswersEveryQuizRightFirstWhenAsked) {
+    struct Case {
+        int continent, index;
+    };
+    for (const Case k : {Case{0, 3}, Case{0, 7}, Case{1, 6}, Case{2, 7}}) {
+        Harness h;
+        test::enter_mission(h, k.continent, k.index);
+        oControl& c = h.c();
+        c.stage_score = c.stage_score_max;
+        BotOptions o;
+        o.quiz_right_first = true;
+        Bot bot(o);
+        std::string tag;
+        bot.on_event = [&](const BotEvent& e) {
+            if (e.type == BotEvent::Type::QuizAnswered) tag = e.tag;
+        };
+        int chosen = NONE, correct = NONE;
+        for (int f = 0; f < 12 * FPS && tag.empty(); ++f) {
+            bot.before_frame(c, *h.platform);
+            h.step();
+            if (c.answerChosen != NONE && chosen == NONE) {
+                chosen = c.answerChosen;
+                correct = c.trivia_answer_correct;
+            }
+        }
+        EXPECT_NE(chosen, NONE) << k.continent << " " << k.index;
+        EXPECT_EQ(chosen, correct) << k.continent << " " << k.index;
+        EXPECT_NE(tag.find("-right-first"), std::string::npos) << tag;
+    }
+}
 
 // A bot that cannot get on is caught, and the message says where: a name of nothing is never
 // accepted, so it waits on the name screen for good.
