@@ -502,6 +502,8 @@ void Bot::decide_screen(const oControl& c) {
             }
             if (c.continent == target) {
                 if (screen_phase_ != 1) {
+                    // the picture waits until the ring is at rest, not a few units short of it
+                    if (std::fabs(c.continent_to - c.continent_from) > 0.004) return;
                     screen_phase_ = 1;
                     emit(BotEvent::Type::Screen, std::string("screen-continent-") + kContinentTags[target]);
                     return;
