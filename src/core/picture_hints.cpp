@@ -71,7 +71,7 @@ void hint_tutorial_pictures(oControl& c) {
     c.platform.preload_sprite(spr_tutorial_bg);
     c.platform.preload_sprite(spr_tutorial_drsunny);
     // the lessons go a step at a time, often through steps without a speech box
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 3; ++k)
         if (const int s = tutorial_picture(step + k); s != NONE) c.platform.preload_sprite(s);
 }
 

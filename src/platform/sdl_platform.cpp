@@ -212,7 +212,7 @@ public:
 private:
     static constexpr int kWorkers = 2;
     // Decoded but not yet uploaded; the workers wait above this.
-    static constexpr std::size_t kDoneCap = 64u << 20;
+    static constexpr std::size_t kDoneCap = 32u << 20;
     static std::size_t bytes(const Decoded& d) {
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }

@@ -28,7 +28,7 @@ public:
     // Pictures kept as textures: with the text and the process itself well under what a phone's
     // browser tab may hold. Beyond it the pictures drawn least lately go; those on show or
     // asked for lately stay, even if that means going over for a while.
-    static constexpr std::size_t kPictureBudget = 160u << 20;
+    static constexpr std::size_t kPictureBudget = 144u << 20;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     ~SdlPlatform() override;
     bool ok() const { return ok_; }
