@@ -141,7 +141,10 @@ void oControl::draw_phase() {
     step_scrolling(*this);
     // Asked again now and then, so what the screen leads to (a result, a fact, the next
     // lesson) is still at hand however long the player stays.
-    if (frames_run % (FPS / 2) == 0 && screenA == screenA_to) hint_screen_pictures(*this, screenA);
+    if ((frames_run % (FPS / 2) == 0 || hinted_stage_ != stage_selected) && screenA == screenA_to) {
+        hinted_stage_ = stage_selected;
+        hint_screen_pictures(*this, screenA);
+    }
     fade_step();
     if (loading != 0) platform.draw_rect(0, 0, CANVAS_W, CANVAS_H, c_black, static_cast<double>(loading) / fadeMax, false);
     draw_save_notice(*this);

@@ -83,7 +83,8 @@ public:
     World world;
     GameOptions options;
     long long frames_run = 0;
-    int hinted_screen_ = NONE;  // the screen whose pictures were last asked for ahead  // every frame, paused or not (for tools and the debug panel)
+    int hinted_screen_ = NONE;  // the screen whose pictures were last asked for ahead
+    int hinted_stage_ = NONE;   // and the mission they were asked for  // every frame, paused or not (for tools and the debug panel)
     int saves_written = 0;
     std::vector<std::string> saves_log;  // files written so far
 

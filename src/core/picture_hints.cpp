@@ -1,8 +1,8 @@
 #include "core/picture_hints.h"
 
 #include "core/branches.h"
+#include "campaign/campaign.h"
 #include "core/control.h"
-#include "missions/mission.h"
 #include "tutorial/trivia.h"
 #include "tutorial/tutorial.h"
 
@@ -44,14 +44,23 @@ void hint_screen_pictures(oControl& c, int screen_id) {
     hint_tutorial_pictures(c);
 }
 
-void hint_mission_pictures(oControl& c) {
-    Platform& p = c.platform;
-    const int cont = continent_of(c);
-    const int kind = mission_kind(c);
+namespace {
+// The backgrounds of one mission of a continent.
+void hint_mission_scene(Platform& p, int cont, int index) {
+    const int kind = stage_kind(index);
     p.preload_sprite(kMissionBg[cont], kind);  // the frame of its kind
     if (cont == 1 && kind == 1) p.preload_sprite(spr_bg_na_g3);
     if (cont == 2 && kind == 0) p.preload_sprite(spr_bg_sa_g1);
     if (cont == 2 && kind == 1) p.preload_sprite(spr_bg_game_sa_g2_overlay);
+}
+}  // namespace
+
+void hint_mission_pictures(oControl& c) {
+    Platform& p = c.platform;
+    const int cont = continent_of(c);
+    hint_mission_scene(p, cont, c.stage_selected);
+    // "further" on the result panel starts the next mission without a fade
+    if (c.stage_selected >= 0 && c.stage_selected < 8) hint_mission_scene(p, cont, c.stage_selected + 1);
     for (int s : {spr_header, spr_paused_bg, spr_overlay_win, spr_overlay_lose, spr_star_win}) p.preload_sprite(s);
     if (c.stage_selected >= 0 && c.stage_selected <= 8) {
         const int fact = get_trivia_fact()[static_cast<std::size_t>(cont)][static_cast<std::size_t>(c.stage_selected)];
