@@ -209,6 +209,21 @@ await check('storage that refuses the save: the game plays on and says so once',
   await context.close();
 });
 
+await check('the exit button, which cannot close a tab, stops the game and says goodbye', async () => {
+  const viewport = { width: 960, height: 540 };
+  const context = await browser.newContext({ viewport });
+  const page = await open(context);
+  await picturesIn(page);
+  await until(page, () => window.ecoGame.dump().loading === 0);  // presses count once the fade is over
+  const exit = (await dump(page)).buttons.find((b) => b.button === 5);
+  expect(exit, 'no exit button');
+  await page.mouse.click(...toPage(viewport, exit.x, exit.y));
+  await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
+  expect(/Thanks for playing/.test(await page.textContent('#message')), 'no goodbye');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await check('a browser without WebGL gets a clear message', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   await context.addInitScript(() => {

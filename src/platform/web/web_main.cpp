@@ -188,6 +188,11 @@ struct WebGame {
             eco_report("first-frame", now);
         }
         if (bot && bot->done()) eco_report("bot-done", static_cast<double>(frame));
+        if (plat->end_requested()) {
+            // the exit button: a page cannot close its own tab, so it says goodbye instead
+            emscripten_cancel_main_loop();
+            eco_report("end", static_cast<double>(frame));
+        }
     }
 };
 
