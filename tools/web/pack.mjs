@@ -1,7 +1,7 @@
 // Lays out what the web page downloads, from the native build's assets:
 //   <out>/preload/   catalog.json, fonts and sounds.json, packed into the game's data file
 //   <out>/assets/    pictures and sounds, fetched by the page as the game needs them
-// The sounds' lengths, which the game's clock uses, travel in the data file.
+// sounds.json gives each sound's file and its length in frames, which the game's clock uses.
 // usage: node pack.mjs NATIVE_ASSET_DIR OUT_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -57,27 +57,14 @@ copy(path.join(src, 'catalog.json'), path.join(pre, 'catalog.json'));
 copyDir(path.join(src, 'fonts'), path.join(pre, 'fonts'));
 copyDir(path.join(src, 'sprites'), path.join(out, 'assets', 'sprites'));
 
-// Sounds: the build's own index of exact lengths when it writes one (with MP3 files), else WAV
-// files measured here. Voice lines, where the build records them, likewise.
+const sounds = {};
 const sdir = path.join(src, 'sounds');
-const index = path.join(sdir, 'sounds.json');
-if (fs.existsSync(index)) {
-  copy(index, path.join(pre, 'sounds', 'sounds.json'));
-  copyDir(sdir, path.join(out, 'assets', 'sounds'), (n) => n.endsWith('.mp3'));
-  const vdir = path.join(src, 'voice');
-  if (fs.existsSync(path.join(vdir, 'voice.json'))) {
-    copy(path.join(vdir, 'voice.json'), path.join(pre, 'voice', 'voice.json'));
-    copyDir(vdir, path.join(out, 'assets', 'voice'), (n) => n.endsWith('.mp3'));
-  }
-} else {
-  const sounds = {};
-  copyDir(sdir, path.join(out, 'assets', 'sounds'), (n) => n.endsWith('.wav'));
-  for (const n of fs.readdirSync(sdir).sort()) {
-    if (!n.endsWith('.wav')) continue;
-    const name = n.slice(0, -4);
-    sounds[name] = { file: 'sounds/' + n, frames: wavFrames(path.join(sdir, n)) };
-  }
-  const json = JSON.stringify(sounds, null, 1) + '\n';
-  const sj = path.join(pre, 'sounds.json');
-  if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) fs.writeFileSync(sj, json);
+copyDir(sdir, path.join(out, 'assets', 'sounds'), (n) => n.endsWith('.wav'));
+for (const n of fs.readdirSync(sdir).sort()) {
+  if (!n.endsWith('.wav')) continue;
+  const name = n.slice(0, -4);
+  sounds[name] = { file: 'sounds/' + n, frames: wavFrames(path.join(sdir, n)) };
 }
+const json = JSON.stringify(sounds, null, 1) + '\n';
+const sj = path.join(pre, 'sounds.json');
+if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) fs.writeFileSync(sj, json);
