@@ -76,22 +76,8 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
     missing_logged_.assign(SPRITE_COUNT, false);
     event_buf_.resize(4 * 256);
 
-    // The build's index of sound lengths where it writes one (the sounds are MP3 then), as headless
-    // reads it; else each sound's file and its length in frames, as the web build measured them.
-    if (std::ifstream(cat.dir() + "/sounds/sounds.json")) {
-        load_sound_lengths(cat.dir());
-        for (int s = 0; s < SOUND_COUNT; ++s)
-            eco_sound_init(s, (std::string("assets/sounds/") + sound_name(s) + ".mp3").c_str());
-    } else {
-        load_packed_sounds(cat.dir());
-    }
-    std::string font_error;
-    if (!load_fonts(cat.dir(), font_error)) log(font_error);
-    update_transform();
-}
-
-void WebPlatform::load_packed_sounds(const std::string& dir) {
-    std::ifstream in(dir + "/sounds.json", std::ios::binary);
+    // Each sound's file and its length in frames, as the web build packed them.
+    std::ifstream in(cat.dir() + "/sounds.json", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
@@ -104,6 +90,9 @@ void WebPlatform::load_packed_sounds(const std::string& dir) {
         length_frames_[static_cast<std::size_t>(s)] = it->value("frames", 0LL);
         eco_sound_init(s, ("assets/" + it->value("file", std::string())).c_str());
     }
+    std::string font_error;
+    if (!load_fonts(cat.dir(), font_error)) log(font_error);
+    update_transform();
 }
 
 void WebPlatform::update_transform() {

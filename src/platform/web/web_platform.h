@@ -80,7 +80,6 @@ private:
         int tex, first, count;
     };
     void update_transform();
-    void load_packed_sounds(const std::string& dir);
     // The texture of a frame, asked for on first use; -1 if it failed. One still on its way is
     // skipped by the page until it arrives.
     int texture(int sprite, int frame);
