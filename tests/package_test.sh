@@ -9,6 +9,7 @@ src=$(realpath "$2")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
+trap 'echo "package test: failed at line $LINENO" >&2' ERR
 export SDL_AUDIODRIVER=dummy
 
 dpkg-deb -x "$deb" "$tmp/root"
@@ -51,8 +52,8 @@ rm "$tmp/moved/$data/$victim"
 if play "$tmp/moved" "$tmp/save3"; then fail "a data folder with a missing picture was accepted"; fi
 grep -q "$tmp/moved/$data" "$tmp/save3/stderr.txt" || fail "the message does not name the folder: $(cat "$tmp/save3/stderr.txt")"
 
-# No absolute path of the build machine in the installed binary.
-if strings "$tmp/moved/$bin" | grep -F -e "$src" -e "$(dirname "$deb")"; then
+# No absolute path of the build machine in the installed binary (the build folder is inside the source).
+if strings "$tmp/moved/$bin" | grep -F -e "$src"; then
     fail "the binary names a path of the build machine"
 fi
 
