@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/catalog.h"
+#include "platform/asset_dir.h"
 #include "core/control.h"
+#include "core/frame_loop.h"
 #include "platform/headless_platform.h"
 
 namespace eco::bench {
@@ -13,16 +15,17 @@ namespace eco::bench {
 struct BenchGame {
     std::string dir;
     HeadlessPlatform p;
-    std::unique_ptr<oControl> c;
-    long long f = 0;
+    std::unique_ptr<FrameLoop> loop;
+    oControl* c = nullptr;
 
     explicit BenchGame(const std::string& name)
         : dir((std::filesystem::temp_directory_path() / ("eco-bench-" + name)).string()), p(dir) {
-        Catalog::ensure_loaded();
+        load_catalog();
         p.echo_log = false;
         std::filesystem::create_directories(dir);
         std::filesystem::remove(std::filesystem::path(dir) / "savedata.json");
-        c = std::make_unique<oControl>(p, GameOptions{1, true, false, {}});
+        loop = std::make_unique<FrameLoop>(p, GameOptions{1, true, false, {}});
+        c = &loop->game();
     }
     // Straight onto a mission past every lesson, its entry frame and first second run.
     void enter_mission(int continent, int index) {
@@ -33,11 +36,8 @@ struct BenchGame {
         for (int i = 0; i < FPS; ++i) frame();
     }
     void frame() {
-        p.set_frame(f++);
-        p.begin_draw_frame();
-        c->frame();
-        p.advance_logical_sounds();
-        p.begin_input_frame();
+        loop->step();
+        c = &loop->game();
         p.take_log();
         p.take_started();
         p.take_stopped();

@@ -8,7 +8,9 @@
 
 #include "core/button.h"
 #include "core/catalog.h"
+#include "platform/asset_dir.h"
 #include "core/control.h"
+#include "core/frame_loop.h"
 #include "dev/devmode.h"
 #include "dev/script_input.h"
 #include "platform/headless_platform.h"
@@ -33,8 +35,7 @@ struct TempDir {
 struct Harness {
     TempDir dir;
     std::unique_ptr<HeadlessPlatform> platform;
-    std::unique_ptr<oControl> game;
-    long long frame_no = 0;
+    std::unique_ptr<FrameLoop> loop;
 
     explicit Harness(std::uint64_t seed = 1, bool devmode = false) { start(seed, devmode); }
 
@@ -43,8 +44,7 @@ struct Harness {
         std::ofstream(d.path / "savedata.json", std::ios::binary) << text;
     }
     void start(std::uint64_t seed = 1, bool devmode = false) {
-        Catalog::ensure_loaded();
-        game.reset();
+        load_catalog();
         if (!platform) {
             platform = std::make_unique<HeadlessPlatform>(dir.str());
             platform->echo_log = false;
@@ -54,20 +54,13 @@ struct Harness {
         o.seeded = true;
         o.devmode = devmode;
         o.dev = &dev_hooks();
-        game = std::make_unique<oControl>(*platform, o);
+        if (loop) loop->restart(o);
+        else loop = std::make_unique<FrameLoop>(*platform, o);
     }
-    oControl& c() { return *game; }
+    oControl& c() { return loop->game(); }
 
     // One frame; input edges set before it are seen by it.
-    void step() {
-        platform->set_frame(frame_no);
-        platform->begin_draw_frame();
-        game->frame();
-        platform->advance_logical_sounds();
-        platform->begin_input_frame();
-        ++frame_no;
-        if (platform->take_restart_request()) start(1, game->devmode);
-    }
+    void step() { loop->step(); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) step();
     }
@@ -86,9 +79,9 @@ struct Harness {
     void type(const std::string& s) { input_text(*platform, s); }
     // Steps until the fade has settled (at most max frames).
     void settle(int max = 120) {
-        for (int i = 0; i < max && (game->loading != 0 || game->screenA != game->screenA_to); ++i) step();
+        for (int i = 0; i < max && (c().loading != 0 || c().screenA != c().screenA_to); ++i) step();
     }
-    oButton* button(int id) { return find_button(*game, id); }
+    oButton* button(int id) { return find_button(c(), id); }
     bool playing(int snd) { return platform->sound_is_playing(snd); }
 };
 

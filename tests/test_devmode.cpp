@@ -47,12 +47,12 @@ KeyRun press(bool devmode, std::initializer_list<Key> keys) {
     h.start(1, devmode);
     h.settle();
     h.platform->take_log();
-    const oControl* before = h.game.get();
+    const oControl* before = &h.c();
     const long long frames = h.c().frames_run;
     for (Key k : keys) h.key(k);
     h.step();
     KeyRun r;
-    r.restarted = h.game.get() != before || h.c().frames_run != frames + 1;
+    r.restarted = &h.c() != before || h.c().frames_run != frames + 1;
     r.ended = h.platform->end_requested();
     r.debug = h.c().debug;
     r.screenA_to = h.c().screenA_to;
@@ -229,7 +229,7 @@ struct EnvVar {
 }  // namespace
 
 TEST(DevScreenshot, WindowsBuildsNumberShotsInOneFolder) {
-    Catalog::ensure_loaded();
+    load_catalog();
     TempDir save, home;
     EnvVar env("userprofile", home.str());
     WindowsPlatform p(save.str());
@@ -258,7 +258,7 @@ TEST(DevScreenshot, FailsQuietlyElsewhereOrWithoutAHomeFolder) {
     EXPECT_FALSE(take_screenshot(h.c()));  // not Windows
     EXPECT_TRUE(h.platform->take_log().empty());
 
-    Catalog::ensure_loaded();
+    load_catalog();
     TempDir save;
     unsetenv("userprofile");
     WindowsPlatform p(save.str());
@@ -351,27 +351,18 @@ TEST(DevRestart, RealRendererKeepsItsTextureCountAcrossRestarts) {
     o.seeded = true;
     o.devmode = true;
     o.dev = &dev_hooks();
-    auto game = std::make_unique<oControl>(p, o);
-    long long f = 0;
-    auto frame = [&] {
-        p.set_frame(f++);
-        p.begin_draw_frame();
-        game->frame();
-        p.advance_logical_sounds();
-        p.begin_input_frame();
-        if (p.take_restart_request()) game = std::make_unique<oControl>(p, o);
-    };
+    FrameLoop loop(p, o);
     // title, then straight into a mission with the debug panels on, then Home; only a few
     // frames of each screen are rendered, which is enough to load their pictures
     auto round = [&] {
-        game->screenA_to = screen::mission;
-        game->debug = true;
+        loop.game().screenA_to = screen::mission;
+        loop.game().debug = true;
         for (int i = 0; i < 40; ++i) {
             p.set_render_enabled(i == 0 || i == 39);
-            frame();
+            loop.step();
         }
         p.mutable_input().key_pressed[static_cast<std::size_t>(Key::Home)] = true;
-        frame();
+        loop.step();
     };
     round();
     round();

@@ -34,7 +34,7 @@ std::set<int> monkey(Harness& h, Rng& r, int frames) {
             case 3: h.up(); break;
             case 4: h.type(kOddText[r.irandom_range(0, std::size(kOddText) - 1)]); break;
             case 5: h.key(static_cast<Key>(r.irandom_range(0, static_cast<int>(Key::Count) - 1))); break;
-            case 6: h.game->system_event_keyboard(r.random_range(-100, 900)); break;
+            case 6: h.c().system_event_keyboard(r.random_range(-100, 900)); break;
             default: break;
         }
         h.step();

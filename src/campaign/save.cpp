@@ -485,4 +485,10 @@ void game_delete_file(oControl& c, const std::string& name) {
     }
 }
 
+bool saved_fullscreen_choice(Platform& p) {
+    std::string text;
+    if (p.file_read(SAVE_FILE, text, SAVE_MAX_BYTES) != ReadStatus::Ok) return true;
+    return saved_fullscreen_in(text);
+}
+
 }  // namespace eco

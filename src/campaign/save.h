@@ -5,6 +5,7 @@
 namespace eco {
 
 class oControl;
+class Platform;
 
 inline constexpr const char* SAVE_FILE = "savedata.json";
 inline constexpr std::size_t SAVE_MAX_BYTES = 64 * 1024;  // a real save is well under 1 KiB
@@ -31,6 +32,8 @@ bool saved_fullscreen_in(std::string_view text);
 // The save notice, drawn over everything while it lasts; never takes input.
 void draw_save_notice(oControl& c);
 void game_delete_file(oControl& c, const std::string& name = SAVE_FILE);
+// The same, read through the platform's save area.
+bool saved_fullscreen_choice(Platform& p);
 
 // Printable form of outside text for a diagnostic line.
 std::string printable(std::string_view s, std::size_t max_len = 512);

@@ -1,9 +1,6 @@
 #include "core/catalog.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace eco {
 
@@ -45,21 +42,14 @@ bool MaskFrame::at(double lx, double ly, int cell_size) const {
     return cell(static_cast<int>((lx - left) / cell_size), static_cast<int>((ly - top) / cell_size), cell_size);
 }
 
-bool Catalog::load(const std::string& dir, std::string& error) {
+bool Catalog::load(const std::string& dir, std::string_view text, std::string& error) {
     dir_ = dir;
     sprites_.clear();
     sprites_.reserve(SPRITE_COUNT);
     for (int i = 0; i < SPRITE_COUNT; ++i) sprites_.push_back(fallback_sprite(sprite_names[i]));
     fonts_.assign(6, FontInfo{});
 
-    std::ifstream in(dir + "/catalog.json", std::ios::binary);
-    if (!in) {
-        error = "asset catalog not found in " + dir;
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "asset catalog is not valid JSON";
         return false;
@@ -151,44 +141,9 @@ std::string Catalog::sprite_file(int id, int frame) const {
     return dir_ + "/sprites/" + sprite(id).name + "_" + std::to_string(frame) + "." + picture_ext_;
 }
 
-std::string& asset_dir_choice() {
-    static std::string dir;
-    return dir;
-}
-
-std::string asset_dir_guess() {
-    if (!asset_dir_choice().empty()) return asset_dir_choice();
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path p : {exe.parent_path() / "assets", fs::canonical(exe, ec).parent_path() / "assets"})
-            if (fs::exists(p / "catalog.json", ec)) return p.string();
-    }
-#ifdef ECO_DEFAULT_ASSET_DIR
-    return ECO_DEFAULT_ASSET_DIR;
-#else
-    return "assets";
-#endif
-}
-
-namespace {
-std::string g_load_error;
-}
-
-// Loaded on first use, whoever asks first: a test, a tool or the game.
+// One per process, filled by the platform before the game starts.
 Catalog& Catalog::global() {
-    static Catalog c = [] {
-        Catalog cat;
-        cat.load(asset_dir_guess(), g_load_error);
-        return cat;
-    }();
-    return c;
-}
-
-const Catalog& Catalog::ensure_loaded(std::string* error) {
-    const Catalog& c = global();
-    if (error) *error = g_load_error;
+    static Catalog c;
     return c;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Geometry of every picture and the font list, as the asset build wrote them.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sprite_ids.h"
@@ -39,17 +40,16 @@ struct FontInfo {
 
 class Catalog {
 public:
-    // Reads <dir>/catalog.json; missing or broken entries fall back to a 64 x 64 centred box.
-    bool load(const std::string& dir, std::string& error);
+    // Parses the catalog text of the asset folder dir; missing or broken entries fall back to a
+    // 64 x 64 centred box.
+    bool load(const std::string& dir, std::string_view text, std::string& error);
     const SpriteInfo& sprite(int id) const;
     const std::string& dir() const { return dir_; }
     const std::vector<FontInfo>& fonts() const { return fonts_; }
     std::string sprite_file(int id, int frame) const;
 
-    // One catalog per process: it is immutable after start-up.
+    // One catalog per process: the platform loads it at start-up, then it stays as it is.
     static Catalog& global();
-    // Finds the asset folder (beside the binary, or the build's own) and loads it once.
-    static const Catalog& ensure_loaded(std::string* error = nullptr);
 
 private:
     std::string dir_;
@@ -58,8 +58,5 @@ private:
     std::string picture_ext_ = "png";
 };
 
-std::string asset_dir_guess();
-// The platform's choice of data folder, when it made one.
-std::string& asset_dir_choice();
 
 }  // namespace eco

@@ -147,7 +147,7 @@ int run_frame_stats(const RunOptions& o) {
             next = clock::now();
         }
         plat.begin_input_frame();
-        if (!plat.poll_events(game.get())) break;
+        if (!plat.poll_events()) break;
         plat.set_frame(f);
         bot.before_frame(*game, plat);
         const bool draw = place_since < 2 * FPS || f % 3 == 0;

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "core/catalog.h"
+#include "platform/asset_dir.h"
 
 namespace eco {
 
 HeadlessPlatform::HeadlessPlatform(std::string save_dir) : PlatformBase(std::move(save_dir)) {
-    const Catalog& cat = Catalog::ensure_loaded();
+    const Catalog& cat = load_catalog();
     load_fonts(cat.dir(), font_error_);
     load_sound_lengths(cat.dir());
 }

@@ -56,7 +56,7 @@ public:
         win_w_ = w;
         win_h_ = h;
     }
-    void begin_draw_frame() {
+    void begin_draw_frame() override {
         draw_calls_ = 0;
         calls_.clear();
     }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/catalog.h"
+#include "platform/asset_dir.h"
 #include "platform/data_dir.h"
 #include "platform/runner.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
             std::cerr << data.error << "\n";
             return 3;
         }
-        eco::asset_dir_choice() = data.dir;
+        eco::set_asset_dir(data.dir);
     }
     return eco::run(opts);
 }

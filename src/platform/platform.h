@@ -111,4 +111,16 @@ public:
     virtual std::string file_set_aside(const std::string& name, bool move) = 0;
 };
 
+// The platform as a host loop drives it around each frame; the game itself never calls these.
+class FrameHost : public Platform {
+public:
+    virtual void set_frame(long long frame) = 0;  // the clock of runs without a real one
+    virtual void begin_input_frame() = 0;          // clears the edges the last frame saw
+    virtual void begin_draw_frame() {}
+    virtual void set_render_enabled(bool) {}       // frames skipped in a catch-up are not drawn
+    virtual void advance_logical_sounds() = 0;     // sounds past their length stop
+    virtual bool take_restart_request() = 0;
+    virtual bool end_requested() const = 0;
+};
+
 }  // namespace eco

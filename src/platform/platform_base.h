@@ -11,17 +11,17 @@
 
 namespace eco {
 
-class PlatformBase : public Platform {
+class PlatformBase : public FrameHost {
 public:
     explicit PlatformBase(std::string save_dir);
 
     // --- frame bookkeeping (called by the runner) ---
     // Clears the per-frame edges; held state carries over.
-    void begin_input_frame();
+    void begin_input_frame() override;
     InputState& mutable_input() { return input_; }
-    void set_frame(long long f) { frame_ = f; }
+    void set_frame(long long f) override { frame_ = f; }
     long long frame() const { return frame_; }
-    void advance_logical_sounds();  // end of a frame: sounds past their length stop
+    void advance_logical_sounds() override;  // end of a frame: sounds past their length stop
 
     const InputState& input() const override { return input_; }
     std::string& keyboard_string() override { return kb_string_; }
@@ -43,8 +43,8 @@ public:
     void log(std::string_view line) override;
     void request_end() override { end_requested_ = true; }
     void request_restart() override { restart_requested_ = true; }
-    bool end_requested() const { return end_requested_; }
-    bool take_restart_request() {
+    bool end_requested() const override { return end_requested_; }
+    bool take_restart_request() override {
         const bool r = restart_requested_;
         restart_requested_ = false;
         return r;

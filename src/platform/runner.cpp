@@ -17,11 +17,13 @@
 #include "core/branches.h"
 #include "core/catalog.h"
 #include "core/control.h"
+#include "core/frame_loop.h"
 #include "dev/bot.h"
 #include "dev/devmode.h"
 #include "dev/dump.h"
 #include "dev/tour.h"
 #include "dev/script_input.h"
+#include "platform/asset_dir.h"
 #include "platform/frame_stats.h"
 #include "platform/headless_platform.h"
 #include "platform/script.h"
@@ -48,14 +50,6 @@ std::string default_save_dir() {
     std::string s = p ? p : ".";
     SDL_free(p);
     return s;
-}
-
-// The window opens in the mode the save file asks for; the game applies the same choice later.
-bool saved_fullscreen_choice(const std::string& dir) {
-    std::string text;
-    if (read_regular_file((std::filesystem::path(dir) / SAVE_FILE).string(), text, SAVE_MAX_BYTES) != ReadStatus::Ok)
-        return true;
-    return saved_fullscreen_in(text);
 }
 
 // A fresh save folder for the bot's games, removed when the run ends.
@@ -158,6 +152,52 @@ void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long l
     }
 }
 
+// The scripted runner's input: the script's events for the frame, then the bot; after the frame,
+// the state records and pictures it asked for.
+struct ScriptFeed : FrameInput {
+    PlatformBase& plat;
+    SdlPlatform* offscreen;  // null when headless
+    std::ofstream* dump_out = nullptr;
+    Bot* bot = nullptr;
+    bool touring = false;  // only the pictured frames are drawn
+    const std::vector<const ScriptEvent*>* events = nullptr;
+    std::vector<long long> pending_up;
+    std::string shot_path;
+    long long bot_frame = 0;
+    bool quit = false;
+
+    ScriptFeed(PlatformBase& p, SdlPlatform* off) : plat(p), offscreen(off) {}
+
+    bool feed(oControl& game, long long f) override {
+        release_pending(plat, pending_up, f);
+        if (events)
+            for (const ScriptEvent* e : *events)
+                if (e->name != "dump" && e->name != "shot")
+                    if (!apply_event(*e, plat, game, pending_up, f)) quit = true;
+        if (quit) return false;
+        shot_path.clear();
+        if (bot) {
+            bot_frame = f;
+            bot->before_frame(game, plat);
+        }
+        // On a tour only the pictured frames are drawn; the others need no pixels.
+        if (offscreen && touring) offscreen->set_render_enabled(!shot_path.empty());
+        return true;
+    }
+
+    void observe(oControl& game, long long) override {
+        if (!shot_path.empty() && offscreen && !offscreen->save_png(shot_path)) plat.log("could not write " + shot_path);
+        if (!events) return;
+        for (const ScriptEvent* e : *events) {
+            if (e->name == "dump" && dump_out) *dump_out << dump_line(game, plat) << '\n';
+            if (e->name == "shot") {
+                if (!offscreen) plat.log("shot needs --offscreen: " + e->args);
+                else if (!offscreen->save_png(e->args)) plat.log("could not write " + e->args);
+            }
+        }
+    }
+};
+
 // book: the tour's picture book shared by its rounds; right_answers: the tour's second round,
 // which only pictures every quiz answered right at the first try.
 int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answers = false) {
@@ -165,7 +205,6 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     std::string save_dir;
     if (!choose_save_dir(o, fresh, save_dir)) return 1;
     std::unique_ptr<PlatformBase> plat;
-    HeadlessPlatform* headless = nullptr;
     SdlPlatform* offscreen = nullptr;
     if (o.offscreen) {
         auto sp = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, save_dir, false);
@@ -176,12 +215,10 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
         offscreen = sp.get();
         plat = std::move(sp);
     } else {
-        auto hp = std::make_unique<HeadlessPlatform>(save_dir);
-        headless = hp.get();
-        plat = std::move(hp);
+        plat = std::make_unique<HeadlessPlatform>(save_dir);
     }
     std::string cat_err;
-    Catalog::ensure_loaded(&cat_err);
+    load_catalog(&cat_err);
     if (!cat_err.empty()) plat->log(cat_err);
 
     std::vector<ScriptEvent> events;
@@ -218,14 +255,15 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     std::unique_ptr<Bot> bot;
     std::unique_ptr<TourBook> own_tour;
     TourBook* tour = nullptr;
-    std::string shot_path;
-    long long bot_frame = 0;
+    ScriptFeed feed(*plat, offscreen);
+    feed.dump_out = dump_out ? &dump_out : nullptr;
     if (o.autoplay) {
         BotOptions bo;
         bo.sightseeing = !right_answers;
         bo.lose_each_kind_once = !o.tour.empty() && !right_answers;  // the tour shows every loss too
         bo.quiz_right_first = right_answers;
         bot = std::make_unique<Bot>(bo);
+        feed.bot = bot.get();
         if (!o.tour.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(o.tour, ec);
@@ -235,53 +273,25 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
                 own_tour = std::make_unique<TourBook>(o.tour);
                 tour = own_tour.get();
             }
+            feed.touring = true;
             bot->on_event = [&, right_answers](const BotEvent& e) {
                 if (right_answers && e.type != BotEvent::Type::QuizAnswered) return;
-                const std::string path = tour->consider(e, bot_frame);
-                if (!path.empty()) shot_path = path;
+                const std::string path = tour->consider(e, feed.bot_frame);
+                if (!path.empty()) feed.shot_path = path;
             };
         }
     }
 
-    auto game = std::make_unique<oControl>(*plat, game_options(o));
-    std::vector<long long> pending_up;
+    FrameLoop loop(*plat, game_options(o), &feed);
     std::size_t next = 0;
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
     bool running = true;
     std::vector<ScriptEvent> queued;  // interactive events for the next frame
 
-    auto run_frame = [&](long long f, const std::vector<const ScriptEvent*>& evs) {
-        plat->set_frame(f);
-        plat->begin_input_frame();
-        release_pending(*plat, pending_up, f);
-        for (const ScriptEvent* e : evs)
-            if (e->name != "dump" && e->name != "shot")
-                if (!apply_event(*e, *plat, *game, pending_up, f)) running = false;
-        if (!running) return;
-        shot_path.clear();
-        if (bot) {
-            bot_frame = f;
-            bot->before_frame(*game, *plat);
-        }
-        // On a tour only the pictured frames are drawn; the others need no pixels.
-        if (offscreen && tour) offscreen->set_render_enabled(!shot_path.empty());
-        if (headless) headless->begin_draw_frame();
-        if (offscreen) offscreen->begin_draw_frame();
-        game->frame();
-        if (!shot_path.empty() && offscreen && !offscreen->save_png(shot_path)) plat->log("could not write " + shot_path);
-        for (const ScriptEvent* e : evs) {
-            if (e->name == "dump" && dump_out) dump_out << dump_line(*game, *plat) << '\n';
-            if (e->name == "shot") {
-                if (!offscreen) plat->log("shot needs --offscreen: " + e->args);
-                else if (!offscreen->save_png(e->args)) plat->log("could not write " + e->args);
-            }
-        }
-        plat->advance_logical_sounds();
-        if (plat->take_restart_request()) {
-            game.reset();
-            game = std::make_unique<oControl>(*plat, game_options(o));
-        }
-        if (plat->end_requested()) running = false;
+    auto run_frame = [&](const std::vector<const ScriptEvent*>& evs) {
+        feed.events = &evs;
+        running = loop.step() && !feed.quit;
+        feed.events = nullptr;
         if (bot && bot->done() && o.frames < 0) running = false;
     };
 
@@ -289,11 +299,10 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
         for (long long f = 0; running && f < frames; ++f) {
             std::vector<const ScriptEvent*> evs;
             while (next < events.size() && events[next].frame == f) evs.push_back(&events[next++]);
-            run_frame(f, evs);
+            run_frame(evs);
         }
     } else {
         std::string line;
-        long long f = 0;
         std::cout.setf(std::ios::unitbuf);
         while (running && std::getline(std::cin, line)) {
             std::vector<std::string> errors;
@@ -303,14 +312,14 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
                 if (e.name == "quit") {
                     running = false;
                 } else if (e.name == "dump") {
-                    std::cout << dump_line(*game, *plat) << '\n';
+                    std::cout << dump_line(loop.game(), *plat) << '\n';
                 } else if (e.name == "step") {
                     long long n = 1;
                     if (!e.args.empty() && (!to_number(e.args, n) || n < 0)) n = 1;
                     for (long long i = 0; i < n && running; ++i) {
                         std::vector<const ScriptEvent*> ptrs;
                         for (auto& q : queued) ptrs.push_back(&q);
-                        run_frame(f++, ptrs);
+                        run_frame(ptrs);
                         queued.clear();
                     }
                 } else {
@@ -319,10 +328,11 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
             }
         }
     }
-    if (dump_out) dump_out << dump_line(*game, *plat) << '\n';
+    oControl& game = loop.game();
+    if (dump_out) dump_out << dump_line(game, *plat) << '\n';
     // Told how many frames, the bot stops where it is; left to itself it must finish.
     const bool bot_failed = bot && !bot->done() && o.frames < 0;
-    if (bot && !bot->done()) std::cerr << "autoplay: not done, at " << bot->where(*game) << '\n';
+    if (bot && !bot->done()) std::cerr << "autoplay: not done, at " << bot->where(game) << '\n';
     if (tour) {
         std::string err;
         if (!tour->write_index(err)) {
@@ -334,98 +344,112 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     return bot_failed ? 1 : 0;
 }
 
+// The window's input besides the player: the demo's bot, until the player takes over.
+struct BotFeed : FrameInput {
+    PlatformBase& plat;
+    std::unique_ptr<Bot> bot;
+    explicit BotFeed(PlatformBase& p) : plat(p) {}
+    bool feed(oControl& game, long long) override {
+        if (bot) bot->before_frame(game, plat);
+        return true;
+    }
+};
+
+// One pass of the window's host loop: events, the logic frames due, the picture. It never waits,
+// so any host can call it at its own pace; the desktop loop sleeps between calls.
+class WindowHost {
+public:
+    WindowHost(SdlPlatform& plat, const RunOptions& o, std::chrono::steady_clock::time_point t0)
+        : plat_(plat), feed_(plat), t0_(t0) {
+        std::string cat_err;
+        load_catalog(&cat_err);
+        if (!cat_err.empty()) plat.log(cat_err);
+        t_platform_ = std::chrono::steady_clock::now();
+        loop_ = std::make_unique<FrameLoop>(plat, game_options(o), &feed_);
+        t_created_ = std::chrono::steady_clock::now();
+        // The demo: the bot plays until the player clicks or presses a key, then hands over the
+        // game as it stands (that click or key only stops the bot).
+        if (o.autoplay) {
+            BotOptions bo;
+            bo.sightseeing = true;
+            bo.linger = 2 * FPS;  // time to read the guide and the facts
+            feed_.bot = std::make_unique<Bot>(bo);
+            plat.log("autoplay: a click or a key hands the game to you");
+        }
+    }
+
+    // False once the window was closed or the game ended.
+    bool tick(std::int64_t elapsed_ns) {
+        const std::size_t typed_before = plat_.keyboard_string().size();
+        if (!plat_.poll_events()) return false;
+        // away from the window during a mission: the game pauses (the demo's bot plays on)
+        if (plat_.take_focus_lost() && !feed_.bot) loop_->game().system_event_focus_lost();
+        // away from the window during a mission: the game pauses (the demo's bot plays on)
+        if (plat_.take_focus_lost() && !feed_.bot) loop_->game().system_event_focus_lost();
+        if (feed_.bot && player_interrupts(plat_.input(), typed_before, plat_.keyboard_string().size(), keys_before_)) {
+            feed_.bot->release(plat_);
+            feed_.bot.reset();
+            plat_.begin_input_frame();
+            plat_.log("autoplay: stopped, the game is yours");
+        }
+        ran_ = catch_up_.advance(*loop_, plat_, elapsed_ns);
+        if (ran_ == 0) return true;
+        if (feed_.bot && feed_.bot->done() && !bot_said_done_) {
+            bot_said_done_ = true;
+            plat_.log("autoplay: every mission is won");
+        }
+        const auto t_drawn = std::chrono::steady_clock::now();
+        plat_.present();
+        if (first_) {
+            first_ = false;
+            const auto t_shown = std::chrono::steady_clock::now();
+            plat_.log("first frame presented after " + ms(t0_, t_shown) + " ms (platform " + ms(t0_, t_platform_) +
+                      ", game " + ms(t_platform_, t_created_) + ", frame " + ms(t_created_, t_drawn) + ", present " +
+                      ms(t_drawn, t_shown) + ")");
+        }
+        return !plat_.end_requested();
+    }
+    // No frame was due on the last call; the next is due in this much time.
+    bool idle() const { return ran_ == 0; }
+    std::int64_t until_next_ns() const { return catch_up_.until_next_ns(); }
+
+private:
+    static std::string ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+        return std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count()));
+    }
+    SdlPlatform& plat_;
+    BotFeed feed_;
+    std::unique_ptr<FrameLoop> loop_;
+    FrameCatchUp catch_up_;
+    std::vector<Uint8> keys_before_;
+    bool bot_said_done_ = false;
+    bool first_ = true;
+    int ran_ = 0;
+    std::chrono::steady_clock::time_point t0_, t_platform_, t_created_;
+};
+
 int run_window(const RunOptions& o) {
     const AutoplaySave fresh(o.autoplay && o.save_dir.empty());
     std::string save_dir;
     if (!choose_save_dir(o, fresh, save_dir)) return 1;
     const auto t0 = std::chrono::steady_clock::now();
     SdlPlatform::prefetch(title_sprites());
-    const bool start_full = o.fullscreen || (!o.windowed && saved_fullscreen_choice(save_dir));
-    SdlPlatform plat(SdlPlatform::Mode::Window, save_dir, start_full);
+    SdlPlatform plat(SdlPlatform::Mode::Window, save_dir);
+    // The window opens in the mode the save file asks for; the game applies the same choice later.
+    plat.open(o.fullscreen || (!o.windowed && saved_fullscreen_choice(plat)));
     if (!plat.ok()) {
         std::cerr << "cannot open the game window: " << plat.error() << '\n';
         return 1;
     }
-    std::string cat_err;
-    Catalog::ensure_loaded(&cat_err);
-    if (!cat_err.empty()) plat.log(cat_err);
-    const auto t_platform = std::chrono::steady_clock::now();
-    auto game = std::make_unique<oControl>(plat, game_options(o));
-    const auto t_created = std::chrono::steady_clock::now();
-    auto ms = [](auto a, auto b) { return std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count())); };
-
-    // The demo: the bot plays until the player clicks or presses a key, then hands over the game
-    // as it stands (that click or key only stops the bot).
-    std::unique_ptr<Bot> bot;
-    std::vector<Uint8> keys_before;
-    bool bot_said_done = false;
-    if (o.autoplay) {
-        BotOptions bo;
-        bo.sightseeing = true;
-        bo.linger = 2 * FPS;  // time to read the guide and the facts
-        bot = std::make_unique<Bot>(bo);
-        plat.log("autoplay: a click or a key hands the game to you");
-    }
-
+    WindowHost host(plat, o, t0);
     using clock = std::chrono::steady_clock;
-    const auto step = std::chrono::nanoseconds(1'000'000'000LL / FPS);
-    auto next_frame = clock::now();
-    long long frame = 0;
-    bool first = true;
-    bool ran = true;  // input edges are cleared only once a frame has seen them
+    auto last = clock::now();
     while (true) {
-        if (ran) plat.begin_input_frame();
-        ran = false;
-        const std::size_t typed_before = plat.keyboard_string().size();
-        if (!plat.poll_events(game.get())) break;
-        // away from the window during a mission: the game pauses (the demo's bot plays on)
-        if (plat.take_focus_lost() && !bot) game->system_event_focus_lost();
-        if (bot && player_interrupts(plat.input(), typed_before, plat.keyboard_string().size(), keys_before)) {
-            bot->release(plat);
-            bot.reset();
-            plat.begin_input_frame();
-            plat.log("autoplay: stopped, the game is yours");
-        }
-        // Fixed logic step: catch up at most a few frames, draw only the last of them.
-        auto now = clock::now();
-        int due = 0;
-        while (next_frame <= now && due < 4) {
-            next_frame += step;
-            ++due;
-        }
-        if (next_frame < now) next_frame = now;  // long stall: drop the backlog
-        if (due == 0) {
-            std::this_thread::sleep_until(next_frame);
-            continue;
-        }
-        ran = true;
-        for (int i = 0; i < due; ++i) {
-            plat.set_render_enabled(i == due - 1);
-            plat.set_frame(frame++);
-            if (bot) bot->before_frame(*game, plat);
-            plat.begin_draw_frame();
-            game->frame();
-            plat.advance_logical_sounds();
-            if (i != due - 1) plat.begin_input_frame();
-            if (plat.take_restart_request()) {
-                game.reset();
-                game = std::make_unique<oControl>(plat, game_options(o));
-            }
-        }
-        if (bot && bot->done() && !bot_said_done) {
-            bot_said_done = true;
-            plat.log("autoplay: every mission is won");
-        }
-        const auto t_drawn = clock::now();
-        plat.present();
-        if (first) {
-            first = false;
-            const auto t_shown = clock::now();
-            plat.log("first frame presented after " + ms(t0, t_shown) + " ms (platform " + ms(t0, t_platform) +
-                     ", game " + ms(t_platform, t_created) + ", frame " + ms(t_created, t_drawn) + ", present " +
-                     ms(t_drawn, t_shown) + ")");
-        }
-        if (plat.end_requested()) break;
+        const auto now = clock::now();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
+        last = now;
+        if (!host.tick(elapsed)) break;
+        if (host.idle()) std::this_thread::sleep_for(std::chrono::nanoseconds(host.until_next_ns()));
     }
     return 0;
 }

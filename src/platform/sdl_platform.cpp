@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "core/catalog.h"
-#include "core/control.h"
+#include "platform/asset_dir.h"
 #include "core/helpers.h"
 #include "core/utf8.h"
 
@@ -246,8 +246,14 @@ private:
 
 }  // namespace
 
+SdlPlatform::SdlPlatform(Mode mode, std::string save_dir) : PlatformBase(std::move(save_dir)), mode_(mode) {}
+
 SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
-    : PlatformBase(std::move(save_dir)), mode_(mode) {
+    : SdlPlatform(mode, std::move(save_dir)) {
+    open(start_fullscreen);
+}
+
+void SdlPlatform::open(bool start_fullscreen) {
     using clk = std::chrono::steady_clock;
     const auto t0 = clk::now();
     auto ms_since = [&](clk::time_point t) {
@@ -258,7 +264,7 @@ SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
     // given back to the system when released, instead of staying in the heap for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    const Catalog& cat = Catalog::ensure_loaded();
+    const Catalog& cat = load_catalog();
     missing_logged_.assign(static_cast<std::size_t>(SPRITE_COUNT), false);
     if (mode_ == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -379,7 +385,7 @@ void SdlPlatform::window_size(double& w, double& h) const {
     h = win_h_;
 }
 
-bool SdlPlatform::poll_events(oControl* game) {
+bool SdlPlatform::poll_events() {
     bool running = true;
     SDL_Event e;
     auto to_canvas = [&](int px, int py) {
@@ -435,7 +441,6 @@ bool SdlPlatform::poll_events(oControl* game) {
             default: break;
         }
     }
-    (void)game;
     return running;
 }
 
@@ -473,7 +478,7 @@ void SdlPlatform::present() {
 
 
 void SdlPlatform::prefetch(const std::vector<int>& sprites) {
-    Catalog::ensure_loaded();
+    load_catalog();
     for (int s : sprites) {
         if (s < 0 || s >= SPRITE_COUNT) continue;
         for (int f = 0; f < Catalog::global().sprite(s).frames; ++f)

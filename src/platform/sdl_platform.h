@@ -30,6 +30,9 @@ public:
     // asked for lately stay, even if that means going over for a while.
     static constexpr std::size_t kPictureBudget = 144u << 20;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
+    // The save area only: the window opens with open(), once the save file could be asked how.
+    SdlPlatform(Mode mode, std::string save_dir);
+    void open(bool start_fullscreen);
     ~SdlPlatform() override;
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
@@ -37,12 +40,12 @@ public:
     // Starts decoding pictures on worker threads, even before a platform exists.
     static void prefetch(const std::vector<int>& sprites);
     // Reads window and input events; false once the window was closed.
-    bool poll_events(class oControl* game);
+    bool poll_events();
     // Whether the window lost focus (or was minimised) since the last call.
     bool take_focus_lost() { return std::exchange(focus_lost_, false); }
-    void begin_draw_frame();
+    void begin_draw_frame() override;
     void present();
-    void set_render_enabled(bool on) { render_ = on; }
+    void set_render_enabled(bool on) override { render_ = on; }
 
     void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
                      double alpha) override;

@@ -14,6 +14,7 @@
 #include "core/control.h"
 #include "dev/bot.h"
 #include "dev/dump.h"
+#include "platform/asset_dir.h"
 #include "platform/web/web_platform.h"
 
 extern "C" {
@@ -263,7 +264,7 @@ int main(int argc, char** argv) {
         }
     }
     web.opt.fast = web.opt.fast && web.opt.autoplay;
-    asset_dir_choice() = "/assets";  // packed into the page's data file
+    set_asset_dir("/assets");  // packed into the page's data file
     // The bot's games never touch the player's save, unless asked to.
     const bool own_save = web.opt.autoplay && !web.opt.keep;
     web.plat = std::make_unique<WebPlatform>(own_save ? "ecocaptain-autoplay/" : "ecocaptain/");

@@ -9,6 +9,7 @@
 
 #include "core/catalog.h"
 #include "core/helpers.h"
+#include "platform/asset_dir.h"
 
 extern "C" {
 // eco_web.js
@@ -61,7 +62,7 @@ bool plain_name(const std::string& n) {
 
 WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::move(prefix)) {
     gl_ = eco_gl_init();
-    const Catalog& cat = Catalog::ensure_loaded();
+    const Catalog& cat = load_catalog();
     frame_base_.resize(SPRITE_COUNT + 1);
     int n = 0;
     for (int s = 0; s < SPRITE_COUNT; ++s) {

@@ -23,9 +23,9 @@ public:
         bool fullscreen_left = false;  // the browser left fullscreen by its own gesture
     };
     Events poll_events();
-    void begin_draw_frame();
+    void begin_draw_frame() override;
     void present();
-    void set_render_enabled(bool on) { render_ = on; }
+    void set_render_enabled(bool on) override { render_ = on; }
     // Sounds follow their length in frames, so a bot's game plays out exactly as headless.
     void set_frame_clock(bool on) { real_clock = !on; }
 
