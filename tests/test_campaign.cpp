@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/campaign.h"
+#include "missions/mission.h"
 #include "harness.h"
 
 using namespace eco;
@@ -107,4 +108,46 @@ TEST(Campaign, NewGameOpensOnlyAsiaMissionOne) {
     EXPECT_EQ(h.c().stage_status_sa, StageList{});
     Harness dev(1, true);
     for (int c = 0; c < 3; ++c) EXPECT_EQ(dev.c().status_list(c), (StageList{1, 1, 1, 1, 1, 1, 1, 1, 1}));
+}
+
+TEST(Campaign, WaitsShortenPerDifficultyAsEachKindWasTuned) {
+    struct Case {
+        const char* kind;
+        int frames;
+        double cut;
+        int easy, medium, hard;
+    };
+    const Case cases[] = {
+        {"fires, factory smoke", 2 * FPS, 0.2, 120, 96, 72},
+        {"appliances", 2 * FPS, 0.3, 120, 84, 48},
+        {"barricade gaps", 2 * FPS, 0.05, 120, 114, 108},
+        {"mangrove spots", 2 * FPS, 0.1, 120, 108, 96},
+        {"trash", 90, 0.2, 90, 72, 54},
+        {"reef boats, a drawn wait", 5 * FPS, 0.1, 300, 270, 240},
+        // 4.5 frames off rounds to 4 (half to even), not 5
+        {"a half frame rounds to even", 45, 0.1, 45, 41, 36},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(shorter_per_difficulty(k.frames, 0, k.cut), k.easy) << k.kind;
+        EXPECT_EQ(shorter_per_difficulty(k.frames, 1, k.cut), k.medium) << k.kind;
+        EXPECT_EQ(shorter_per_difficulty(k.frames, 2, k.cut), k.hard) << k.kind;
+    }
+    // no mission selected (stage_selected NONE) reads as the easy wait
+    EXPECT_EQ(shorter_per_difficulty(120, stage_difficulty(NONE), 0.2), 120);
+}
+
+TEST(Campaign, ContinentTablesReadAnythingUnknownAsAsia) {
+    struct Case {
+        int continent;
+        int row;
+        const char* first_goal;
+    };
+    const Case cases[] = {{0, 0, "EXTINGUISH"}, {1, 1, "SAVE"}, {2, 2, "PLANT"}, {NONE, 0, "EXTINGUISH"}, {3, 0, "EXTINGUISH"}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(continent_row(k.continent), k.row) << k.continent;
+        EXPECT_EQ(continent_sprite(k.continent, 10, 11, 12), 10 + k.row) << k.continent;
+        EXPECT_STREQ(goal_word(k.continent, 0), k.first_goal) << k.continent;
+    }
+    EXPECT_STREQ(goal_word(1, 2), "EXTINGUISH");  // North America's fires
+    EXPECT_STREQ(goal_word(2, 2), "RESCUE");
 }

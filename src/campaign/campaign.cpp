@@ -21,8 +21,18 @@ constexpr StageParams kSouthAmerica[9] = {{60, 100, 5}, {60, 100, 4}, {60, 100, 
 
 }  // namespace
 
+const char* goal_word(int continent, int kind) {
+    static constexpr const char* kGoal[3][3] = {
+        {"EXTINGUISH", "RECYCLE", "SAVE"},
+        {"SAVE", "CLEAN", "EXTINGUISH"},
+        {"PLANT", "BUILD", "RESCUE"},
+    };
+    return kGoal[continent_row(continent)][stage_kind(kind)];
+}
+
 StageParams stage_params(int continent, int index) {
-    const StageParams* t = continent == 1 ? kNorthAmerica : (continent == 2 ? kSouthAmerica : kAsia);
+    const StageParams* const tables[] = {kAsia, kNorthAmerica, kSouthAmerica};
+    const StageParams* t = tables[continent_row(continent)];
     if (index < 0 || index > 8) index = 0;
     return t[index];
 }

@@ -1,7 +1,7 @@
 #include "core/picture_hints.h"
 
-#include "core/branches.h"
 #include "campaign/campaign.h"
+#include "core/branches.h"
 #include "core/control.h"
 #include "tutorial/trivia.h"
 #include "tutorial/tutorial.h"
@@ -14,7 +14,7 @@ constexpr int kMissionBg[3] = {spr_bg_game_asia, spr_bg_game_na, spr_bg_game_sa}
 constexpr int kFacts[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
 constexpr int kQuizBg[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz};
 
-int continent_of(const oControl& c) { return (c.continent >= 0 && c.continent <= 2) ? c.continent : 0; }
+int continent_of(const oControl& c) { return continent_row(c.continent); }
 }  // namespace
 
 void hint_screen_pictures(oControl& c, int screen_id) {

@@ -7,6 +7,7 @@
 
 #include "campaign/campaign.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -301,8 +302,8 @@ void Bot::decide_overlay(const oControl& c) {
             }
             doing_ = "reading tutorial step " + std::to_string(step);
             if (step_since_ < 6 + opt_.linger) return;
-            if (live_button(c, 10)) {
-                tap_button(c, 10, 2);
+            if (live_button(c, btn::tutorial::close)) {
+                tap_button(c, btn::tutorial::close, 2);
             } else if (c.tut_btn_xx != NONE) {
                 tap(c.tut_btn_xx, c.tut_btn_yy, 2);
             } else {
@@ -365,7 +366,7 @@ void Bot::decide_overlay(const oControl& c) {
             doing_ = "going further";
             ++tally_.further;
             if (c.stage_selected >= 8) ++tally_.to_select;
-            tap_button(c, 0, 4);
+            tap_button(c, btn::complete::next, 4);
             return;
         case overlay::failed:
             if (!overlay_announced_ && overlay_since_ >= 30) {
@@ -381,11 +382,11 @@ void Bot::decide_overlay(const oControl& c) {
             if (recoveries_++ % 2 == 0) {
                 doing_ = "replaying after a loss";
                 ++tally_.replays;
-                tap_button(c, 4, 4);
+                tap_button(c, btn::failed::retry, 4);
             } else {
                 doing_ = "back to mission select after a loss";
                 ++tally_.to_select;
-                tap_button(c, 1, 4);
+                tap_button(c, btn::failed::menu, 4);
             }
             return;
         case overlay::pause:
@@ -396,7 +397,7 @@ void Bot::decide_overlay(const oControl& c) {
             }
             if (overlay_since_ > 30 + opt_.linger) {
                 doing_ = "resuming";
-                tap_button(c, 0, 4);
+                tap_button(c, btn::pause::resume, 4);
             }
             return;
         case overlay::settings:
@@ -408,7 +409,7 @@ void Bot::decide_overlay(const oControl& c) {
             if (overlay_since_ > 30 + opt_.linger) {
                 doing_ = "closing the settings";
                 seen_settings_ = true;
-                tap_button(c, 1, 4);
+                tap_button(c, btn::settings::back, 4);
             }
             return;
         case overlay::fact:
@@ -442,19 +443,19 @@ void Bot::decide_screen(const oControl& c) {
         case screen::title:
             if (screen_since_ < 30 + opt_.linger) return;
             doing_ = "pressing play";
-            tap_button(c, 4, 10);
+            tap_button(c, btn::title::play, 10);
             return;
         case screen::lobby: {
             if (c.player_name.empty() || screen_since_ < 30 + opt_.linger) return;  // the introduction runs over it
             if (!all_completed(c)) {
                 doing_ = "going to the continents";
-                tap_button(c, 0, 10);
+                tap_button(c, btn::lobby::continents, 10);
             } else if (opt_.sightseeing && !seen_settings_) {
                 doing_ = "opening the settings";
-                tap_button(c, 6, 10);
+                tap_button(c, btn::lobby::settings, 10);
             } else if (opt_.sightseeing && !seen_database_) {
                 doing_ = "opening the database";
-                tap_button(c, 1, 10);
+                tap_button(c, btn::lobby::database, 10);
             } else if (!done_) {
                 doing_ = "done";
                 done_ = true;
@@ -470,7 +471,7 @@ void Bot::decide_screen(const oControl& c) {
                 screen_phase_ = 1;
             } else {
                 doing_ = "confirming the avatar";
-                tap_button(c, 0, 10);
+                tap_button(c, btn::avatar::done, 10);
             }
             return;
         case screen::name:
@@ -485,7 +486,7 @@ void Bot::decide_screen(const oControl& c) {
                 emit(BotEvent::Type::Screen, "screen-name-typed");
             } else {
                 doing_ = "confirming the name";
-                tap_button(c, 0, 10);
+                tap_button(c, btn::name::done, 10);
             }
             return;
         case screen::continent: {
@@ -497,7 +498,7 @@ void Bot::decide_screen(const oControl& c) {
             const int target = first_open_continent(c);
             if (target == NONE) {
                 doing_ = "going home";
-                tap_button(c, 1, 10);
+                tap_button(c, btn::continent::home, 10);
                 return;
             }
             if (c.continent == target) {
@@ -526,7 +527,7 @@ void Bot::decide_screen(const oControl& c) {
                 if (status[static_cast<std::size_t>(i)] == 1) target = i;
             if (target == NONE) {
                 doing_ = "back to the continents";
-                tap_button(c, 1, 10);
+                tap_button(c, btn::stageselect::back, 10);
                 return;
             }
             if (c.stage_selected != target) {
@@ -540,7 +541,7 @@ void Bot::decide_screen(const oControl& c) {
                 return;
             }
             doing_ = "playing mission " + std::to_string(target + 1);
-            tap_button(c, 4, 10);
+            tap_button(c, btn::stageselect::play, 10);
             return;
         }
         case screen::database: {
@@ -579,12 +580,12 @@ void Bot::decide_screen(const oControl& c) {
                 emit(BotEvent::Type::Screen, "screen-database-sa");
             } else if (screen_phase_ == 9) {
                 doing_ = "closing the grid";
-                tap_button(c, 8, 40);
+                tap_button(c, btn::database::back, 40);
                 screen_phase_ = 4;
             } else {
                 doing_ = "leaving the database";
                 seen_database_ = true;
-                tap_button(c, 8, 10);
+                tap_button(c, btn::database::back, 10);
             }
             return;
         }
@@ -610,7 +611,7 @@ void Bot::play_mission(const oControl& c) {
     if (opt_.sightseeing && !seen_pause_ && attempt_frames_ > 200 && !losing_) {
         doing_ = "pausing";
         seen_pause_ = true;
-        tap_button(c, 9, 4);
+        tap_button(c, btn::mission::pause, 4);
         return;
     }
     if (losing_) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "campaign/campaign.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -67,17 +68,12 @@ namespace {
 // handful, and giving up just moves the spawn to the next frame.
 constexpr int kPlacementTries = 64;
 
-int spawn_interval(int d) {
-    const int I = 2 * FPS;
-    if (d == 1) return I - static_cast<int>(round_half_even(0.2 * I));
-    if (d == 2) return I - static_cast<int>(round_half_even(0.4 * I));
-    return I;
-}
+int spawn_interval(int d) { return shorter_per_difficulty(2 * FPS, d, 0.2); }
 
 }  // namespace
 
 void mission_fire(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     c.world.each<oFire>([&](oFire& f) { f.draw(c); });
     draw_levelbar_centre(c);
 

@@ -6,6 +6,7 @@
 #include "campaign/campaign.h"
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -14,7 +15,6 @@ namespace eco {
 
 namespace {
 
-constexpr int kPauseButton = 9;
 
 using Block = void (*)(oControl&);
 
@@ -39,7 +39,7 @@ const KindRow kRows[3][3] = {
 
 const KindRow& row_of(const oControl& c) {
     const int cont = (c.continent >= 0 && c.continent <= 2) ? c.continent : 0;
-    return kRows[cont][mission_kind(c)];
+    return kRows[cont][stage_kind(c.stage_selected)];
 }
 
 void draw_background(oControl& c, const KindRow& row) {
@@ -52,7 +52,7 @@ void draw_background(oControl& c, const KindRow& row) {
         return;
     }
     const double s = CANVAS_W / Catalog::global().sprite(row.background).width;
-    c.gfx.sprite_ext(row.background, mission_kind(c), 0, 0, s, s, 0, c_white, 1);
+    c.gfx.sprite_ext(row.background, stage_kind(c.stage_selected), 0, 0, s, s, 0, c_white, 1);
 }
 
 void draw_header(oControl& c, const char* label) {
@@ -91,9 +91,11 @@ void draw_timer(oControl& c) {
 
 }  // namespace
 
-int mission_kind(const oControl& c) { return static_cast<int>(wrap(c.stage_selected, 0, 3)); }
-int mission_difficulty(const oControl& c) { return c.stage_selected / 3; }
-double mission_pan_speed(const oControl& c) { return 2 + mission_difficulty(c); }
+int shorter_per_difficulty(int frames, int difficulty, double cut) {
+    if (difficulty != 1 && difficulty != 2) return frames;
+    return frames - static_cast<int>(round_half_even(cut * difficulty * frames));
+}
+double mission_pan_speed(const oControl& c) { return 2 + stage_difficulty(c.stage_selected); }
 
 bool mission_tap(const oControl& c) { return c.pressed() && c.screenB == NONE && c.button_last_id == NONE; }
 
@@ -122,7 +124,7 @@ bool screen_mission(oControl& c) {
     if (c.entry_frame()) {
         c.stage_life = NONE;
         c.counterA = 0;
-        create_button(c, 1770, 150, "", kPauseButton, spr_btn_pause);
+        create_button(c, 1770, 150, "", btn::mission::pause, spr_btn_pause);
         c.audio.audio_stop(music_lobby);
         c.audio.audio_stop(music_gameplay);
         c.audio.audio_play(music_gameplay, true);
@@ -149,7 +151,7 @@ bool screen_mission(oControl& c) {
         c.stage_timer = approach(c.stage_timer, 0);
     }
 
-    if (c.pressed() && hovered_button_id(c) == kPauseButton) mission_pause(c);
+    if (c.pressed() && hovered_button_id(c) == btn::mission::pause) mission_pause(c);
     return true;
 }
 

@@ -6,10 +6,10 @@ namespace eco {
 
 class oControl;
 
-// Derived from stage_selected on every frame.
-int mission_kind(const oControl& c);        // 0..2
-int mission_difficulty(const oControl& c);  // 0 easy, 1 medium, 2 hard
-double mission_pan_speed(const oControl& c);  // sea scroll, units per frame
+// A harder mission waits less: each difficulty step takes `cut` of the easy wait off (rounded
+// half to even); the kinds differ only in the easy wait and the cut.
+int shorter_per_difficulty(int frames, int difficulty, double cut);
+double mission_pan_speed(const oControl& c);  // sea scroll, units per frame, from the difficulty
 
 // Level bars, from stage_life / stage_life_max.
 void draw_levelbar_centre(oControl& c);

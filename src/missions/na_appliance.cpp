@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/catalog.h"
+#include "campaign/campaign.h"
 #include "core/control.h"
 #include "core/helpers.h"
 #include "missions/mission.h"
@@ -28,17 +29,12 @@ const std::array<Appliance, kCount> kAppliances = {{
     {spr_appliance_lightB, 1730, 560},
 }};
 
-int switch_on_interval(int d) {
-    const int I = 2 * FPS;
-    if (d == 1) return I - static_cast<int>(round_half_even(0.3 * I));
-    if (d == 2) return I - static_cast<int>(round_half_even(0.6 * I));
-    return I;
-}
+int switch_on_interval(int d) { return shorter_per_difficulty(2 * FPS, d, 0.3); }
 
 }  // namespace
 
 void mission_na_appliance(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     auto* states = std::get_if<std::vector<double>>(&c.openVariableA);
     // A restart clears the list before its entry frame comes round; build it whenever it is missing.
     if (c.entry_frame() || !states || states->size() != kCount) {

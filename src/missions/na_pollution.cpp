@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/catalog.h"
+#include "campaign/campaign.h"
 #include "core/control.h"
 #include "core/helpers.h"
 #include "missions/game_object.h"
@@ -26,12 +27,7 @@ const std::array<Vec2, kSlots> kCloudSlots = {{
 
 double chute_x(int i) { return 310 + 400.0 * i; }
 
-int spawn_interval(int d) {
-    const int I = 2 * FPS;
-    if (d == 1) return I - static_cast<int>(round_half_even(0.2 * I));
-    if (d == 2) return I - static_cast<int>(round_half_even(0.4 * I));
-    return I;
-}
+int spawn_interval(int d) { return shorter_per_difficulty(2 * FPS, d, 0.2); }
 
 bool lists_ready(const oControl& c) {
     const auto* alpha = std::get_if<std::vector<double>>(&c.openVariableA);
@@ -44,7 +40,7 @@ bool lists_ready(const oControl& c) {
 }  // namespace
 
 void mission_na_pollution(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     // A restart clears the lists before its entry frame comes round; build them whenever missing.
     if (c.entry_frame() || !lists_ready(c)) {
         c.openVariableA = std::vector<double>(kChutes, 0.0);

@@ -4,28 +4,17 @@
 #include "campaign/campaign.h"
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
 #include "missions/mission.h"
+#include "screens/stage.h"
 
 // The pause overlay and the two result overlays over a frozen mission.
 namespace eco {
 
 namespace {
-
-const char* const kGoalWords[3][3] = {
-    {"EXTINGUISH", "RECYCLE", "SAVE"},
-    {"SAVE", "CLEAN", "EXTINGUISH"},
-    {"PLANT", "BUILD", "RESCUE"},
-};
-
-int continent_index(const oControl& c) { return (c.continent >= 0 && c.continent <= 2) ? c.continent : 0; }
-
-int stage_icon(const oControl& c) {
-    const int cont = continent_index(c);
-    return cont == 1 ? spr_stage_icon_na : (cont == 2 ? spr_stage_icon_sa : spr_stage_icon_asia);
-}
 
 // Pop-in step of the result panels; returns p, which overshoots to about 1.1 and settles at 1.
 double pop_in(oControl& c) {
@@ -60,10 +49,10 @@ void draw_result_texts(oControl& c, double S, double a, double title_dy) {
     std::snprintf(buf, sizeof buf, "MISSION %d", c.stage_selected + 1);
     c.gfx.text_transformed(960, 540 + title_dy * S, buf, S, S, 0);
     c.gfx.set_colour(c_orange);
-    c.gfx.text_transformed(960, 540 + 145 * S, kGoalWords[continent_index(c)][mission_kind(c)], 1, 1, 0);
+    c.gfx.text_transformed(960, 540 + 145 * S, goal_word(c.continent, stage_kind(c.stage_selected)), 1, 1, 0);
     std::snprintf(buf, sizeof buf, "%.0f", c.stage_score_max);
     c.gfx.text_transformed(912, 540 + 240 * S, buf, 1.3, 1.3, 0);
-    c.gfx.sprite_ext(stage_icon(c), mission_kind(c), 1008, 540 + 240 * S - 12, 0.7, 0.7, 0, c_white, a);
+    c.gfx.sprite_ext(stage_icon_sprite(c.continent), stage_kind(c.stage_selected), 1008, 540 + 240 * S - 12, 0.7, 0.7, 0, c_white, a);
 }
 
 }  // namespace
@@ -71,21 +60,21 @@ void draw_result_texts(oControl& c, double S, double a, double title_dy) {
 bool overlay_pause(oControl& c) {
     if (c.overlay_setup_frame()) {
         const double h = Catalog::global().sprite(spr_btn_empty_long).height;
-        create_button(c, 960, 583.2 - 1.05 * h, "RESUME", 0, spr_btn_empty_long);
-        create_button(c, 960, 583.2, "RESTART", 1, spr_btn_empty_long);
-        create_button(c, 960, 583.2 + 1.05 * h, "QUIT", 2, spr_btn_empty_long);
+        create_button(c, 960, 583.2 - 1.05 * h, "RESUME", btn::pause::resume, spr_btn_empty_long);
+        create_button(c, 960, 583.2, "RESTART", btn::pause::restart, spr_btn_empty_long);
+        create_button(c, 960, 583.2 + 1.05 * h, "QUIT", btn::pause::quit, spr_btn_empty_long);
     }
     c.gfx.draw_overlay(c_black, 0.7);
     c.gfx.sprite(spr_paused_bg, 0, 960, 540);
 
     if (c.pressed() && c.counterB == 0) {
         switch (hovered_button_id(c)) {
-            case 0:
+            case btn::pause::resume:
                 c.paused = false;
                 c.screenB = NONE;
                 break;
-            case 1: stage_reset(c); break;
-            case 2: to_mission_select(c); break;
+            case btn::pause::restart: stage_reset(c); break;
+            case btn::pause::quit: to_mission_select(c); break;
             default: break;
         }
     }
@@ -94,8 +83,8 @@ bool overlay_pause(oControl& c) {
 
 bool overlay_failed(oControl& c) {
     if (c.overlay_setup_frame()) {
-        create_button(c, 1750 - 210, 910, "", 4, spr_btn_replay);
-        create_button(c, 140, 140, "", 1, spr_btn_hamburger);
+        create_button(c, 1750 - 210, 910, "", btn::failed::retry, spr_btn_replay);
+        create_button(c, 140, 140, "", btn::failed::menu, spr_btn_hamburger);
         c.paused = true;
         c.loadingB = 0;
         c.audio.audio_restart(snd_lose);
@@ -110,8 +99,8 @@ bool overlay_failed(oControl& c) {
 
     if (c.pressed() && c.counterB == 0) {
         switch (hovered_button_id(c)) {
-            case 4: stage_reset(c); break;
-            case 1: to_mission_select(c); break;
+            case btn::failed::retry: stage_reset(c); break;
+            case btn::failed::menu: to_mission_select(c); break;
             default: break;
         }
     }
@@ -120,8 +109,8 @@ bool overlay_failed(oControl& c) {
 
 bool overlay_complete(oControl& c) {
     if (c.overlay_setup_frame()) {
-        create_button(c, 1750 - 210, 910, "", 1, spr_btn_replay);
-        create_button(c, 1750, 910, "", 0, spr_btn_further);
+        create_button(c, 1750 - 210, 910, "", btn::complete::retry, spr_btn_replay);
+        create_button(c, 1750, 910, "", btn::complete::next, spr_btn_further);
         stage_complete(c);
         c.paused = true;
         c.loadingB = 0;
@@ -131,7 +120,7 @@ bool overlay_complete(oControl& c) {
     c.gfx.sprite_ext(spr_overlay_win, 0, 960, 540, S, S, 0, c_white, a);
     // the best result so far, which may be better than this win
     const int i = std::clamp(c.stage_selected, 0, 8);
-    const int stars = std::clamp(c.star_list(continent_index(c))[static_cast<std::size_t>(i)], 0, 3);
+    const int stars = std::clamp(c.star_list(continent_row(c.continent))[static_cast<std::size_t>(i)], 0, 3);
     c.gfx.sprite_ext(spr_star_win, stars, 960, 540, S, S, 0, c_white, a);
     draw_result_texts(c, S, a, 32);
     c.gfx.sprite_ext(spr_progress_icon, 1, 960 + 105, 540 + 240 * S + 24, 0.8, 0.8, 0, c_white, a);
@@ -139,7 +128,7 @@ bool overlay_complete(oControl& c) {
 
     if (c.pressed() && c.counterB == 0) {
         switch (hovered_button_id(c)) {
-            case 0:
+            case btn::complete::next:
                 c.stage_selected += 1;
                 // after the last mission of a continent, back to mission select with it selected
                 if (c.stage_selected >= 9) {
@@ -148,7 +137,7 @@ bool overlay_complete(oControl& c) {
                 }
                 stage_reset(c);
                 break;
-            case 1: stage_reset(c); break;
+            case btn::complete::retry: stage_reset(c); break;
             default: break;
         }
     }

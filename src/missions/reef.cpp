@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "campaign/campaign.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -29,11 +30,7 @@ void lose_heart(oControl& c) {
 }
 
 // Harder missions take a tenth or a fifth off the drawn wait.
-int shorten(int frames, int d) {
-    if (d == 1) return frames - static_cast<int>(round_half_even(0.1 * frames));
-    if (d == 2) return frames - static_cast<int>(round_half_even(0.2 * frames));
-    return frames;
-}
+int shorten(int frames, int d) { return shorter_per_difficulty(frames, d, 0.1); }
 
 int coral_threshold(oControl& c, int d) {
     return shorten(static_cast<int>(std::floor(FPS * c.rng.random_range(1, 6))), d);
@@ -238,7 +235,7 @@ void oBullet::dump(nlohmann::json& j) const {
 }
 
 void mission_asia_reef(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     const double pan = mission_pan_speed(c);
 
     const double t = static_cast<double>(c.current_step) / FPS;

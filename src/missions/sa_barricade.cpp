@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/control.h"
+#include "campaign/campaign.h"
 #include "core/helpers.h"
 #include "missions/mission.h"
 
@@ -24,12 +25,7 @@ constexpr double kBuilt = 0;
 
 bool placed(double s) { return s >= 1; }
 
-int gap_interval(int d) {
-    const int I = 2 * FPS;
-    if (d == 1) return I - static_cast<int>(round_half_even(0.05 * I));
-    if (d == 2) return I - static_cast<int>(round_half_even(0.1 * I));
-    return I;
-}
+int gap_interval(int d) { return shorter_per_difficulty(2 * FPS, d, 0.05); }
 
 void lay_out(oControl& c, int d) {
     std::vector<Vec2> points(kSlots);
@@ -54,7 +50,7 @@ void lay_out(oControl& c, int d) {
 }  // namespace
 
 void mission_sa_barricade(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     const int T = 3 + d;
     if (c.entry_frame()) lay_out(c, d);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/control.h"
+#include "campaign/campaign.h"
 #include "core/helpers.h"
 #include "missions/game_object.h"
 #include "missions/mission.h"
@@ -24,12 +25,7 @@ constexpr double kOpen = NONE;
 
 bool planted(double s) { return s >= 0; }
 
-int open_interval(int d) {
-    const int I = 2 * FPS;
-    if (d == 1) return I - static_cast<int>(round_half_even(0.1 * I));
-    if (d == 2) return I - static_cast<int>(round_half_even(0.2 * I));
-    return I;
-}
+int open_interval(int d) { return shorter_per_difficulty(2 * FPS, d, 0.1); }
 
 oGame* crop_of(oControl& c, double state) {
     return planted(state) ? c.world.find_as<oGame>(static_cast<int>(state)) : nullptr;
@@ -38,7 +34,7 @@ oGame* crop_of(oControl& c, double state) {
 }  // namespace
 
 void mission_sa_mangrove(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     if (c.entry_frame()) c.openVariableA = std::vector<double>(kSpots, kEmpty);
 
     auto* spots = std::get_if<std::vector<double>>(&c.openVariableA);

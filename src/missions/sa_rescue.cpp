@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/control.h"
+#include "campaign/campaign.h"
 #include "missions/fire.h"
 #include "missions/mission.h"
 
@@ -60,7 +61,7 @@ bool flare_up(oControl& c, const std::vector<double>& states, std::vector<IdList
 }  // namespace
 
 void mission_sa_rescue(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     if (c.entry_frame()) set_up(c, d);
 
     auto* states = std::get_if<std::vector<double>>(&c.openVariableA);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "campaign/campaign.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -19,12 +20,7 @@ constexpr double kDropOffX = 1747.2;
 constexpr double kBinFloor = 1026;
 constexpr double kBinRadius = 140;
 
-int spawn_interval(int d) {
-    const int J = static_cast<int>(round_half_even(1.5 * FPS));
-    if (d == 1) return J - static_cast<int>(round_half_even(0.2 * J));
-    if (d == 2) return J - static_cast<int>(round_half_even(0.4 * J));
-    return J;
-}
+int spawn_interval(int d) { return shorter_per_difficulty(static_cast<int>(round_half_even(1.5 * FPS)), d, 0.2); }
 
 }  // namespace
 
@@ -96,7 +92,7 @@ void oTrash::dump(nlohmann::json& j) const {
 }
 
 void mission_asia_trash(oControl& c) {
-    const int d = mission_difficulty(c);
+    const int d = stage_difficulty(c.stage_selected);
     int hovered = NONE;
 
     const int n = trash_bin_count();

@@ -384,8 +384,6 @@ public:
         if (!plat_.poll_events()) return false;
         // away from the window during a mission: the game pauses (the demo's bot plays on)
         if (plat_.take_focus_lost() && !feed_.bot) loop_->game().system_event_focus_lost();
-        // away from the window during a mission: the game pauses (the demo's bot plays on)
-        if (plat_.take_focus_lost() && !feed_.bot) loop_->game().system_event_focus_lost();
         if (feed_.bot && player_interrupts(plat_.input(), typed_before, plat_.keyboard_string().size(), keys_before_)) {
             feed_.bot->release(plat_);
             feed_.bot.reset();

@@ -2,6 +2,7 @@
 
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -81,10 +82,10 @@ bool screen_avatar(oControl& c) {
         if (point_distance(c.mx(), c.my(), x, kRowY) <= kAvatarR) hovered = i;
     }
 
-    if (c.entry_frame()) create_button(c, 960, 918, "", 0, spr_btn_correct);
+    if (c.entry_frame()) create_button(c, 960, 918, "", btn::avatar::done, spr_btn_correct);
 
     if (c.pressed() && c.screen_input_ok()) {
-        if (hovered_button_id(c) == 0) {
+        if (hovered_button_id(c) == btn::avatar::done) {
             c.screenA_to = screen::name;
         } else if (hovered != NONE && hovered != c.player_avatar) {
             c.player_avatar = hovered;

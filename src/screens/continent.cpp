@@ -3,6 +3,7 @@
 
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -29,7 +30,7 @@ bool continent_open(const oControl& c, int i) { return i >= 0 && i <= 2 && c.sta
 
 bool screen_continent(oControl& c) {
     if (c.entry_frame()) {
-        create_button(c, 150, 150, "", 1, spr_btn_home);
+        create_button(c, 150, 150, "", btn::continent::home, spr_btn_home);
         c.audio.audio_stop(music_gameplay);
         c.audio.audio_play(music_lobby, true);
         c.stage_selected = 0;
@@ -84,7 +85,7 @@ bool screen_continent(oControl& c) {
     }
 
     if (c.pressed() && c.screen_input_ok()) {
-        if (hovered_button_id(c) == 1) {
+        if (hovered_button_id(c) == btn::continent::home) {
             c.screenA_to = screen::lobby;
         } else if (hovered != NONE) {
             // The centre card is entered only once the ring has come within half a step of its

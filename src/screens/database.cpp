@@ -4,6 +4,7 @@
 
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -74,9 +75,9 @@ void set_button_state(oControl& c, int id, int state) {
 
 bool screen_database(oControl& c) {
     if (c.entry_frame()) {
-        create_button(c, 140, 940, "", 8, spr_btn_back);
-        create_button(c, 96, 540, "", 0, spr_btn_next_selection, 1, -1);
-        create_button(c, 1824, 540, "", 1, spr_btn_next_selection);
+        create_button(c, 140, 940, "", btn::database::back, spr_btn_back);
+        create_button(c, 96, 540, "", btn::database::previous, spr_btn_next_selection, 1, -1);
+        create_button(c, 1824, 540, "", btn::database::next, spr_btn_next_selection);
         c.counterA = c.counterA_max;
         c.db_continent_selected = NONE;
         c.db_selected = NONE;
@@ -115,25 +116,25 @@ bool screen_database(oControl& c) {
         c.world.each<oButton>([&](oButton& b) {
             if (b.state == 4) b.state = 1;
         });
-        if (sel == 0) set_button_state(c, 0, 4);
-        else if (sel == 2) set_button_state(c, 1, 4);
+        if (sel == 0) set_button_state(c, btn::database::previous, 4);
+        else if (sel == 2) set_button_state(c, btn::database::next, 4);
     } else {
-        set_button_state(c, 0, 4);
-        set_button_state(c, 1, 4);
+        set_button_state(c, btn::database::previous, 4);
+        set_button_state(c, btn::database::next, 4);
     }
 
     if (c.pressed() && c.screen_input_ok()) {
         const int id = hovered_button_id(c);
-        if (id == 8) {
+        if (id == btn::database::back) {
             if (sel == NONE) {
                 c.screenA_to = screen::lobby;
             } else {
                 c.db_continent_selected_last = sel;
                 c.db_continent_selected = NONE;
             }
-        } else if (id == 0 && sel > 0) {
+        } else if (id == btn::database::previous && sel > 0) {
             c.db_continent_selected = sel - 1;
-        } else if (id == 1 && sel != NONE && sel < 2) {
+        } else if (id == btn::database::next && sel != NONE && sel < 2) {
             c.db_continent_selected = sel + 1;
         } else if (id == NONE && hovered_tile != NONE) {
             c.db_continent_selected = hovered_tile;

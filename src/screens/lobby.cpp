@@ -1,5 +1,6 @@
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -27,9 +28,9 @@ bool screen_lobby(oControl& c) {
     const double k = CANVAS_W / bg.width;
     c.gfx.sprite_ext(spr_bg_lobby, 0, 0, 0, k, k, 0, c_white, 1);
     if (c.entry_frame()) {
-        create_button(c, 140, 140, "", 6, spr_btn_settings);
-        create_button(c, 1556, 930, "", 0, spr_btn_globe);
-        create_button(c, 1770, 930, "", 1, spr_btn_exclamation);
+        create_button(c, 140, 140, "", btn::lobby::settings, spr_btn_settings);
+        create_button(c, 1556, 930, "", btn::lobby::continents, spr_btn_globe);
+        create_button(c, 1770, 930, "", btn::lobby::database, spr_btn_exclamation);
         c.counterA = FPS;
     }
     draw_tutorial(c, 0);
@@ -40,9 +41,9 @@ bool screen_lobby(oControl& c) {
 
     if (c.pressed() && c.screen_input_ok()) {
         switch (hovered_button_id(c)) {
-            case 6: c.screenB = overlay::settings; break;
-            case 0: c.screenA_to = screen::continent; break;
-            case 1: c.screenA_to = screen::database; break;
+            case btn::lobby::settings: c.screenB = overlay::settings; break;
+            case btn::lobby::continents: c.screenA_to = screen::continent; break;
+            case btn::lobby::database: c.screenA_to = screen::database; break;
             default: break;
         }
     }

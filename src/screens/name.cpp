@@ -2,6 +2,7 @@
 
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -57,8 +58,8 @@ void apply_buffer_rules(oControl& c) {
 
 bool screen_name(oControl& c) {
     if (c.entry_frame()) {
-        create_button(c, 1689.6, 885.6, "", 0, spr_btn_correct);
-        create_button(c, 230.4, 885.6, "", 1, spr_btn_back_large);
+        create_button(c, 1689.6, 885.6, "", btn::name::done, spr_btn_correct);
+        create_button(c, 230.4, 885.6, "", btn::name::back, spr_btn_back_large);
         c.platform.keyboard_string() = c.player_name;
         c.is_typing = true;
     }
@@ -98,14 +99,14 @@ bool screen_name(oControl& c) {
     if (c.pressed() && c.screen_input_ok()) {
         const double mx = c.mx(), my = c.my();
         const int id = hovered_button_id(c);
-        if (id == 0) {
+        if (id == btn::name::done) {
             const std::string cleaned = string_remove_badspaces(c.player_name);
             c.log("|" + cleaned + "|");
             if (!cleaned.empty()) {
                 c.screenA_to = screen::lobby;
                 c.platform.virtual_keyboard_hide();  // no system keyboard over the lobby
             }
-        } else if (id == 1) {
+        } else if (id == btn::name::back) {
             c.screenA_to = screen::avatar;
             c.platform.virtual_keyboard_hide();
         } else if (keyboard_bar_shown(c) && my >= 0 && my <= kBarH) {

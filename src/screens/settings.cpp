@@ -4,6 +4,7 @@
 #include "campaign/save.h"
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/control.h"
 #include "core/helpers.h"
 
@@ -32,9 +33,9 @@ void toggle_mute(double& v) { v = v > 0.5 ? 0 : 1; }
 
 bool overlay_settings(oControl& c) {
     if (c.overlay_setup_frame()) {
-        create_button(c, 140, 940, "", 1, spr_btn_back);
-        create_button(c, 556.8, kRowY[0], "", 2, spr_btn_audio_sfx);
-        create_button(c, 556.8, kRowY[1], "", 3, spr_btn_audio_music);
+        create_button(c, 140, 940, "", btn::settings::back, spr_btn_back);
+        create_button(c, 556.8, kRowY[0], "", btn::settings::sound, spr_btn_audio_sfx);
+        create_button(c, 556.8, kRowY[1], "", btn::settings::music, spr_btn_audio_music);
     }
 
     c.gfx.draw_overlay(c_black, 0.7);
@@ -78,12 +79,12 @@ bool overlay_settings(oControl& c) {
         const double mx = c.mx(), my = c.my();
         const int id = hovered_button_id(c);
         if (id != NONE) {
-            if (id == 1) {
+            if (id == btn::settings::back) {
                 c.screenB = NONE;
                 game_save_json(c);
-            } else if (id == 2) {
+            } else if (id == btn::settings::sound) {
                 toggle_mute(c.audio_vol_sfx);
-            } else if (id == 3) {
+            } else if (id == btn::settings::music) {
                 toggle_mute(c.audio_vol_music);
             }
             apply_volumes(c);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "campaign/campaign.h"
 #include "core/control.h"
 #include "core/helpers.h"
 #include "core/debug_text.h"
@@ -17,7 +18,7 @@ const std::string kNumbers[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "
 }  // namespace
 
 int stage_icon_sprite(int continent) {
-    return continent == 1 ? spr_stage_icon_na : (continent == 2 ? spr_stage_icon_sa : spr_stage_icon_asia);
+    return continent_sprite(continent, spr_stage_icon_asia, spr_stage_icon_na, spr_stage_icon_sa);
 }
 
 void create_stage(oControl& c, double x, double y, int type, int mission, int state, int star) {

@@ -4,6 +4,7 @@
 #include "campaign/campaign.h"
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -24,24 +25,16 @@ constexpr Pos kIconPos[3][9] = {
     {{840, 360}, {670, 305}, {540, 500}, {460, 300}, {345, 515}, {705, 550}, {405, 745}, {750, 745}, {565, 805}},
 };
 
-constexpr const char* kGoal[3][3] = {
-    {"EXTINGUISH", "RECYCLE", "SAVE"},
-    {"SAVE", "CLEAN", "EXTINGUISH"},
-    {"PLANT", "BUILD", "RESCUE"},
-};
 constexpr const char* kDifficulty[3] = {"EASY", "MEDIUM", "HARD"};
 
 constexpr double kPanelX = 1478.4, kPanelY = 540;
 constexpr Color kOrange = rgb(0xD68A00);
 
-int map_sprite(int continent) { return continent == 1 ? spr_map_na : (continent == 2 ? spr_map_sa : spr_map_asia); }
-
-// Tables exist for the three continents only; anything else reads as Asia, like the campaign does.
-int table_row(int continent) { return (continent == 1 || continent == 2) ? continent : 0; }
+int map_sprite(int continent) { return continent_sprite(continent, spr_map_asia, spr_map_na, spr_map_sa); }
 
 void draw_preview(oControl& c) {
     const int sel = (c.stage_selected >= 0 && c.stage_selected <= 8) ? c.stage_selected : 0;
-    const int row = table_row(c.continent);
+    const int row = continent_row(c.continent);
     const int kind = stage_kind(sel);
     char buf[32];
 
@@ -50,7 +43,7 @@ void draw_preview(oControl& c) {
     c.gfx.sprite_ext(stage_icon_sprite(c.continent), kind, kPanelX + 48, 592, 0.75, 0.75, 0, c_white, 1);
 
     c.gfx.draw_set_text(1, 1, 1, kOrange);
-    c.gfx.text_transformed(kPanelX, 505, kGoal[row][kind], 0.75, 0.75, 0);
+    c.gfx.text_transformed(kPanelX, 505, goal_word(row, kind), 0.75, 0.75, 0);
     std::snprintf(buf, sizeof buf, "%d", static_cast<int>(c.stage_score_max));
     c.gfx.text(kPanelX - 48, 592, buf);
 
@@ -76,15 +69,15 @@ void draw_preview(oControl& c) {
 bool screen_stageselect(oControl& c) {
     const double W = Catalog::global().sprite(spr_stage_preview_overlay).width;
     if (c.entry_frame()) {
-        create_button(c, kPanelX, 831.6, "", 4, spr_btn_play2);
-        create_button(c, 150, 920, "", 1, spr_btn_back);
-        create_button(c, kPanelX + 0.4 * W, kPanelY, "", 7, spr_btn_next);
-        create_button(c, kPanelX - 0.4 * W, kPanelY, "", 8, spr_btn_back);
+        create_button(c, kPanelX, 831.6, "", btn::stageselect::play, spr_btn_play2);
+        create_button(c, 150, 920, "", btn::stageselect::back, spr_btn_back);
+        create_button(c, kPanelX + 0.4 * W, kPanelY, "", btn::stageselect::next, spr_btn_next);
+        create_button(c, kPanelX - 0.4 * W, kPanelY, "", btn::stageselect::previous, spr_btn_back);
         stage_fill_info(c);
         c.audio.audio_stop(music_gameplay);
         c.audio.audio_play(music_lobby, true);
     }
-    const int row = table_row(c.continent);
+    const int row = continent_row(c.continent);
     const StageList& status = c.status_list(c.continent);
     const StageList& stars = c.star_list(c.continent);
 
@@ -132,9 +125,9 @@ bool screen_stageselect(oControl& c) {
     });
     const int last = c.world.count(Kind::oStage) - 1;
     if (c.stage_selected == 0) {
-        if (oButton* b = find_button(c, 8)) b->state = 4;
+        if (oButton* b = find_button(c, btn::stageselect::previous)) b->state = 4;
     } else if (c.stage_selected >= last) {
-        if (oButton* b = find_button(c, 7)) b->state = 4;
+        if (oButton* b = find_button(c, btn::stageselect::next)) b->state = 4;
     }
 
     if (c.pressed() && c.screen_input_ok()) {
@@ -143,13 +136,13 @@ bool screen_stageselect(oControl& c) {
             if (const oStage* s = c.world.find_as<oStage>(icon)) c.stage_selected = s->mission - 1;
         } else {
             switch (hovered_button_id(c)) {
-                case 4: c.screenA_to = screen::mission; break;
-                case 1: c.screenA_to = screen::continent; break;
-                case 7:
+                case btn::stageselect::play: c.screenA_to = screen::mission; break;
+                case btn::stageselect::back: c.screenA_to = screen::continent; break;
+                case btn::stageselect::next:
                     if (c.stage_selected < 8 && status[static_cast<std::size_t>(c.stage_selected + 1)] > 0)
                         ++c.stage_selected;
                     break;
-                case 8:
+                case btn::stageselect::previous:
                     if (c.stage_selected > 0 && status[static_cast<std::size_t>(c.stage_selected - 1)] > 0)
                         --c.stage_selected;
                     break;

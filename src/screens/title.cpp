@@ -1,5 +1,6 @@
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -12,8 +13,8 @@ std::vector<int> title_sprites() {
 
 bool screen_title(oControl& c) {
     if (c.entry_frame()) {
-        create_button(c, 960, 723.6, "", 4, spr_btn_play);
-        create_button(c, 1785.6, 129.6, "", 5, spr_btn_exit);
+        create_button(c, 960, 723.6, "", btn::title::play, spr_btn_play);
+        create_button(c, 1785.6, 129.6, "", btn::title::exit, spr_btn_exit);
         c.audio.audio_stop(music_lobby);
         c.audio.audio_play(music_mainmenu, true);
         for (int s : title_sprites()) c.platform.preload_sprite(s);
@@ -27,9 +28,9 @@ bool screen_title(oControl& c) {
 
     if (c.pressed() && c.screen_input_ok()) {
         const int id = hovered_button_id(c);
-        if (id == 4) {
+        if (id == btn::title::play) {
             c.screenA_to = screen::lobby;
-        } else if (id == 5) {
+        } else if (id == btn::title::exit) {
             c.platform.request_end();
         } else if (c.button_last_id == NONE) {
             const SpriteInfo& s = Catalog::global().sprite(spr_taptoplay);

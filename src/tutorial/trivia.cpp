@@ -1,5 +1,6 @@
 #include "tutorial/trivia.h"
 
+#include "campaign/campaign.h"
 #include "core/branches.h"
 #include "core/catalog.h"
 #include "core/control.h"
@@ -61,7 +62,7 @@ namespace {
 constexpr int kFactSprites[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
 constexpr int kQuizBackgrounds[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz};
 
-int continent_index(const oControl& c) { return (c.continent >= 0 && c.continent <= 2) ? c.continent : 0; }
+int continent_index(const oControl& c) { return continent_row(c.continent); }
 
 int fact_frame(const oControl& c) {
     if (c.stage_selected < 0 || c.stage_selected > 8) return NONE;

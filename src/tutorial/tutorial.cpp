@@ -10,6 +10,7 @@
 #include "core/picture_hints.h"
 #include "core/branches.h"
 #include "core/button.h"
+#include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -184,7 +185,6 @@ void step_text(const Words& w, const std::string& name, std::string& out) {
 
 constexpr double kMargin = 64;          // inner margin of the speech box
 constexpr double kNextW = 250, kNextH = 100;
-constexpr int kCloseButtonId = 10;
 
 double clock_s(oControl& c) { return c.time_since_start_ms() / 1000.0; }
 
@@ -269,7 +269,7 @@ void tutorial_fill_info(oControl& c, int step) {
     if (l->closing != Closing::none &&
         (c.tutorial_button == NONE || !c.world.find_as<oButton>(c.tutorial_button))) {
         const bool ready = l->closing == Closing::ready;
-        oButton& b = create_button(c, 960, ready ? 756 : 810, "", kCloseButtonId, ready ? spr_btn_ready : spr_btn_cool);
+        oButton& b = create_button(c, 960, ready ? 756 : 810, "", btn::tutorial::close, ready ? spr_btn_ready : spr_btn_cool);
         c.tutorial_button = b.id;
     }
 }
@@ -427,9 +427,9 @@ bool overlay_tutorial(oControl& c) {
     if (c.screenB != overlay::tutorial) return true;  // a waiting step: closed itself
 
     if (c.pressed() && c.counterB == 0) {
-        const bool has_close = find_button(c, kCloseButtonId) != nullptr;
+        const bool has_close = find_button(c, btn::tutorial::close) != nullptr;
         if (c.button_last_id != NONE) {
-            if (hovered_button_id(c) == kCloseButtonId) {
+            if (hovered_button_id(c) == btn::tutorial::close) {
                 c.screenB = NONE;
                 tutorial_init(c);
                 c.paused = false;
