@@ -12,6 +12,7 @@
 #include "core/catalog.h"
 #include "campaign/save.h"
 #include "core/control.h"
+#include "core/frame_loop.h"
 #include "dev/bot.h"
 #include "dev/dump.h"
 #include "platform/asset_dir.h"
@@ -41,7 +42,20 @@ struct WebOptions {
 struct WebGame {
     WebOptions opt;
     std::unique_ptr<WebPlatform> plat;
-    std::unique_ptr<oControl> game;
+    // The page's own input besides pointer and keys: the demo's bot, and the moment it waits for.
+    struct Feed : FrameInput {
+        WebGame& w;
+        explicit Feed(WebGame& web) : w(web) {}
+        bool feed(oControl& g, long long) override {
+            if (w.bot) w.bot->before_frame(g, *w.plat);
+            // the moment the page waits for is drawn, whatever else
+            if (w.hold_now) w.plat->set_render_enabled(true);
+            return true;
+        }
+    };
+    Feed feed{*this};
+    std::unique_ptr<FrameLoop> loop;
+    oControl* game = nullptr;  // the loop's controller, which a restart replaces
     std::unique_ptr<Bot> bot;
     long long frame = 0;
     double last_ms = -1;
@@ -64,24 +78,17 @@ struct WebGame {
         return g;
     }
 
-    // Exactly one logic frame, in the same order as the headless runner.
+    // Exactly one logic frame, through the same frame loop as every other host.
     void step(bool draw) {
         plat->set_render_enabled(draw);
-        plat->set_frame(frame++);
-        if (bot) bot->before_frame(*game, *plat);
-        // the moment the page waits for is drawn, whatever else
-        if (hold_now) plat->set_render_enabled(true);
-        plat->begin_draw_frame();
-        game->frame();
-        plat->advance_logical_sounds();
-        if (plat->take_restart_request()) {
-            game.reset();
-            game = std::make_unique<oControl>(*plat, game_options());
-        }
+        loop->step();
+        game = &loop->game();
+        frame = loop->frame();
     }
 
     void start() {
-        game = std::make_unique<oControl>(*plat, game_options());
+        loop = std::make_unique<FrameLoop>(*plat, game_options(), &feed);
+        game = &loop->game();
         if (opt.autoplay) {
             BotOptions bo;
             bo.sightseeing = true;
