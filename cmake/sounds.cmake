@@ -1,4 +1,6 @@
-# Builds our synthesiser and renders every recipe in assets/sounds/ to WAV.
+# Builds our synthesiser, renders every recipe in assets/sounds/ to WAV (kept in the build tree
+# for tests and measuring) and compresses it to the MP3 the game ships, with an index of exact
+# lengths (sounds/sounds.json).
 # Included from the root CMakeLists. ECO_ROOT may point at the source tree when
 # this fragment is used from another project; otherwise PROJECT_SOURCE_DIR.
 
@@ -9,7 +11,13 @@ else()
 endif()
 
 set(SYNTH_RECIPE_DIR "${_synth_root}/assets/sounds")
-set(SYNTH_WAV_DIR "${CMAKE_BINARY_DIR}/assets/sounds")
+set(SYNTH_WAV_DIR "${CMAKE_BINARY_DIR}/sounds-wav")
+set(SOUND_OUT_DIR "${CMAKE_BINARY_DIR}/assets/sounds")
+find_program(ECO_LAME lame)
+if(NOT ECO_LAME)
+  message(FATAL_ERROR "lame not found: install the Debian package lame")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_library(synth_lib STATIC "${_synth_root}/tools/synth/synth_lib.cpp")
 target_include_directories(synth_lib PUBLIC "${_synth_root}/tools/synth")
@@ -67,10 +75,22 @@ inline constexpr const char* sound_names[SOUND_COUNT] = {
 ${_sound_names}};
 }  // namespace eco
 ")
+# MP3 because every browser decodes it, Safari on old iPads included, and SDL_mixer plays it
+# through mpg123, which honours the LAME tag: the decoded sound is sample-exact, so music loops
+# stay seamless. The synth already low-passes at 8 kHz, so modest VBR settings lose nothing.
+set(ECO_LAME_MUSIC -V 5)
+set(ECO_LAME_EFFECT -V 4)
 set(_synth_outputs "")
+set(_sound_list "")
 foreach(_recipe IN LISTS _synth_recipes)
   get_filename_component(_name "${_recipe}" NAME_WE)
   set(_wav "${SYNTH_WAV_DIR}/${_name}.wav")
+  set(_mp3 "${SOUND_OUT_DIR}/${_name}.mp3")
+  if(_name MATCHES "^music_")
+    set(_quality ${ECO_LAME_MUSIC})
+  else()
+    set(_quality ${ECO_LAME_EFFECT})
+  endif()
   add_custom_command(
     OUTPUT "${_wav}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${SYNTH_WAV_DIR}"
@@ -78,7 +98,24 @@ foreach(_recipe IN LISTS _synth_recipes)
     DEPENDS "${_recipe}" synth
     COMMENT "Rendering sound ${_name}"
     VERBATIM)
-  list(APPEND _synth_outputs "${_wav}")
+  add_custom_command(
+    OUTPUT "${_mp3}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${SOUND_OUT_DIR}"
+    COMMAND "${ECO_LAME}" --quiet --noreplaygain --resample 44.1 ${_quality} "${_wav}" "${_mp3}"
+    DEPENDS "${_wav}"
+    COMMENT "Compressing sound ${_name}"
+    VERBATIM)
+  list(APPEND _synth_outputs "${_wav}" "${_mp3}")
+  list(APPEND _sound_list "${_name}")
 endforeach()
 
-add_custom_target(sounds ALL DEPENDS ${_synth_outputs})
+set(ECO_SOUND_INDEX_TOOL "${_synth_root}/tools/sound/soundindex.py")
+add_custom_command(
+  OUTPUT "${SOUND_OUT_DIR}/sounds.json"
+  COMMAND "${Python3_EXECUTABLE}" "${ECO_SOUND_INDEX_TOOL}" "${SOUND_OUT_DIR}/sounds.json"
+          "${SYNTH_WAV_DIR}" "${SOUND_OUT_DIR}" ${_sound_list}
+  DEPENDS ${_synth_outputs} "${ECO_SOUND_INDEX_TOOL}"
+  COMMENT "Sound index"
+  VERBATIM)
+
+add_custom_target(sounds ALL DEPENDS ${_synth_outputs} "${SOUND_OUT_DIR}/sounds.json")

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <utility>
 
 #include <atomic>
 #include <cerrno>
 #include <random>
+
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -335,35 +338,30 @@ std::vector<std::string> PlatformBase::playing_sounds() const {
 }
 
 void PlatformBase::load_sound_lengths(const std::string& asset_dir) {
-    for (int s = 0; s < SOUND_COUNT; ++s)
-        length_frames_[static_cast<std::size_t>(s)] =
-            wav_length_frames(asset_dir + "/sounds/" + sound_name(s) + ".wav");
+    const std::map<std::string, long long> lengths = read_sound_index(asset_dir + "/sounds/sounds.json");
+    for (int s = 0; s < SOUND_COUNT; ++s) {
+        const auto it = lengths.find(sound_name(s));
+        length_frames_[static_cast<std::size_t>(s)] = it == lengths.end() ? 0 : it->second;
+    }
 }
 
-long long wav_length_frames(const std::string& path) {
+std::string sound_file(const std::string& asset_dir, int sound) {
+    return asset_dir + "/sounds/" + sound_name(sound) + ".mp3";
+}
+
+std::map<std::string, long long> read_sound_index(const std::string& path) {
+    std::map<std::string, long long> out;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    char hdr[12];
-    if (!in.read(hdr, 12) || std::string(hdr, 4) != "RIFF" || std::string(hdr + 8, 4) != "WAVE") return 0;
-    std::uint32_t byte_rate = 0;
-    while (in) {
-        char id[4];
-        std::uint32_t size = 0;
-        if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return 0;
-        const std::string tag(id, 4);
-        if (tag == "fmt ") {
-            char fmt[16];
-            if (size < 16 || !in.read(fmt, 16)) return 0;
-            std::memcpy(&byte_rate, fmt + 8, 4);
-            in.seekg(static_cast<std::streamoff>(size - 16), std::ios::cur);
-        } else if (tag == "data") {
-            if (byte_rate == 0) return 0;
-            return static_cast<long long>(static_cast<double>(size) / byte_rate * FPS + 0.999);
-        } else {
-            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
-        }
+    if (!in) return out;
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("sounds") || !j["sounds"].is_object()) return out;
+    for (const auto& [name, e] : j["sounds"].items()) {
+        if (!e.is_object()) continue;
+        const long long samples = e.value("samples", 0LL), rate = e.value("rate", 0LL);
+        // Rounded up: a sound still sounds during the frame its last sample falls in.
+        if (samples > 0 && rate > 0) out[name] = (samples * FPS + rate - 1) / rate;
     }
-    return 0;
+    return out;
 }
 
 }  // namespace eco

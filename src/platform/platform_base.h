@@ -2,6 +2,7 @@
 // What every backend shares: the input snapshot, typed text, the save area on disk,
 // diagnostics, and sounds tracked by frame count where no audio device plays them.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ public:
 
 protected:
     static bool valid(int s) { return s >= 0 && s < SOUND_COUNT; }
-    // Length of each sound in frames, read once from its file header.
+    // Length of each sound in frames, from the index the build writes beside the sounds.
     void load_sound_lengths(const std::string& asset_dir);
     // Hands the catalogue's font files to the text engine; false, with what is missing, if any fails.
     bool load_fonts(const std::string& asset_dir, std::string& error);
@@ -112,7 +113,9 @@ ReadStatus read_regular_file(const std::string& path, std::string& out, std::siz
 // Removes temporary save files that a crashed or killed game left in dir.
 void remove_stale_temps(const std::string& dir);
 
-// Frames that a WAV file lasts at the game's frame rate (0 if unreadable).
-long long wav_length_frames(const std::string& path);
+// The compressed file of a sound.
+std::string sound_file(const std::string& asset_dir, int sound);
+// Frames each sound of an index (sounds.json) lasts at the game's frame rate; empty if unreadable.
+std::map<std::string, long long> read_sound_index(const std::string& path);
 
 }  // namespace eco

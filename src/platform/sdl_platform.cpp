@@ -881,7 +881,7 @@ Mix_Chunk* SdlPlatform::chunk(int s) {
     const auto i = static_cast<std::size_t>(s);
     if (!chunk_tried_[i]) {
         chunk_tried_[i] = true;
-        const std::string f = Catalog::global().dir() + "/sounds/" + sound_name(s) + ".wav";
+        const std::string f = sound_file(Catalog::global().dir(), s);
         chunks_[i] = Mix_LoadWAV(f.c_str());
         if (!chunks_[i]) log("sound missing: " + f);
     }
