@@ -78,7 +78,7 @@ ${_sound_names}};
 # MP3 because every browser decodes it, Safari on old iPads included, and SDL_mixer plays it
 # through mpg123, which honours the LAME tag: the decoded sound is sample-exact, so music loops
 # stay seamless. The synth already low-passes at 8 kHz, so modest VBR settings lose nothing.
-set(ECO_LAME_MUSIC -V 5)
+set(ECO_LAME_MUSIC -V 6)
 set(ECO_LAME_EFFECT -V 4)
 set(_synth_outputs "")
 set(_sound_list "")
@@ -119,3 +119,74 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(sounds ALL DEPENDS ${_synth_outputs} "${SOUND_OUT_DIR}/sounds.json")
+
+# ---------------------------------------------------------------- the guide's voice
+# Every teaching line spoken by espeak-ng at build time into ${CMAKE_BINARY_DIR}/assets/voice:
+# the lessons' words from the game's own tables (printed by voicelines), the facts' and quizzes'
+# from the picture scripts' data tables. Slower than espeak's 175 words a minute and a little
+# higher than its default pitch: clear for a seven-year-old, and still a friendly robot.
+set(ECO_VOICE_NAME "en-us")
+set(ECO_VOICE_SPEED 130)
+set(ECO_VOICE_PITCH 62)
+set(ECO_VOICE_GAP 2)          # pause between words, in 10 ms
+set(ECO_VOICE_LAME "-b 24")    # 16 kHz mono speech: 3 kB a second
+set(ECO_VOICE_RMS_DB -21)     # plain RMS of the recorded lines, for words said at run time
+find_program(ECO_ESPEAK espeak-ng)
+find_program(ECO_SOX sox)
+if(NOT ECO_ESPEAK OR NOT ECO_SOX)
+  message(FATAL_ERROR "espeak-ng and sox are needed for the guide's voice: install the Debian packages espeak-ng sox")
+endif()
+# The captain's name is said at run time where the speech library is there (the desktop).
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(ESPEAK QUIET IMPORTED_TARGET espeak-ng)
+endif()
+if(ESPEAK_FOUND)
+  set(_have_espeak 1)
+else()
+  set(_have_espeak 0)
+endif()
+file(CONFIGURE OUTPUT "${ECO_GEN_DIR}/voice_settings.h" CONTENT "#pragma once
+// Made by the build: the voice the recorded lines use, for words said at run time.
+#define ECO_HAVE_ESPEAK ${_have_espeak}
+namespace eco {
+inline constexpr const char* kVoiceName = \"${ECO_VOICE_NAME}\";
+inline constexpr int kVoiceSpeed = ${ECO_VOICE_SPEED};
+inline constexpr int kVoicePitch = ${ECO_VOICE_PITCH};
+inline constexpr int kVoiceWordGap = ${ECO_VOICE_GAP};
+inline constexpr double kVoiceRmsDb = ${ECO_VOICE_RMS_DB};
+}  // namespace eco
+")
+
+set(VOICE_OUT_DIR "${CMAKE_BINARY_DIR}/assets/voice")
+set(VOICE_WORK_DIR "${CMAKE_BINARY_DIR}/voice-wav")
+set(_voice_tool "${_synth_root}/tools/voice/voicegen.py")
+set(_voice_facts "${_synth_root}/assets/art/scenes/facts.py")
+set(_voice_quiz "${_synth_root}/assets/art/scenes/quiz.py")
+add_executable(voicelines "${_synth_root}/tools/voice/voicelines.cpp")
+target_link_libraries(voicelines PRIVATE ecogame)
+add_custom_command(
+  OUTPUT "${VOICE_WORK_DIR}/lines.jsonl"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${VOICE_WORK_DIR}"
+  COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:voicelines> > "${VOICE_WORK_DIR}/lines.jsonl"
+  DEPENDS voicelines
+  COMMENT "The guide's lines"
+  VERBATIM)
+add_custom_command(
+  OUTPUT "${VOICE_OUT_DIR}/voice.json"
+  COMMAND "${Python3_EXECUTABLE}" "${_voice_tool}"
+          --lines "${VOICE_WORK_DIR}/lines.jsonl" --facts "${_voice_facts}" --quiz "${_voice_quiz}"
+          --out "${VOICE_OUT_DIR}" --work "${VOICE_WORK_DIR}" --synth $<TARGET_FILE:synth>
+          --espeak "${ECO_ESPEAK}" --sox "${ECO_SOX}" --lame "${ECO_LAME}"
+          --voice "${ECO_VOICE_NAME}" --speed ${ECO_VOICE_SPEED} --pitch ${ECO_VOICE_PITCH}
+          --gap ${ECO_VOICE_GAP} --lame-args "${ECO_VOICE_LAME}"
+  DEPENDS "${VOICE_WORK_DIR}/lines.jsonl" "${_voice_tool}" "${_voice_facts}" "${_voice_quiz}"
+          "${ECO_SOUND_INDEX_TOOL}" synth
+  COMMENT "The guide's voice"
+  VERBATIM)
+add_custom_target(voice ALL DEPENDS "${VOICE_OUT_DIR}/voice.json")
+# Tests find the shipped sounds and lines through these.
+target_compile_definitions(synth_lib PUBLIC
+  ECO_SOUND_DIR="${SOUND_OUT_DIR}" ECO_VOICE_DIR="${VOICE_OUT_DIR}" ECO_VOICE_WORK_DIR="${VOICE_WORK_DIR}")
+add_dependencies(sounds voice)

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssetDir = ECO_DEFAULT_ASSET_DIR;
+const fs::path kSoundDir = ECO_SOUND_DIR;
 
 std::vector<std::uint8_t> read_bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary | std::ios::ate);
@@ -63,14 +63,14 @@ bool Mixer::ok_ = false;
 
 TEST_F(Mixer, EverySoundDecodesToItsRenderedLengthLoudnessAndLoop) {
     ASSERT_TRUE(ok_) << SDL_GetError();
-    std::ifstream in(kAssetDir / "sounds" / "sounds.json");
+    std::ifstream in(kSoundDir / "sounds.json");
     const nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(index.is_object() && index.contains("sounds"));
     EXPECT_EQ(index["sounds"].size(), static_cast<std::size_t>(eco::SOUND_COUNT)) << "an entry no sound uses";
 
     for (const char* name : eco::sound_names) {
         SCOPED_TRACE(name);
-        const fs::path mp3 = kAssetDir / "sounds" / (std::string(name) + ".mp3");
+        const fs::path mp3 = kSoundDir / (std::string(name) + ".mp3");
         ASSERT_TRUE(fs::exists(mp3));
         synth::Audio wav;
         int rate = 0;

@@ -29,6 +29,7 @@ bool Audio::is_playing(int snd) { return p_.sound_is_playing(snd); }
 
 void Audio::volume_set_sfx(double gain) {
     for (int s = MUSIC_COUNT; s < SOUND_COUNT; ++s) p_.sound_set_gain(s, gain);
+    p_.voice_set_gain(gain);
 }
 
 void Audio::volume_set_music(double gain) {

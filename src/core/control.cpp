@@ -40,6 +40,7 @@ oControl::oControl(Platform& p, const GameOptions& opts)
 
 oControl::~oControl() {
     for (int s = 0; s < SOUND_COUNT; ++s) audio.audio_stop(s);
+    audio.voice.stop();
 }
 
 void oControl::frame() {
@@ -129,6 +130,7 @@ void oControl::draw_phase() {
         default: break;
     }
     if (!has_branch) no_overlay_branch();
+    audio.voice.end_frame();
     world.each<oButton>([&](oButton& b) {
         if (b.screenLevel >= 9) b.draw(*this);
     });

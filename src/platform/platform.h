@@ -76,6 +76,18 @@ public:
     virtual bool sound_is_playing(int sound) = 0;
     virtual void sound_set_gain(int sound, double gain) = 0;
 
+    // --- the guide's voice: one channel of its own, one line at a time ---
+    // Plays a recorded clip (an id of the build's voice index, "voice_..."), stopping any playing.
+    virtual void voice_play(std::string_view clip) = 0;
+    // Says words with a speech synthesiser at run time (the captain's name); false where there is
+    // none, and the game goes on without them.
+    virtual bool voice_speak(std::string_view words) = 0;
+    virtual void voice_stop() = 0;
+    // Whether a clip or spoken words still sound.
+    virtual bool voice_is_playing() = 0;
+    // For what plays now and later; the game passes the effects' volume.
+    virtual void voice_set_gain(double gain) = 0;
+
     // --- input ---
     virtual const InputState& input() const = 0;
     // The running text of typed characters; the game reads and rewrites it.

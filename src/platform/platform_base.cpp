@@ -324,6 +324,28 @@ void PlatformBase::advance_logical_sounds() {
             stopped_.emplace_back(sound_name(s));
         }
     }
+    if (voice_playing_ && frame_ + 1 >= voice_end_frame_) {
+        voice_playing_ = false;
+        stopped_.push_back(voice_clip_);
+    }
+}
+
+void PlatformBase::voice_play(std::string_view clip) {
+    voice_stop();
+    voice_clip_.assign(clip);
+    const auto it = voice_frames_.find(voice_clip_);
+    if (it == voice_frames_.end()) {
+        log("voice line missing: " + voice_clip_);
+        return;
+    }
+    voice_playing_ = true;
+    voice_end_frame_ = frame_ + it->second;
+    started_.push_back(voice_clip_);
+}
+
+void PlatformBase::voice_stop() {
+    if (voice_playing_) stopped_.push_back(voice_clip_);
+    voice_playing_ = false;
 }
 
 std::vector<std::string> PlatformBase::take_started() { return std::exchange(started_, {}); }
@@ -334,6 +356,7 @@ std::vector<std::string> PlatformBase::playing_sounds() const {
     std::vector<std::string> out;
     for (int s = 0; s < SOUND_COUNT; ++s)
         if (tracks_[static_cast<std::size_t>(s)].playing) out.emplace_back(sound_name(s));
+    if (voice_playing_) out.push_back(voice_clip_);
     return out;
 }
 
@@ -343,6 +366,11 @@ void PlatformBase::load_sound_lengths(const std::string& asset_dir) {
         const auto it = lengths.find(sound_name(s));
         length_frames_[static_cast<std::size_t>(s)] = it == lengths.end() ? 0 : it->second;
     }
+    voice_frames_ = read_sound_index(asset_dir + "/voice/voice.json");
+}
+
+std::string voice_file(const std::string& asset_dir, std::string_view clip) {
+    return asset_dir + "/voice/" + std::string(clip) + ".mp3";
 }
 
 std::string sound_file(const std::string& asset_dir, int sound) {

@@ -65,12 +65,20 @@ public:
     void sound_stop(int sound) override;
     bool sound_is_playing(int sound) override;
     void sound_set_gain(int sound, double gain) override;
+    // The voice, tracked by clip length like the sounds; no speech synthesiser here.
+    void voice_play(std::string_view clip) override;
+    bool voice_speak(std::string_view) override { return false; }
+    void voice_stop() override;
+    bool voice_is_playing() override { return voice_playing_; }
+    void voice_set_gain(double gain) override { voice_gain_ = gain; }
+    double voice_gain() const { return voice_gain_; }
     double sound_gain(int sound) const { return valid(sound) ? tracks_[static_cast<std::size_t>(sound)].gain : 0; }
 
     // For the state dump: what started and stopped since the last take, and log lines.
     std::vector<std::string> take_started();
     std::vector<std::string> take_stopped();
     std::vector<std::string> take_log();
+    // Sounds, then the voice clip, by name.
     std::vector<std::string> playing_sounds() const;
     bool echo_log = true;  // write diagnostics to standard error as well
     bool real_clock = false;
@@ -99,6 +107,11 @@ protected:
     };
     std::array<Track, SOUND_COUNT> tracks_{};
     std::array<long long, SOUND_COUNT> length_frames_{};
+    std::map<std::string, long long> voice_frames_;
+    std::string voice_clip_;
+    bool voice_playing_ = false;
+    long long voice_end_frame_ = 0;
+    double voice_gain_ = 1;
     std::vector<std::string> started_, stopped_, log_;
 
 private:
@@ -115,6 +128,7 @@ void remove_stale_temps(const std::string& dir);
 
 // The compressed file of a sound.
 std::string sound_file(const std::string& asset_dir, int sound);
+std::string voice_file(const std::string& asset_dir, std::string_view clip);
 // Frames each sound of an index (sounds.json) lasts at the game's frame rate; empty if unreadable.
 std::map<std::string, long long> read_sound_index(const std::string& path);
 

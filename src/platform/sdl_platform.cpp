@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <thread>
 #include <unordered_set>
@@ -323,7 +324,7 @@ void SdlPlatform::open(bool start_fullscreen) {
     if (mode_ == Mode::Window) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
             audio_ok_ = true;
-            Mix_AllocateChannels(SOUND_COUNT);
+            Mix_AllocateChannels(SOUND_COUNT + 1);
             // Sounds load on first play: the music files are large and start-up stays short.
             chunks_.assign(SOUND_COUNT, nullptr);
             chunk_tried_.assign(SOUND_COUNT, false);
@@ -352,6 +353,9 @@ SdlPlatform::~SdlPlatform() {
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
             if (c) Mix_FreeChunk(c);
+        for (auto& [k, c] : voice_chunks_)
+            if (c) Mix_FreeChunk(c);
+        if (spoken_) Mix_FreeChunk(spoken_);
         Mix_CloseAudio();
     }
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -911,6 +915,65 @@ bool SdlPlatform::sound_is_playing(int s) {
 void SdlPlatform::sound_set_gain(int s, double gain) {
     PlatformBase::sound_set_gain(s, gain);
     if (audio_ok_ && valid(s)) Mix_Volume(s, static_cast<int>(std::lround(clamp(gain, 0, 1) * MIX_MAX_VOLUME)));
+}
+
+void SdlPlatform::voice_play(std::string_view clip) {
+    PlatformBase::voice_play(clip);
+    if (!audio_ok_) return;
+    Mix_HaltChannel(kVoiceChannel);
+    auto it = voice_chunks_.find(clip);
+    if (it == voice_chunks_.end()) {
+        const std::string f = voice_file(Catalog::global().dir(), clip);
+        Mix_Chunk* c = Mix_LoadWAV(f.c_str());
+        if (!c) log("voice line missing: " + f);
+        it = voice_chunks_.emplace(std::string(clip), c).first;
+    }
+    if (!it->second) return;
+    Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(voice_gain(), 0, 1) * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(kVoiceChannel, it->second, 0);
+}
+
+bool SdlPlatform::voice_speak(std::string_view words) {
+    if (!audio_ok_) return false;
+    std::vector<std::int16_t> pcm;
+    if (!speech_.say(words, pcm)) return false;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return false;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, speech_.rate(), format, static_cast<Uint8>(channels), rate) < 0)
+        return false;
+    const int len = static_cast<int>(pcm.size() * sizeof(std::int16_t));
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(buf.data(), pcm.data(), static_cast<std::size_t>(len));
+    cvt.buf = buf.data();
+    cvt.len = len;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+    buf.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : len));
+    Mix_HaltChannel(kVoiceChannel);
+    if (spoken_) Mix_FreeChunk(spoken_);
+    spoken_pcm_ = std::move(buf);
+    spoken_ = Mix_QuickLoad_RAW(spoken_pcm_.data(), static_cast<Uint32>(spoken_pcm_.size()));
+    if (!spoken_) return false;
+    Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(voice_gain(), 0, 1) * MIX_MAX_VOLUME)));
+    return Mix_PlayChannel(kVoiceChannel, spoken_, 0) >= 0;
+}
+
+void SdlPlatform::voice_stop() {
+    PlatformBase::voice_stop();
+    if (audio_ok_) Mix_HaltChannel(kVoiceChannel);
+}
+
+bool SdlPlatform::voice_is_playing() {
+    if (!audio_ok_) return PlatformBase::voice_is_playing();
+    const bool p = Mix_Playing(kVoiceChannel) != 0;
+    if (!p) voice_playing_ = false;
+    return p;
+}
+
+void SdlPlatform::voice_set_gain(double gain) {
+    PlatformBase::voice_set_gain(gain);
+    if (audio_ok_) Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(gain, 0, 1) * MIX_MAX_VOLUME)));
 }
 
 void SdlPlatform::set_fullscreen(bool on) {

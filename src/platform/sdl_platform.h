@@ -4,12 +4,14 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/platform_base.h"
+#include "platform/speech.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -64,6 +66,11 @@ public:
     void sound_stop(int sound) override;
     bool sound_is_playing(int sound) override;
     void sound_set_gain(int sound, double gain) override;
+    void voice_play(std::string_view clip) override;
+    bool voice_speak(std::string_view words) override;
+    void voice_stop() override;
+    bool voice_is_playing() override;
+    void voice_set_gain(double gain) override;
 
     void set_fullscreen(bool on) override;
     bool is_fullscreen() const override { return fullscreen_; }
@@ -163,6 +170,12 @@ private:
     bool audio_ok_ = false;
     std::vector<Mix_Chunk*> chunks_;
     std::vector<bool> chunk_tried_;
+    // The voice plays on the channel after the sounds' own.
+    static constexpr int kVoiceChannel = SOUND_COUNT;
+    std::map<std::string, Mix_Chunk*, std::less<>> voice_chunks_;
+    Speech speech_;
+    Mix_Chunk* spoken_ = nullptr;  // the words said last, freed when replaced
+    std::vector<std::uint8_t> spoken_pcm_;
 };
 
 }  // namespace eco

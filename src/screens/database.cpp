@@ -154,7 +154,10 @@ bool overlay_fact(oControl& c) {
     const int j = c.db_continent_selected, i = c.db_selected;
     if (valid_continent(j) && i >= 0 && i <= 8) {
         const int frame = get_trivia_fact()[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
-        if (frame != NONE) c.gfx.sprite(kFactSprite[j], frame, 0, 0);
+        if (frame != NONE) {
+            c.gfx.sprite(kFactSprite[j], frame, 0, 0);
+            voice_fact(c, j, frame);
+        }
     }
     if (c.pressed() && c.counterB == 0) c.screenB = NONE;
     return true;

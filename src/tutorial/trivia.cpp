@@ -1,5 +1,8 @@
 #include "tutorial/trivia.h"
 
+#include <string_view>
+#include <vector>
+
 #include "campaign/campaign.h"
 #include "core/branches.h"
 #include "core/catalog.h"
@@ -76,6 +79,25 @@ void hand_over(oControl& c, int to) {
 
 }  // namespace
 
+std::string fact_clip(int continent, int frame) {
+    static constexpr const char* kKeys[3] = {"asia", "na", "sa"};
+    return std::string("voice_fact_") + kKeys[continent >= 0 && continent <= 2 ? continent : 0] + "_" +
+           std::to_string(frame);
+}
+
+std::string quiz_clip(int question_sprite, int answer) {
+    // spr_quiz_asia_4 -> voice_quiz_asia_4
+    const std::string_view name = sprite_names[question_sprite];
+    std::string clip = "voice_" + std::string(name.substr(name.rfind("spr_", 0) == 0 ? 4 : 0));
+    if (answer >= 0) clip += "_a" + std::to_string(answer);
+    return clip;
+}
+
+void voice_fact(oControl& c, int continent, int frame) {
+    std::string clip = fact_clip(continent, frame);
+    if (c.audio.voice.showing(clip)) c.audio.voice.say({{std::move(clip), {}}});
+}
+
 QuizCell quiz_cell(int answer_sprite, int k) {
     const SpriteInfo& a = Catalog::global().sprite(answer_sprite);
     const double cw = a.width + 32, ch = a.height + 32;
@@ -108,6 +130,7 @@ bool overlay_mission_fact(oControl& c) {
     const double fade = static_cast<double>(c.cMax - c.counterB) / c.cMax;
     c.gfx.draw_overlay(c_black, 0.7 * fade);
     c.gfx.sprite_ext(kFactSprites[continent_index(c)], frame, 0, 0, 1, 1, 0, c_white, fade);
+    voice_fact(c, continent_index(c), frame);
 
     if (c.pressed() && c.counterB == 0 && c.loadingB >= FPS) {
         if (c.trivia_question_spr != NONE) {
@@ -134,6 +157,12 @@ bool overlay_quiz(oControl& c) {
     g.sprite(c.trivia_question_spr, 0, 988.8, 183.6);
 
     const int n = quiz_answer_count(c.trivia_answer_spr);
+    // The question, then each answer in the order they are lettered.
+    if (c.audio.voice.showing(quiz_clip(c.trivia_question_spr))) {
+        std::vector<VoicePart> parts{{quiz_clip(c.trivia_question_spr), {}}};
+        for (int k = 0; k < n; ++k) parts.push_back({quiz_clip(c.trivia_question_spr, k), {}});
+        c.audio.voice.say(std::move(parts));
+    }
     for (int k = 0; k < n; ++k) {
         const QuizCell q = quiz_cell(c.trivia_answer_spr, k);
         g.sprite(c.trivia_answer_spr, 2 * k, q.x, q.y);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "core/types.h"
 
@@ -27,5 +28,11 @@ struct QuizCell {
 };
 QuizCell quiz_cell(int answer_sprite, int k);
 int quiz_answer_count(int answer_sprite);
+
+// Reads a fact aloud while its picture (continent 0..2, frame of its fact picture) is shown.
+void voice_fact(oControl& c, int continent, int frame);
+// Clip ids of the recorded lines: a fact's headline and body, a quiz's question, its answer k.
+std::string fact_clip(int continent, int frame);
+std::string quiz_clip(int question_sprite, int answer = -1);
 
 }  // namespace eco

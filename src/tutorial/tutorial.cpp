@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include "campaign/campaign.h"
 #include "campaign/save.h"
@@ -183,6 +184,43 @@ void step_text(const Words& w, const std::string& name, std::string& out) {
     if (w.step == 0) out += kGreetingSecondLine;
 }
 
+// The spoken pieces of a step: its message cut where the name goes. The name is said at run time,
+// so each piece is recorded once; punctuation left alone at a cut ("!") is not a piece.
+std::vector<std::string> spoken_pieces(const Words& w) {
+    constexpr char kName = '\x01';
+    std::string text;
+    step_text(w, std::string(1, kName), text);
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find(kName, from);
+        if (to == std::string::npos) to = text.size();
+        std::string piece = text.substr(from, to - from);
+        bool has_word = false;
+        for (char ch : piece) has_word |= (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+        if (has_word) {
+            // a cut leaves the name's "!" in front of the next sentence, and spaces or breaks
+            std::size_t a = 0, b = piece.size();
+            while (a < b && (piece[a] == '!' || piece[a] == ' ' || piece[a] == '\n')) ++a;
+            while (b > a && (piece[b - 1] == ' ' || piece[b - 1] == '\n')) --b;
+            pieces.push_back(piece.substr(a, b - a));
+        }
+        from = to + 1;
+    }
+    return pieces;
+}
+
+// Steps with the same words share their recordings: the clip is named after the first of them.
+std::string clip_id(const Words& w, std::size_t piece) {
+    int first = w.step;
+    for (const Words& o : kWords)
+        if (std::string_view(o.text) == w.text && o.ending == w.ending && o.capitals == w.capitals) {
+            first = o.step;
+            break;
+        }
+    return "voice_step_" + std::to_string(first) + (piece > 0 ? "_" + std::to_string(piece + 1) : "");
+}
+
 constexpr double kMargin = 64;          // inner margin of the speech box
 constexpr double kNextW = 250, kNextH = 100;
 
@@ -274,10 +312,42 @@ void tutorial_fill_info(oControl& c, int step) {
     }
 }
 
+std::vector<VoiceLine> tutorial_voice_lines() {
+    std::vector<VoiceLine> out;
+    for (const Words& w : kWords) {
+        const std::vector<std::string> pieces = spoken_pieces(w);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            std::string id = clip_id(w, i);
+            bool seen = false;
+            for (const VoiceLine& l : out) seen |= l.clip == id;
+            if (!seen) out.push_back({std::move(id), pieces[i]});
+        }
+    }
+    return out;
+}
+
+std::vector<VoicePart> tutorial_voice_parts(int step, const std::string& name) {
+    std::vector<VoicePart> parts;
+    const Words* w = find_words(step);
+    if (!w) return parts;
+    const std::size_t n = spoken_pieces(*w).size();
+    for (std::size_t i = 0; i < n; ++i) {
+        parts.push_back({clip_id(*w, i), {}});
+        // the name comes right after "captain", which ends the first piece
+        if (i == 0 && w->ending == Ending::name && !name.empty()) parts.push_back({{}, name});
+    }
+    return parts;
+}
+
 void draw_tutorial(oControl& c, int step) {
     hint_tutorial_pictures(c);
     tutorial_fill_info(c, step);
     if (c.tut_text.empty()) return;
+    // Read aloud from the frame the step is shown; another step, or none, stops it.
+    char key[24];
+    std::snprintf(key, sizeof key, "step_%d", step);
+    if (c.audio.voice.showing(key))
+        c.audio.voice.say(tutorial_voice_parts(step, c.player_name));
     Gfx& g = c.gfx;
     const Catalog& cat = Catalog::global();
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/voice.h"
 
 namespace eco {
 
@@ -14,6 +17,18 @@ void tutorial_fill_info(oControl& c, int step);
 
 // The full picture a step shows behind its speech box, or NONE.
 int tutorial_picture(int step);
+
+// A recorded line of the guide: its clip id and the words it says, as the speech box shows them.
+struct VoiceLine {
+    std::string clip;
+    std::string text;
+};
+// Every recorded line of the lessons, the lobby greeting and the continent hint, each text once.
+// A line that ends with the captain's name is recorded up to "captain".
+std::vector<VoiceLine> tutorial_voice_lines();
+// What to say for a step: its clips, with the captain's name (if any) said between them.
+std::vector<VoicePart> tutorial_voice_parts(int step, const std::string& name);
+
 // Whether the step has a speech box.
 bool tutorial_has_dialogue(int step);
 

@@ -1017,6 +1017,23 @@ std::size_t loop_frames(const Recipe& recipe) {
     return step_frame(recipe, static_cast<long long>(recipe.bars) * recipe.beats_per_bar, 1);
 }
 
+namespace {
+// `a` holds buf rounded to floats; both are measured the same, buf keeps the precision.
+void normalise_buffer(Audio& a, std::vector<double>& buf, bool loop) {
+    const double loud = measure_loudness_db(a);
+    const double peak = peak_db(a);
+    if (loud < -150.0) return;
+    // Up to kMaxLimitDb of the loudest peaks may be smoothed off; beyond that
+    // the peak sets the gain and the sound stays quieter than the target.
+    const double gain_db = std::min(kTargetLoudnessDb - loud, kPeakCeilingDb + kMaxLimitDb - peak);
+    const double g = std::pow(10.0, gain_db / 20.0);
+    for (double& s : buf) s *= g;
+    // a hair under the ceiling, so rounding to 16 bits cannot step over it
+    limit_peaks(buf, a.channels, std::pow(10.0, (kPeakCeilingDb - 0.01) / 20.0), loop);
+    a.samples.assign(buf.begin(), buf.end());
+}
+}  // namespace
+
 Audio render(const Recipe& recipe, const RenderOptions& options) {
     Audio a;
     a.channels = recipe.channels;
@@ -1028,19 +1045,13 @@ Audio render(const Recipe& recipe, const RenderOptions& options) {
         buf = render_effect(recipe, seconds);
     }
     a.samples.assign(buf.begin(), buf.end());
-    if (!options.normalise) return a;
-    const double loud = measure_loudness_db(a);
-    const double peak = peak_db(a);
-    if (loud < -150.0) return a;
-    // Up to kMaxLimitDb of the loudest peaks may be smoothed off; beyond that
-    // the peak sets the gain and the sound stays quieter than the target.
-    const double gain_db = std::min(kTargetLoudnessDb - loud, kPeakCeilingDb + kMaxLimitDb - peak);
-    const double g = std::pow(10.0, gain_db / 20.0);
-    for (double& s : buf) s *= g;
-    // a hair under the ceiling, so rounding to 16 bits cannot step over it
-    limit_peaks(buf, recipe.channels, std::pow(10.0, (kPeakCeilingDb - 0.01) / 20.0), recipe.music && options.wrap_loop);
-    a.samples.assign(buf.begin(), buf.end());
+    if (options.normalise) normalise_buffer(a, buf, recipe.music && options.wrap_loop);
     return a;
+}
+
+void normalise(Audio& a, bool loop) {
+    std::vector<double> buf(a.samples.begin(), a.samples.end());
+    normalise_buffer(a, buf, loop);
 }
 
 double measure_loudness_db(const Audio& audio) {

@@ -135,6 +135,10 @@ std::size_t loop_frames(const Recipe& recipe);
 
 Audio render(const Recipe& recipe, const RenderOptions& options = {});
 
+// Brings a sound to the common loudness target with peaks under the ceiling,
+// as render does; `loop` treats the end as running on into the start.
+void normalise(Audio& audio, bool loop);
+
 // Loudness as used for normalising: the mean power of the louder 20 ms blocks
 // after a weighting that counts bass less and the presence range more, in dB.
 double measure_loudness_db(const Audio& audio);
