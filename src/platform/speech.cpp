@@ -43,6 +43,7 @@ bool Speech::start() {
 
 bool Speech::say(std::string_view words, std::vector<std::int16_t>& out) {
     out.clear();
+    if (words.find_first_not_of(" \t\n") == std::string_view::npos) return false;  // espeak would make silence
     if (!tried_ && !start()) return false;
     if (rate_ <= 0) return false;
     // Typed names come in capitals; a word in capitals might be spelt out letter by letter.
