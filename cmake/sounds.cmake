@@ -129,7 +129,9 @@ set(ECO_VOICE_NAME "en-us")
 set(ECO_VOICE_SPEED 130)
 set(ECO_VOICE_PITCH 62)
 set(ECO_VOICE_GAP 2)          # pause between words, in 10 ms
-set(ECO_VOICE_LAME "-b 24")    # 16 kHz mono speech: 3 kB a second
+# 16 kHz mono speech, about 3 kB a second. Not plain CBR: its frames are too small for the LAME
+# tag, and without the tag decoders pad every line.
+set(ECO_VOICE_LAME "--abr 24 -B 32")
 set(ECO_VOICE_RMS_DB -21)     # plain RMS of the recorded lines, for words said at run time
 find_program(ECO_ESPEAK espeak-ng)
 find_program(ECO_SOX sox)

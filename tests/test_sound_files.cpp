@@ -93,6 +93,25 @@ TEST_F(Mixer, EverySoundDecodesToItsRenderedLengthLoudnessAndLoop) {
     }
 }
 
+TEST_F(Mixer, VoiceLinesAreAsLoudAsTheEffectsAndNeverClip) {
+    ASSERT_TRUE(ok_) << SDL_GetError();
+    std::ifstream in(fs::path(ECO_VOICE_DIR) / "voice.json");
+    const nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(index.is_object() && index.contains("sounds") && !index["sounds"].empty());
+    for (const auto& [clip, e] : index["sounds"].items()) {
+        SCOPED_TRACE(clip);
+        const synth::Audio dec = decode(fs::path(ECO_VOICE_DIR) / e["file"].get<std::string>());
+        ASSERT_GT(dec.frames(), 0u);
+        // Never longer than the index says (left-over encoder padding would be), and short of it
+        // only by what the mixer's resampling from 16 kHz leaves off the end.
+        const double indexed = e["samples"].get<double>() / e["rate"].get<double>();
+        EXPECT_LE(dec.seconds(), indexed + 0.002);
+        EXPECT_GE(dec.seconds(), indexed - 0.05);
+        EXPECT_NEAR(synth::measure_loudness_db(dec), synth::kTargetLoudnessDb, 1.5);
+        EXPECT_LT(synth::peak_db(dec), -0.5);
+    }
+}
+
 TEST(SoundIndex, LengthsInFramesRoundUpAndBadIndexesGiveNothing) {
     const fs::path dir = fs::temp_directory_path() / ("eco_index_" + std::to_string(::getpid()));
     fs::create_directories(dir);

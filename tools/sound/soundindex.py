@@ -66,9 +66,12 @@ def lame_gapless(path):
 def entry(wav, mp3):
     frames, rate, channels = wav_info(wav)
     delay, padding = lame_gapless(mp3)
+    if not delay:
+        # without it every decoder pads the sound: music would stutter at its loop point
+        raise SystemExit("%s: no LAME tag with the encoder's delay" % mp3)
     return {"file": os.path.basename(mp3), "samples": frames, "rate": rate, "channels": channels,
             "encoder_delay": delay, "padding": padding,
-            "start": delay + DECODER_DELAY if delay else 0, "bytes": os.path.getsize(mp3)}
+            "start": delay + DECODER_DELAY, "bytes": os.path.getsize(mp3)}
 
 
 def main(argv):
