@@ -82,6 +82,8 @@ TEST(Runner, TitleToLobbyWithItsMusic) {
     EXPECT_EQ(lobby["screenA"], 1);
     EXPECT_TRUE(has(lobby["sounds"]["playing"], "music_lobby"));
     EXPECT_FALSE(has(lobby["sounds"]["playing"], "music_mainmenu"));
+    // the guide introduces himself, listed beside the music under a name of its own
+    EXPECT_TRUE(has(lobby["sounds"]["playing"], "voice_step_1"));
     bool stopped_title_music = false;
     for (std::size_t i = 1; i < r.records.size(); ++i)
         stopped_title_music |= has(r.records[i]["sounds"]["stopped"], "music_mainmenu");
