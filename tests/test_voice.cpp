@@ -152,45 +152,64 @@ TEST(VoiceAssets, WhatIsSaidIsWhatTheSpeechBoxShows) {
         }
 }
 
-TEST(VoiceAssets, FactRecordingsSayTheWordsOnTheirPicture) {
-    // The picture keeps its words as SVG text; the recording must say the same, in order.
-    const char* pictures[3] = {"spr_trivia_bg_asia_fact", "spr_trivia_bg_na_fact", "spr_trivia_bg_sa_fact"};
-    for (int c = 0; c < 3; ++c) {
-        std::ifstream in(fs::path(ECO_TEST_DIR) / ".." / "assets" / "sprites" / (std::string(pictures[c]) + ".svg"));
-        ASSERT_TRUE(in) << pictures[c];
-        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // all the text of the strip, tags dropped
-        std::string text;
-        bool in_text = false;
-        for (std::size_t i = 0; i < svg.size(); ++i) {
-            if (svg.compare(i, 5, "<text") == 0) in_text = true;
-            if (svg.compare(i, 7, "</text>") == 0) {
-                in_text = false;
-                text += ' ';
-            }
-            if (!in_text) continue;
-            if (svg[i] == '<') {
-                while (i < svg.size() && svg[i] != '>') ++i;
-                text += ' ';
-            } else if (svg.compare(i, 6, "&apos;") == 0) {
-                text += '\'';
-                i += 5;
-            } else if (svg.compare(i, 5, "&amp;") == 0) {
-                text += '&';
-                i += 4;
-            } else {
-                text += svg[i];
-            }
+// The words of a picture, which keeps them as SVG text.
+static std::string svg_words(const std::string& sprite) {
+    std::ifstream in(fs::path(ECO_TEST_DIR) / ".." / "assets" / "sprites" / (sprite + ".svg"));
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    bool in_text = false;
+    for (std::size_t i = 0; i < svg.size(); ++i) {
+        if (svg.compare(i, 5, "<text") == 0) in_text = true;
+        if (svg.compare(i, 7, "</text>") == 0) {
+            in_text = false;
+            text += ' ';
         }
-        const std::string shown = words(text);
+        if (!in_text) continue;
+        if (svg[i] == '<') {
+            while (i < svg.size() && svg[i] != '>') ++i;
+            text += ' ';
+        } else if (svg.compare(i, 6, "&apos;") == 0) {
+            text += '\'';
+            i += 5;
+        } else if (svg.compare(i, 5, "&amp;") == 0) {
+            text += '&';
+            i += 4;
+        } else {
+            text += svg[i];
+        }
+    }
+    return words(text);
+}
+
+TEST(VoiceAssets, FactAndQuizRecordingsSayTheWordsOnTheirPictures) {
+    const char* facts[3] = {"spr_trivia_bg_asia_fact", "spr_trivia_bg_na_fact", "spr_trivia_bg_sa_fact"};
+    for (int c = 0; c < 3; ++c) {
+        const std::string shown = svg_words(facts[c]);
+        ASSERT_FALSE(shown.empty()) << facts[c];
         for (int frame : get_trivia_fact()[static_cast<std::size_t>(c)]) {
             if (frame == NONE) continue;
             const std::string said = words(clip_text(fact_clip(c, frame)));
             SCOPED_TRACE(fact_clip(c, frame));
             ASSERT_FALSE(said.empty());
+            // the strip holds every fact; the headline and the end of the body pin this one
             EXPECT_NE(shown.find(said.substr(0, said.find(' ', 20))), std::string::npos) << "headline";
             EXPECT_NE(shown.find(said.substr(said.size() - std::min<std::size_t>(said.size(), 30))), std::string::npos)
                 << "end of the body";
+        }
+    }
+    Harness h;
+    for (const QuizRef& q : quizzes(h)) {
+        h.c().continent = q.continent;
+        h.c().stage_selected = q.mission;
+        get_trivia_question(h.c());
+        const int question = h.c().trivia_question_spr, answers = h.c().trivia_answer_spr;
+        SCOPED_TRACE(sprite_names[question]);
+        EXPECT_EQ(words(clip_text(quiz_clip(question))), svg_words(sprite_names[question]));
+        const std::string cards = svg_words(sprite_names[answers]);
+        for (int k = 0; k < quiz_answer_count(answers); ++k) {
+            const std::string said = words(clip_text(quiz_clip(question, k)));
+            ASSERT_FALSE(said.empty());
+            EXPECT_NE(cards.find(said), std::string::npos) << "answer " << k;
         }
     }
 }
