@@ -335,7 +335,8 @@ void PlatformBase::voice_play(std::string_view clip) {
     voice_clip_.assign(clip);
     const auto it = voice_frames_.find(voice_clip_);
     if (it == voice_frames_.end()) {
-        log("voice line missing: " + voice_clip_);
+        // a platform without the recorded lines stays silent; one with them names a gap
+        if (!voice_frames_.empty()) log("voice line missing: " + voice_clip_);
         return;
     }
     voice_playing_ = true;

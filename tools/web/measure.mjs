@@ -53,6 +53,7 @@ function downloadSize() {
   };
   walk(path.join(dir, 'assets', 'sprites'), 'p');
   walk(path.join(dir, 'assets', 'sounds'), 's');
+  if (fs.existsSync(path.join(dir, 'assets', 'voice'))) walk(path.join(dir, 'assets', 'voice'), 's');
   return { raw, packed, pictures, sounds };
 }
 

@@ -36,19 +36,9 @@ function copyDir(from, to, keep) {
   for (const n of fs.readdirSync(to)) if (!names.has(n)) fs.rmSync(path.join(to, n), { recursive: true });
 }
 
-// Frames a WAV file lasts, rounded exactly as the desktop rounds it.
-function wavFrames(file) {
-  const b = fs.readFileSync(file);
-  if (b.toString('ascii', 0, 4) !== 'RIFF' || b.toString('ascii', 8, 12) !== 'WAVE') return 0;
-  let byteRate = 0;
-  for (let at = 12; at + 8 <= b.length;) {
-    const id = b.toString('ascii', at, at + 4);
-    const size = b.readUInt32LE(at + 4);
-    if (id === 'fmt ') byteRate = b.readUInt32LE(at + 16);
-    if (id === 'data') return byteRate ? Math.floor(size / byteRate * FPS + 0.999) : 0;
-    at += 8 + size + (size & 1);
-  }
-  return 0;
+// Frames a sound lasts by the build's sound index, rounded up as the desktop rounds it.
+function indexFrames(entry) {
+  return entry && entry.samples > 0 && entry.rate > 0 ? Math.ceil(entry.samples * FPS / entry.rate) : 0;
 }
 
 const pre = path.join(out, 'preload');
@@ -59,12 +49,13 @@ copyDir(path.join(src, 'sprites'), path.join(out, 'assets', 'sprites'));
 
 const sounds = {};
 const sdir = path.join(src, 'sounds');
-copyDir(sdir, path.join(out, 'assets', 'sounds'), (n) => n.endsWith('.wav'));
-for (const n of fs.readdirSync(sdir).sort()) {
-  if (!n.endsWith('.wav')) continue;
-  const name = n.slice(0, -4);
-  sounds[name] = { file: 'sounds/' + n, frames: wavFrames(path.join(sdir, n)) };
+copyDir(sdir, path.join(out, 'assets', 'sounds'), (n) => n.endsWith('.mp3'));
+const index = JSON.parse(fs.readFileSync(path.join(sdir, 'sounds.json'), 'utf8')).sounds;
+for (const name of Object.keys(index).sort()) {
+  sounds[name] = { file: 'sounds/' + index[name].file, frames: indexFrames(index[name]) };
 }
+// The guide's recorded lines, for a page that plays them (their index beside them).
+if (fs.existsSync(path.join(src, 'voice'))) copyDir(path.join(src, 'voice'), path.join(out, 'assets', 'voice'));
 const json = JSON.stringify(sounds, null, 1) + '\n';
 const sj = path.join(pre, 'sounds.json');
 if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) fs.writeFileSync(sj, json);
