@@ -367,6 +367,10 @@ void PlatformBase::load_sound_lengths(const std::string& asset_dir) {
         const auto it = lengths.find(sound_name(s));
         length_frames_[static_cast<std::size_t>(s)] = it == lengths.end() ? 0 : it->second;
     }
+    load_voice_lengths(asset_dir);
+}
+
+void PlatformBase::load_voice_lengths(const std::string& asset_dir) {
     voice_frames_ = read_sound_index(asset_dir + "/voice/voice.json");
 }
 

@@ -87,6 +87,8 @@ protected:
     static bool valid(int s) { return s >= 0 && s < SOUND_COUNT; }
     // Length of each sound in frames, from the index the build writes beside the sounds.
     void load_sound_lengths(const std::string& asset_dir);
+    // The voice clips' lengths alone (voice/voice.json), for a platform that lists sounds its own way.
+    void load_voice_lengths(const std::string& asset_dir);
     // Hands the catalogue's font files to the text engine; false, with what is missing, if any fails.
     bool load_fonts(const std::string& asset_dir, std::string& error);
 

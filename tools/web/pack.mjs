@@ -55,7 +55,10 @@ for (const name of Object.keys(index).sort()) {
   sounds[name] = { file: 'sounds/' + index[name].file, frames: indexFrames(index[name]) };
 }
 // The guide's recorded lines, for a page that plays them (their index beside them).
-if (fs.existsSync(path.join(src, 'voice'))) copyDir(path.join(src, 'voice'), path.join(out, 'assets', 'voice'));
+if (fs.existsSync(path.join(src, 'voice'))) {
+  copyDir(path.join(src, 'voice'), path.join(out, 'assets', 'voice'), (n) => n.endsWith('.mp3'));
+  copy(path.join(src, 'voice', 'voice.json'), path.join(pre, 'voice', 'voice.json'));
+}
 const json = JSON.stringify(sounds, null, 1) + '\n';
 const sj = path.join(pre, 'sounds.json');
 if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) fs.writeFileSync(sj, json);

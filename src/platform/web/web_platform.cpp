@@ -91,6 +91,8 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
         length_frames_[static_cast<std::size_t>(s)] = it->value("frames", 0LL);
         eco_sound_init(s, ("assets/" + it->value("file", std::string())).c_str());
     }
+    // The guide's lines keep time like the desktop's, so the state records agree (silent here).
+    load_voice_lengths(cat.dir());
     std::string font_error;
     if (!load_fonts(cat.dir(), font_error)) log(font_error);
     update_transform();
