@@ -97,7 +97,7 @@ const savedGame = (page) => page.evaluate(() => {
   return ptr === null ? null : localStorage.getItem('ecocaptain/savedata.json#' + ptr);
 });
 
-await check('the title appears, sharp and letterboxed; a tap on play reaches the lobby and lets its music out', async () => {
+await check('the title appears, sharp and letterboxed; a tap on play reaches the lobby and lets its music and the guide\'s voice out', async () => {
   const viewport = { width: 1000, height: 700 };  // taller than 16:9: bars above and below
   const context = await browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   // Sound held back until a gesture, as browsers do for a page nobody touched yet (headless
@@ -133,6 +133,9 @@ await check('the title appears, sharp and letterboxed; a tap on play reaches the
   // and the lobby's music follows
   await until(page, () => window.ecoGame.audio().playing.some((u) => /music_lobby/.test(u)), null, 10000)
     .catch(async () => { throw new Error(`no lobby music after the tap: ${JSON.stringify(await page.evaluate(() => window.ecoGame.audio()))}`); });
+  // and the guide reads his first lesson aloud
+  await until(page, () => /voice\/voice_step_/.test(window.ecoGame.audio().voice), null, 10000)
+    .catch(async () => { throw new Error(`the guide is silent in the lobby: ${JSON.stringify(await page.evaluate(() => window.ecoGame.audio()))}`); });
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });

@@ -17,6 +17,8 @@ mergeInto(LibraryManager.library, {
     ownExit: false,
     storageSaid: false,
     mainPointer: -1,
+    // The guide's voice: one channel; a few decoded lines kept, since a phone has little memory.
+    voice: { gain: 1, node: null, src: null, url: '', token: 0, cache: [] },
 
     pushPointer: function (type, btn, e) {
       var r = ECO.canvas.getBoundingClientRect();
@@ -70,6 +72,28 @@ mergeInto(LibraryManager.library, {
       src.onended = function () { if (s.src === src) { s.src = null; if (!s.loop) s.wanted = false; } };
       src.start();
       s.src = src;
+    },
+
+    voiceStop: function () {
+      var v = ECO.voice;
+      v.token++;
+      if (v.src) { try { v.src.stop(); } catch (e) {} v.src = null; }
+      v.url = '';
+    },
+
+    voiceStart: function (url, buffer, token) {
+      var v = ECO.voice, a = ECO.audio;
+      // a line asked for before the first touch, or replaced meanwhile, is not heard
+      if (token !== v.token || !a || a.state !== 'running') return;
+      if (!v.node) { v.node = a.createGain(); v.node.connect(a.destination); }
+      v.node.gain.value = v.gain;
+      var src = a.createBufferSource();
+      src.buffer = buffer;
+      src.connect(v.node);
+      src.onended = function () { if (v.src === src) { v.src = null; v.url = ''; } };
+      src.start();
+      v.src = src;
+      v.url = url;
     },
 
     notice: function (text) {
@@ -390,6 +414,37 @@ mergeInto(LibraryManager.library, {
   eco_sound_fetch_all__deps: ['$ECO'],
   eco_sound_fetch_all: function () {
     for (var i = 0; i < ECO.sounds.length; ++i) ECO.loadSound(i);
+  },
+
+  eco_voice_play__deps: ['$ECO'],
+  eco_voice_play: function (urlPtr, gain) {
+    var v = ECO.voice, a = ECO.audio, url = UTF8ToString(urlPtr);
+    ECO.voiceStop();
+    v.gain = gain;
+    if (!a) return;
+    var token = v.token;
+    for (var i = 0; i < v.cache.length; ++i) {
+      if (v.cache[i].url === url) { ECO.voiceStart(url, v.cache[i].buffer, token); return; }
+    }
+    fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(r.status);
+      return r.arrayBuffer();
+    }).then(function (data) {
+      return new Promise(function (ok, fail) { a.decodeAudioData(data, ok, fail); });
+    }).then(function (b) {
+      v.cache.push({ url: url, buffer: b });
+      if (v.cache.length > 4) v.cache.shift();
+      ECO.voiceStart(url, b, token);
+    }).catch(function () {});
+  },
+
+  eco_voice_stop__deps: ['$ECO'],
+  eco_voice_stop: function () { ECO.voiceStop(); },
+
+  eco_voice_gain__deps: ['$ECO'],
+  eco_voice_gain: function (gain) {
+    ECO.voice.gain = gain;
+    if (ECO.voice.node) ECO.voice.node.gain.value = gain;
   },
 
   eco_keyboard__deps: ['$ECO'],

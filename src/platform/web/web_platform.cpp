@@ -24,6 +24,9 @@ void eco_tex_alpha(int id, int w, int h, const std::uint8_t* luminance_alpha);
 void eco_sound_init(int id, const char* url);
 void eco_sound_play(int id, int loop, double gain);
 void eco_sound_stop(int id);
+void eco_voice_play(const char* url, double gain);
+void eco_voice_stop();
+void eco_voice_gain(double gain);
 void eco_sound_gain(int id, double gain);
 void eco_sound_fetch_all();
 void eco_keyboard(int show);
@@ -91,7 +94,7 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
         length_frames_[static_cast<std::size_t>(s)] = it->value("frames", 0LL);
         eco_sound_init(s, ("assets/" + it->value("file", std::string())).c_str());
     }
-    // The guide's lines keep time like the desktop's, so the state records agree (silent here).
+    // The guide's lines keep time like the desktop's, so the state records agree.
     load_voice_lengths(cat.dir());
     std::string font_error;
     if (!load_fonts(cat.dir(), font_error)) log(font_error);
@@ -511,6 +514,21 @@ void WebPlatform::draw_text(const TextStyle& st, double x, double y, std::string
 void WebPlatform::sound_play(int s, bool loop) {
     PlatformBase::sound_play(s, loop);
     if (valid(s)) eco_sound_play(s, loop ? 1 : 0, clamp(sound_gain(s), 0, 1));
+}
+
+void WebPlatform::voice_play(std::string_view clip) {
+    PlatformBase::voice_play(clip);
+    eco_voice_play(("assets/voice/" + std::string(clip) + ".mp3").c_str(), clamp(voice_gain(), 0, 1));
+}
+
+void WebPlatform::voice_stop() {
+    PlatformBase::voice_stop();
+    eco_voice_stop();
+}
+
+void WebPlatform::voice_set_gain(double gain) {
+    PlatformBase::voice_set_gain(gain);
+    eco_voice_gain(clamp(gain, 0, 1));
 }
 
 void WebPlatform::sound_stop(int s) {

@@ -49,6 +49,11 @@ public:
     void sound_play(int sound, bool loop) override;
     void sound_stop(int sound) override;
     void sound_set_gain(int sound, double gain) override;
+    // The guide's recorded lines play through WebAudio; time is still kept by the shared clock, so
+    // the state records match the desktop's. Names are not spoken here (see voice_speak's base).
+    void voice_play(std::string_view clip) override;
+    void voice_stop() override;
+    void voice_set_gain(double gain) override;
 
     void virtual_keyboard_show() override;
     void virtual_keyboard_hide() override;
