@@ -275,6 +275,18 @@ TEST_F(NameField, ConfirmNeedsMoreThanSpaces) {
     EXPECT_EQ(h.c().player_name, " BO  B ") << "kept as typed";
 }
 
+TEST_F(NameField, ConfirmedNameAndAvatarAreSavedAtOnce) {
+    // Closing the game in the lobby right after must not lose them.
+    h.c().player_avatar = 2;
+    type("zoe");
+    h.tap(1689.6, 885.6);
+    ASSERT_EQ(h.c().screenA_to, screen::lobby);
+    std::ifstream in(h.dir.path / "savedata.json");
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["play_name"], "ZOE");
+    EXPECT_EQ(j["play_avatar"], 2);
+}
+
 TEST_F(NameField, PressesOnAndOffTheField) {
     h.tap(300, 300);  // elsewhere: typing stops, yet keys still count
     EXPECT_FALSE(h.c().is_typing);

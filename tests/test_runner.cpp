@@ -3,7 +3,14 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -42,6 +49,18 @@ GameRun run_game(const std::string& script, const std::string& extra, const Temp
     ss << ein.rdbuf();
     r.err = ss.str();
     return r;
+}
+
+// The game binary with these arguments; its exit code and standard error.
+std::pair<int, std::string> run_args(const std::string& args, const TempDir& dir, const std::string& env = "") {
+    const std::string e = (dir.path / "stderr.txt").string();
+    const std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + env + " " + ECO_GAME_BINARY + " " +
+                            args + " >/dev/null 2>" + e;
+    const int rc = std::system(cmd.c_str());
+    std::ifstream ein(e);
+    std::stringstream ss;
+    ss << ein.rdbuf();
+    return {rc, ss.str()};
 }
 
 bool has(const nlohmann::json& list, const char* name) {
@@ -204,4 +223,93 @@ TEST(Runner, CommandLine) {
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 9);
+}
+
+TEST(Runner, BadInputIsRefusedWithAClearWord) {
+    TempDir dir;
+    const std::string save = " --save-dir " + (dir.path / "save").string();
+    std::filesystem::create_directories(dir.path / "folder");
+    struct Case {
+        const char* what;
+        std::string script;  // empty: no script file
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"frame near 2^63", "9223372036854775806 tap 1 2\n", "", "too big"},
+        {"tap with words", "5 tap x y\n", "", "two numbers"},
+        {"tap with one number", "5 tap 10\n", "", "two numbers"},
+        {"move with infinity", "5 move inf 3\n", "", "two numbers"},
+        {"keyboard with a word", "5 keyboard high\n", "", "one number"},
+        {"unknown key", "5 key jump\n", "", "key name"},
+        {"shot without a file", "5 shot\n", "", "file name"},
+        {"up with arguments", "5 up 3\n", "", "takes nothing"},
+        {"empty save folder", "", "--headless --frames 1 --save-dir \"\"", "not an empty one"},
+        {"empty dump", "", "--headless --frames 1 --dump \"\"" + save, "not an empty one"},
+        {"script is a folder", "", "--headless --script " + (dir.path / "folder").string() + save,
+         "not a readable file"},
+        {"script missing", "", "--headless --script " + (dir.path / "nothing").string() + save, "no such file"},
+    };
+    for (const Case& k : cases) {
+        std::string args = k.args;
+        if (!k.script.empty()) {
+            std::ofstream(dir.path / "s.txt") << k.script;
+            args = "--headless --script " + (dir.path / "s.txt").string() + save;
+        }
+        const auto [rc, err] = run_args(args, dir);
+        EXPECT_NE(rc, 0) << k.what;
+        EXPECT_NE(err.find(k.says), std::string::npos) << k.what << ": " << err;
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << k.what << ": " << err;
+    }
+}
+
+TEST(Runner, AKilledAutoplayFolderIsRemovedAtTheNextStart) {
+    TempDir tmp;
+    const std::string env = "TMPDIR=" + tmp.str();
+    auto folders = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(tmp.path))
+            if (e.path().filename().string().rfind("ecocaptain-autoplay-", 0) == 0) out.push_back(e.path().string());
+        return out;
+    };
+    const pid_t kid = ::fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+        ::setenv("TMPDIR", tmp.str().c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::freopen("/dev/null", "w", stderr);
+        ::execl(ECO_GAME_BINARY, ECO_GAME_BINARY, "--autoplay", "--headless", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 200 && folders().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(kid, SIGKILL);
+    ::waitpid(kid, nullptr, 0);
+    ASSERT_EQ(folders().size(), 1u) << "the killed demo left its folder";
+    // One of a demo still running is left alone.
+    const auto live = tmp.path / ("ecocaptain-autoplay-" + std::to_string(::getpid()) + "-1");
+    std::filesystem::create_directories(live);
+    TempDir work;
+    const auto [rc, err] = run_args("--autoplay --headless --frames 5", work, env);
+    EXPECT_EQ(rc, 0) << err;
+    EXPECT_EQ(folders(), std::vector<std::string>{live.string()});
+}
+
+TEST(Runner, TypedTextAndSoundNotesStayBounded) {
+    // A window never writes state records, so nothing else empties these.
+    HeadlessPlatform p(TempDir().str());
+    const std::string chunk = std::string(5000, 'A') + "\xC3\xA9";
+    for (int i = 0; i < 2000; ++i) p.type_text(chunk);
+    EXPECT_LE(p.keyboard_string().size(), PlatformBase::kTypedMax);
+    EXPECT_GT(p.keyboard_string().size(), 0u);
+    p.keyboard_string().clear();
+    for (int i = 0; i < 600; ++i) p.type_text("\xC3\xA9");  // two bytes each: never cut in half
+    EXPECT_EQ(p.keyboard_string().size() % 2, 0u);
+    EXPECT_EQ(p.keyboard_string().size(), PlatformBase::kTypedMax);
+    for (int i = 0; i < 100000; ++i) {
+        p.sound_play(snd_click, false);
+        p.sound_stop(snd_click);
+    }
+    EXPECT_LE(p.take_started().size(), PlatformBase::kSoundNotesMax);
+    EXPECT_LE(p.take_stopped().size(), PlatformBase::kSoundNotesMax);
 }

@@ -35,6 +35,7 @@ struct CampaignState {
     bool save_failing = false;
     int save_notice_frames = 0;  // frames the "cannot save" notice stays on screen
     std::string save_notice;
+    std::string save_last_record;  // what the file holds as far as this game knows
 
     // The lists themselves, not copies, so every write lands in the continent's own list.
     StageList& status_list(int c) { return c == 1 ? stage_status_na : (c == 2 ? stage_status_sa : stage_status_asia); }

@@ -327,6 +327,7 @@ void game_save_json(oControl& c) {
         return;
     }
     c.save_failing = false;
+    c.save_last_record = text;
     ++c.saves_written;
     c.saves_log.emplace_back(SAVE_FILE);
     c.log("GAME HAS BEEN SAVED!\n" + text);
@@ -389,7 +390,12 @@ bool open_what_progress_opened(oControl& c) {
     return changed;
 }
 
+void game_closing(oControl& c) {
+    if (game_save_info(c).dump() != c.save_last_record) game_save_json(c);
+}
+
 void game_load_json(oControl& c) {
+    c.save_last_record = game_save_info(c).dump();
     std::string text;
     const ReadStatus st = c.platform.file_read(SAVE_FILE, text, SAVE_MAX_BYTES);
     if (st == ReadStatus::Missing) return;
@@ -428,7 +434,8 @@ void game_load_json(oControl& c) {
     const auto ignored = game_load_info(c, record);
     const bool opened = open_what_progress_opened(c);
     // Only what was taken is written out: the record itself may be anything.
-    c.log("json string: " + game_save_info(c).dump());
+    c.save_last_record = game_save_info(c).dump();
+    c.log("json string: " + c.save_last_record);
     if (!ignored.empty()) {
         std::string names;
         for (const auto& k : ignored) names += (names.empty() ? "" : ", ") + k;

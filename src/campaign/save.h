@@ -31,6 +31,9 @@ nlohmann::json parse_save_text(std::string_view text, bool& changed);
 bool saved_fullscreen_in(std::string_view text);
 // The save notice, drawn over everything while it lasts; never takes input.
 void draw_save_notice(oControl& c);
+// The game is closing (window closed, exit button, browser tab closed): saves what changed
+// since the file was last read or written. Call once, before the game is destroyed.
+void game_closing(oControl& c);
 void game_delete_file(oControl& c, const std::string& name = SAVE_FILE);
 // The same, read through the platform's save area.
 bool saved_fullscreen_choice(Platform& p);

@@ -82,7 +82,24 @@ bool PlatformBase::load_fonts(const std::string& asset_dir, std::string& error) 
     return ok;
 }
 
-void PlatformBase::type_text(std::string_view s) { kb_string_ += utf8::sanitise(s); }
+void PlatformBase::type_text(std::string_view s) {
+    // Nothing the game shows is near this long; a stuck key or a flood of text must not grow it.
+    const std::string clean = utf8::sanitise(s);
+    std::size_t take = 0;
+    while (take < clean.size()) {
+        std::size_t next = take + 1;
+        while (next < clean.size() && (static_cast<unsigned char>(clean[next]) & 0xC0) == 0x80) ++next;
+        if (kb_string_.size() + next > kTypedMax) break;
+        take = next;
+    }
+    kb_string_.append(clean, 0, take);
+}
+
+void PlatformBase::note_sound(std::vector<std::string>& list, int sound) {
+    // Only the state record empties these lists; a window that never writes one keeps the latest.
+    if (list.size() >= kSoundNotesMax) list.erase(list.begin(), list.begin() + static_cast<long>(kSoundNotesMax / 2));
+    list.emplace_back(sound_name(sound));
+}
 
 void PlatformBase::log(std::string_view line) {
     // Lines may quote a save file or typed text; the log and the state record stay valid UTF-8.
@@ -300,13 +317,13 @@ void PlatformBase::sound_play(int s, bool loop) {
     t.loop = loop;
     const long long len = length_frames_[static_cast<std::size_t>(s)] > 0 ? length_frames_[static_cast<std::size_t>(s)] : FPS;
     t.end_frame = frame_ + len;
-    started_.emplace_back(sound_name(s));
+    note_sound(started_, s);
 }
 
 void PlatformBase::sound_stop(int s) {
     if (!valid(s)) return;
     Track& t = tracks_[static_cast<std::size_t>(s)];
-    if (t.playing) stopped_.emplace_back(sound_name(s));
+    if (t.playing) note_sound(stopped_, s);
     t.playing = false;
 }
 
@@ -321,7 +338,7 @@ void PlatformBase::advance_logical_sounds() {
         Track& t = tracks_[static_cast<std::size_t>(s)];
         if (t.playing && !t.loop && frame_ + 1 >= t.end_frame) {
             t.playing = false;
-            stopped_.emplace_back(sound_name(s));
+            note_sound(stopped_, s);
         }
     }
     if (voice_playing_ && frame_ + 1 >= voice_end_frame_) {

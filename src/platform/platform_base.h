@@ -27,7 +27,10 @@ public:
     const InputState& input() const override { return input_; }
     std::string& keyboard_string() override { return kb_string_; }
     // Typed text enters here, repaired, so it is valid UTF-8 wherever it goes next.
+    // Adds typed text, valid UTF-8, up to kTypedMax bytes in all.
     void type_text(std::string_view s);
+    static constexpr std::size_t kTypedMax = 1024;
+    static constexpr std::size_t kSoundNotesMax = 512;
     void virtual_keyboard_show() override { vk_visible_ = true; }
     void virtual_keyboard_hide() override { vk_visible_ = false; }
     bool virtual_keyboard_visible() const { return vk_visible_; }
@@ -115,6 +118,7 @@ protected:
     long long voice_end_frame_ = 0;
     double voice_gain_ = 1;
     std::vector<std::string> started_, stopped_, log_;
+    void note_sound(std::vector<std::string>& list, int sound);
 
 private:
     std::string path(const std::string& name) const;

@@ -3,7 +3,12 @@
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstring>
+
+#include <unistd.h>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
@@ -52,13 +57,44 @@ std::string default_save_dir() {
     return s;
 }
 
-// A fresh save folder for the bot's games, removed when the run ends.
+constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
+constexpr const char* kAutoplayPrefix = "ecocaptain-autoplay-";
+
+// Folders of earlier demos that were killed before they could remove their own: the process
+// named in the folder is gone (or, for an old-style name, the folder is a day old).
+void remove_abandoned_autoplay_folders(const std::filesystem::path& tmp) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.rfind(kAutoplayPrefix, 0) != 0) continue;
+        std::error_code e2;
+        if (!it->is_directory(e2) || it->is_symlink(e2)) continue;
+        const std::string rest = n.substr(std::strlen(kAutoplayPrefix));
+        const auto dash = rest.find('-');
+        bool gone = false;
+        if (dash != std::string::npos) {
+            const long pid = std::strtol(rest.c_str(), nullptr, 10);
+            gone = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        } else {
+            gone = now - it->last_write_time(e2) > std::chrono::hours(24);
+        }
+        if (gone) fs::remove_all(it->path(), e2);
+    }
+}
+
+// A fresh save folder for the bot's games, removed when the run ends (or at a later start).
 struct AutoplaySave {
     std::filesystem::path path;
     explicit AutoplaySave(bool wanted) {
         if (!wanted) return;
+        std::error_code tec;
+        const auto tmp = std::filesystem::temp_directory_path(tec);
+        if (tec) return;
+        remove_abandoned_autoplay_folders(tmp);
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path = std::filesystem::temp_directory_path() / ("ecocaptain-autoplay-" + std::to_string(stamp));
+        path = tmp / (kAutoplayPrefix + std::to_string(::getpid()) + "-" + std::to_string(stamp));
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
         if (ec) path.clear();
@@ -223,15 +259,17 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
 
     std::vector<ScriptEvent> events;
     if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "cannot read script " << o.script << '\n';
+        std::string text;
+        const ReadStatus st = read_regular_file(o.script, text, kMaxScriptBytes);
+        if (st != ReadStatus::Ok) {
+            std::cerr << "cannot read script " << o.script
+                      << (st == ReadStatus::Missing ? ": no such file"
+                                                    : st == ReadStatus::TooBig ? ": too big" : ": not a readable file")
+                      << '\n';
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::vector<std::string> errors;
-        events = parse_script(ss.str(), errors);
+        events = parse_script(text, errors);
         for (const auto& e : errors) std::cerr << "script: " << e << '\n';
         if (!errors.empty()) return 2;
     }
@@ -407,6 +445,8 @@ public:
         }
         return !plat_.end_requested();
     }
+    // The game is closing: what changed since the last save is written now.
+    void closing() { game_closing(loop_->game()); }
     // No frame was due on the last call; the next is due in this much time.
     bool idle() const { return ran_ == 0; }
     std::int64_t until_next_ns() const { return catch_up_.until_next_ns(); }
@@ -449,6 +489,7 @@ int run_window(const RunOptions& o) {
         if (!host.tick(elapsed)) break;
         if (host.idle()) std::this_thread::sleep_for(std::chrono::nanoseconds(host.until_next_ns()));
     }
+    host.closing();
     return 0;
 }
 
@@ -483,6 +524,11 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
+                return false;
+            }
+            if (args[i + 1].empty()) {
+                // An empty folder name would quietly mean the player's own save folder, or here.
+                error = a + " needs a value, not an empty one";
                 return false;
             }
             out = args[++i];

@@ -1,6 +1,7 @@
 #include "platform/script.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace eco {
 
@@ -18,6 +19,44 @@ std::string_view next_word(std::string_view& s) {
     s.remove_prefix(n);
     return w;
 }
+bool finite_number(std::string_view w) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(v);
+}
+
+// What is wrong with an event's arguments, or "" when they fit.
+std::string bad_arguments(const ScriptEvent& e) {
+    std::string_view rest = e.args;
+    std::vector<std::string_view> words;
+    if (e.name != "text")
+        for (std::string_view w = next_word(rest); !w.empty(); w = next_word(rest)) words.push_back(w);
+    auto numbers = [&](std::size_t n, const char* what) -> std::string {
+        if (words.size() != n) return std::string("needs ") + what + ", not \"" + e.args + "\"";
+        for (std::string_view w : words)
+            if (!finite_number(w)) return std::string("needs ") + what + ", not \"" + e.args + "\"";
+        return "";
+    };
+    if (e.name == "move" || e.name == "tap") return numbers(2, "two numbers X Y");
+    if (e.name == "keyboard") return numbers(1, "one number H");
+    if (e.name == "key") {
+        Key k;
+        return key_from_name(e.args, k) ? "" : "needs a key name (enter, backspace, escape, home, delete, f1, f12, left, right, up, down), not \"" + e.args + "\"";
+    }
+    if (e.name == "shot" && words.empty()) return "needs a file name";
+    if (e.name == "step" && !words.empty()) {
+        long long n = 0;
+        auto [p, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), n);
+        if (words.size() != 1 || ec != std::errc() || p != words[0].data() + words[0].size() || n < 0)
+            return "needs a whole number of frames, not \"" + e.args + "\"";
+    }
+    if ((e.name == "down" || e.name == "up" || e.name == "side1" || e.name == "side2" || e.name == "dump" ||
+         e.name == "quit") &&
+        !words.empty())
+        return "takes nothing, not \"" + e.args + "\"";
+    return "";
+}
+
 }  // namespace
 
 bool known_event(std::string_view n) {
@@ -67,6 +106,11 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
                 errors.push_back("line " + std::to_string(line_no) + ": not a frame number: " + std::string(f));
                 continue;
             }
+            if (v > kMaxScriptFrame) {
+                errors.push_back("line " + std::to_string(line_no) + ": frame number too big (at most " +
+                                 std::to_string(kMaxScriptFrame) + "): " + std::string(f));
+                continue;
+            }
             e.frame = v;
         }
         std::string_view name = next_word(probe);
@@ -88,6 +132,10 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
             std::string_view rest = trim(probe);
             if (const auto h = rest.find('#'); h != std::string_view::npos) rest = trim(rest.substr(0, h));
             e.args = std::string(rest);
+        }
+        if (const std::string bad = bad_arguments(e); !bad.empty()) {
+            errors.push_back("line " + std::to_string(line_no) + ": " + e.name + " " + bad);
+            continue;
         }
         out.push_back(std::move(e));
         if (nl == text.size()) break;

@@ -8,6 +8,9 @@
 
 namespace eco {
 
+// About 500 years of play: far beyond any run, and far from overflowing a frame counter.
+inline constexpr long long kMaxScriptFrame = 1'000'000'000'000LL;
+
 struct ScriptEvent {
     long long frame = 0;
     std::string name;

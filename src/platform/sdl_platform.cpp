@@ -440,7 +440,7 @@ bool SdlPlatform::poll_events() {
                 break;
             }
             case SDL_TEXTINPUT:
-                if (kb_string_.size() < 1024) type_text(e.text.text);
+                type_text(e.text.text);
                 break;
             default: break;
         }

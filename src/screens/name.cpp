@@ -5,6 +5,7 @@
 #include "core/button_ids.h"
 #include "core/catalog.h"
 #include "core/control.h"
+#include "campaign/save.h"
 #include "core/helpers.h"
 #include "screens/text_input.h"
 
@@ -104,6 +105,7 @@ bool screen_name(oControl& c) {
             c.log("|" + cleaned + "|");
             if (!cleaned.empty()) {
                 c.screenA_to = screen::lobby;
+                game_save_json(c);  // a confirmed name and avatar outlive closing the game in the lobby
                 c.platform.virtual_keyboard_hide();  // no system keyboard over the lobby
             }
         } else if (id == btn::name::back) {
