@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace eco {
 
@@ -20,9 +22,12 @@ std::string_view next_word(std::string_view& s) {
     return w;
 }
 bool finite_number(std::string_view w) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(v);
+    // strtod, not from_chars: the browser build's library has no floating-point from_chars.
+    if (w.empty() || w.size() > 64) return false;
+    const std::string z(w);
+    char* end = nullptr;
+    const double v = std::strtod(z.c_str(), &end);
+    return end == z.c_str() + z.size() && std::isfinite(v);
 }
 
 // What is wrong with an event's arguments, or "" when they fit.
