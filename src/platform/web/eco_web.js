@@ -247,7 +247,13 @@ mergeInto(LibraryManager.library, {
     }
 
     // Away from the page during a mission, the game pauses.
-    document.addEventListener('visibilitychange', function () { if (document.hidden) ECO.events.push(6, 0, 0, 0); });
+    document.addEventListener('visibilitychange', function () {
+        if (!document.hidden) return;
+        ECO.events.push(6, 0, 0, 0);
+        if (Module._eco_page_closing) Module._eco_page_closing();
+    });
+    // pagehide is the last word a closing tab gets (beforeunload is unreliable on phones)
+    window.addEventListener('pagehide', function () { if (Module._eco_page_closing) Module._eco_page_closing(); });
     window.addEventListener('blur', function () { ECO.events.push(6, 0, 0, 0); });
 
     ECO.enterFullscreen = function () {

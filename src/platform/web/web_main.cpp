@@ -246,6 +246,12 @@ EMSCRIPTEN_KEEPALIVE const char* eco_frame_times() {
     return g_web->record.c_str();
 }
 
+// The tab is going away or out of sight (a phone may kill a hidden tab without warning): save
+// now, synchronously, since no further frame may come. The bot's runs keep the player's save.
+EMSCRIPTEN_KEEPALIVE void eco_page_closing() {
+    if (g_web && g_web->game && !g_web->bot) eco::game_closing(*g_web->game);
+}
+
 // Fast play stopped at its moment: go on.
 EMSCRIPTEN_KEEPALIVE void eco_resume() {
     if (g_web) g_web->holding = false;
