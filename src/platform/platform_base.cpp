@@ -1,5 +1,6 @@
 #include "platform/platform_base.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -389,6 +390,11 @@ void PlatformBase::load_sound_lengths(const std::string& asset_dir) {
 
 void PlatformBase::load_voice_lengths(const std::string& asset_dir) {
     voice_frames_ = read_sound_index(asset_dir + "/voice/voice.json");
+}
+
+CanvasFit fit_canvas(double w, double h) {
+    const double scale = std::min(w / CANVAS_W, h / CANVAS_H);
+    return {scale, (w - CANVAS_W * scale) / 2, (h - CANVAS_H * scale) / 2};
 }
 
 std::string voice_file(const std::string& asset_dir, std::string_view clip) {

@@ -135,6 +135,12 @@ void remove_stale_temps(const std::string& dir);
 // The compressed file of a sound.
 std::string sound_file(const std::string& asset_dir, int sound);
 std::string voice_file(const std::string& asset_dir, std::string_view clip);
+
+// The canvas scaled to fit a window of w x h pixels, centred: the same black bars everywhere.
+struct CanvasFit {
+    double scale, x, y;
+};
+CanvasFit fit_canvas(double w, double h);
 // Frames each sound of an index (sounds.json) lasts at the game's frame rate; empty if unreadable.
 std::map<std::string, long long> read_sound_index(const std::string& path);
 

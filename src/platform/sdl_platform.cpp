@@ -372,9 +372,10 @@ void SdlPlatform::update_transform() {
     } else {
         SDL_GetRendererOutputSize(renderer_, &win_w_, &win_h_);
     }
-    scale_ = std::min(static_cast<double>(win_w_) / CANVAS_W, static_cast<double>(win_h_) / CANVAS_H);
-    off_x_ = (win_w_ - CANVAS_W * scale_) / 2;
-    off_y_ = (win_h_ - CANVAS_H * scale_) / 2;
+    const CanvasFit fit = fit_canvas(win_w_, win_h_);
+    scale_ = fit.scale;
+    off_x_ = fit.x;
+    off_y_ = fit.y;
 }
 
 void SdlPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {

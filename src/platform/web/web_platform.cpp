@@ -108,9 +108,10 @@ void WebPlatform::update_transform() {
     win_h_ = sz[1];
     pixel_ratio_ = sz[2];
     // the same black bars as the desktop window
-    scale_ = std::min(win_w_ / CANVAS_W, win_h_ / CANVAS_H);
-    off_x_ = (win_w_ - CANVAS_W * scale_) / 2;
-    off_y_ = (win_h_ - CANVAS_H * scale_) / 2;
+    const CanvasFit fit = fit_canvas(win_w_, win_h_);
+    scale_ = fit.scale;
+    off_x_ = fit.x;
+    off_y_ = fit.y;
 }
 
 void WebPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
