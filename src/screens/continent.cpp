@@ -4,7 +4,6 @@
 #include "core/branches.h"
 #include "core/button.h"
 #include "core/button_ids.h"
-#include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
 
@@ -42,14 +41,13 @@ bool screen_continent(oControl& c) {
         c.gfx.sprite(spr_continents_overlay, c.continent, kGlobeX + kDx[k], kGlobeY + kDy[k]);
     }
     c.gfx.draw_set_text(1, 2, 1, c_white);
-    // A name that would reach past the map's left edge (under the bridge frame) goes on two lines.
-    const double map_left = kGlobeX - Catalog::global().sprite(spr_continents_base).width / 2 + 24;
+    // A name of two words goes on two lines: on one line it would reach past the map's left edge
+    // (North America) or across the whole highlighted coast (South America).
     for (std::size_t j = 0; j < 3; ++j) {
         const double x = kGlobeX + kDx[j], y = kGlobeY + kDy[j] - 30;
         const std::string& name = c.continentNames[j];
-        const bool fits = x + 20 - c.gfx.string_width(name) * 0.75 >= map_left;
         std::string two_lines;
-        if (!fits && name.find(' ') != std::string::npos) {
+        if (name.find(' ') != std::string::npos) {
             two_lines = name;
             two_lines[name.find(' ')] = '\n';
         }
