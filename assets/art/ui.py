@@ -983,9 +983,11 @@ def mission_map(key):
     b += path(line, "none", P["cream"], 12, 'stroke-dasharray="2 26"')
     for x, y in pts:
         b += circle(x, y, 74, kit.darker(st["land"], 0.2), extra='opacity="0.35"')
-    # under each difficulty badge's open middle (icon + (48, -44.5) at rest)
+    # under each difficulty badge's open middle: at rest the badge sits at icon + (48, -44.5), and a
+    # selected icon grows by 1.3, carrying its badge to (62.4, -57.9) with a wider hole; one plate
+    # midway covers both holes, so the white number of the selected mission keeps its plate too
     for x, y in pts:
-        b += circle(x + 48, y - 44.5, 30, BADGE_PLATE)
+        b += circle(x + 55.2, y - 51.2, 38.5, BADGE_PLATE, P["leaf_dark"], 3)
     return strip(1920, 1080, [b])
 
 
