@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, unpacked into a folder (not installed), starts from any working directory,
 # finds every picture and sound relative to itself, keeps working when the folder moves, refuses a
-# data folder with holes, carries no path of the build machine, and passes the desktop's checks.
+# data folder with holes or a broken picture list, carries no path of the build machine, and passes
+# the desktop's checks.
 # Usage: tests/package_test.sh PACKAGE.deb SOURCE_DIR
 set -euo pipefail
 deb=$(realpath "$1")
@@ -45,6 +46,16 @@ fi
 # A moved folder still works: nothing points back to where it was unpacked.
 mv "$tmp/root" "$tmp/moved"
 play "$tmp/moved" "$tmp/save2" || fail "the moved game failed: $(cat "$tmp/save2/stderr.txt")"
+
+# A broken picture list stops the game with its own exit code, naming the file and the field.
+cat="$tmp/moved/$data/catalog.json"
+cp "$cat" "$tmp/catalog.json"
+sed -i '0,/"frames": *[0-9][0-9]*/s//"frames": 1e9/' "$cat"
+rc=0
+play "$tmp/moved" "$tmp/save4" || rc=$?
+[ "$rc" -eq 3 ] || fail "a catalog with a billion frames gave exit code $rc: $(cat "$tmp/save4/stderr.txt")"
+grep -q "catalog.json: sprites\..*\.frames" "$tmp/save4/stderr.txt" || fail "the message does not name the field: $(cat "$tmp/save4/stderr.txt")"
+cp "$tmp/catalog.json" "$cat"
 
 # A data folder with a hole is named and refused, not played with placeholders.
 victim=$(grep -m1 '^sprites/' "$tmp/moved/$data/index.txt")

@@ -1,10 +1,14 @@
 // Finding the data folder: beside the binary in a build, relative to it when installed, and a
-// clear refusal when it is missing or has holes.
+// clear refusal when it is missing, has holes or its picture list does not fit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "platform/asset_dir.h"
 #include "platform/data_dir.h"
 
 namespace fs = std::filesystem;
@@ -79,4 +83,67 @@ TEST(DataDir, IndexEntriesCannotPointOutsideTheFolder) {
     Tree t;
     t.data("bin/assets", {"catalog.json", "../../etc/passwd", "/etc/passwd"}, 1);
     EXPECT_EQ(fs::path(find_data_dir((t.root / "bin").string(), "").dir), t.root / "bin/assets");
+}
+
+TEST(DataDir, ACatalogFieldThatDoesNotFitIsNamedWithItsFile) {
+    const nlohmann::json real = [] {
+        std::ifstream in(eco::load_catalog().dir() + "/catalog.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return nlohmann::json::parse(ss.str());
+    }();
+    using Spoil = std::function<void(nlohmann::json&)>;
+    auto sprite = [](nlohmann::json& j) -> nlohmann::json& { return j["sprites"]["spr_btn_back"]; };
+    auto collision = [&sprite](const char* text) -> Spoil {
+        return [&sprite, text](nlohmann::json& j) { sprite(j)["collision"] = nlohmann::json::parse(text); };
+    };
+    struct Case {
+        const char* what;
+        Spoil spoil;
+        const char* says;  // the field named in the message
+    };
+    const Case cases[] = {
+        {"a billion frames", [&](auto& j) { sprite(j)["frames"] = 1e9; }, "sprites.spr_btn_back.frames"},
+        {"frames as text", [&](auto& j) { sprite(j)["frames"] = "3"; }, "sprites.spr_btn_back.frames"},
+        {"no frame", [&](auto& j) { sprite(j)["frames"] = 0; }, "sprites.spr_btn_back.frames"},
+        {"half a frame", [&](auto& j) { sprite(j)["frames"] = 2.5; }, "sprites.spr_btn_back.frames"},
+        {"a negative width", [&](auto& j) { sprite(j)["width"] = -5; }, "sprites.spr_btn_back.width"},
+        {"an absurd height", [&](auto& j) { sprite(j)["height"] = 1e12; }, "sprites.spr_btn_back.height"},
+        {"an origin as a list", [&](auto& j) { sprite(j)["xorig"] = {1, 2}; }, "sprites.spr_btn_back.xorig"},
+        {"placeholder as text", [&](auto& j) { sprite(j)["placeholder"] = "yes"; }, "spr_btn_back.placeholder"},
+        {"an entry that is a number", [&](auto& j) { sprite(j) = 7; }, "sprites.spr_btn_back:"},
+        {"an unknown shape", collision(R"({"shape":"star"})"), "collision.shape"},
+        {"a shape as a number", collision(R"({"shape":5})"), "collision.shape"},
+        {"a negative radius", collision(R"({"shape":"circle","r":-1})"), "collision.r"},
+        {"masks not a list", collision(R"({"shape":"alpha","frames":3})"), "collision.frames"},
+        {"a mask that is text", collision(R"({"shape":"alpha","frames":["x"]})"), "collision.frames[0]"},
+        {"a mask of a billion columns", collision(R"({"shape":"alpha","frames":[{"cols":1e9}]})"),
+         "collision.frames[0].cols"},
+        {"a font size as text", [](auto& j) { j["fonts"][0]["size"] = "big"; }, "fonts[0].size"},
+        {"fonts not a list", [](auto& j) { j["fonts"] = 1; }, "fonts:"},
+        {"an unknown picture format", [](auto& j) { j["picture_format"] = "gif"; }, "picture_format"},
+        {"no sprites", [](auto& j) { j.erase("sprites"); }, "no sprites"},
+        {"not an object", [](auto& j) { j = nlohmann::json::array(); }, "not valid JSON"},
+    };
+    for (const Case& k : cases) {
+        Tree t;
+        nlohmann::json j = real;
+        k.spoil(j);
+        t.file("catalog.json", j.dump());
+        eco::Catalog cat;
+        std::string err;
+        EXPECT_FALSE(eco::read_catalog(t.root.string(), cat, err)) << k.what;
+        EXPECT_NE(err.find((t.root / "catalog.json").string() + ": "), std::string::npos) << k.what << ": " << err;
+        EXPECT_NE(err.find(k.says), std::string::npos) << k.what << ": " << err;
+        // What does not fit is never used: no frame count a buffer could not hold.
+        for (int s = 0; s < eco::SPRITE_COUNT; ++s) EXPECT_LE(cat.sprite(s).frames, 1024) << k.what;
+    }
+    Tree t;
+    t.file("catalog.json", real.dump());
+    eco::Catalog cat;
+    std::string err;
+    EXPECT_TRUE(eco::read_catalog(t.root.string(), cat, err)) << err;
+    fs::remove(t.root / "catalog.json");
+    EXPECT_FALSE(eco::read_catalog(t.root.string(), cat, err));
+    EXPECT_NE(err.find("catalog.json: cannot be read"), std::string::npos) << err;
 }

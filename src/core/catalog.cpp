@@ -1,5 +1,6 @@
 #include "core/catalog.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace eco {
@@ -13,10 +14,69 @@ int hexval(char c) {
     return 0;
 }
 
-double num(const nlohmann::json& j, const char* key, double fallback) {
-    auto it = j.find(key);
-    return (it != j.end() && it->is_number()) ? it->get<double>() : fallback;
-}
+// Reads fields and remembers the first one that does not fit, by its place in the file: a broken
+// catalog must stop the game with a clear word, not an exception or a billion-frame buffer.
+struct Fields {
+    std::string first_error;
+    void fail(const std::string& where, const std::string& what) {
+        if (first_error.empty()) first_error = where + ": " + what;
+    }
+    const nlohmann::json* find(const nlohmann::json& j, const std::string& where, const char* key) {
+        if (!j.is_object()) {
+            fail(where, "an object expected");
+            return nullptr;
+        }
+        auto it = j.find(key);
+        return it == j.end() ? nullptr : &*it;
+    }
+    static std::string at(const std::string& where, const char* key) {
+        return where.empty() ? std::string(key) : where + "." + key;
+    }
+    double num(const nlohmann::json& j, const std::string& where, const char* key, double fallback, double lo,
+               double hi, bool integral = false) {
+        const nlohmann::json* v = find(j, where, key);
+        if (!v) return fallback;
+        if (!v->is_number()) {
+            fail(at(where, key), "a number expected, not " + std::string(v->type_name()));
+            return fallback;
+        }
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi || (integral && d != std::floor(d))) {
+            fail(at(where, key), std::string(integral ? "a whole number" : "a number") + " from " + plain(lo) +
+                                     " to " + plain(hi) + " expected, not " + v->dump());
+            return fallback;
+        }
+        return d;
+    }
+    int whole(const nlohmann::json& j, const std::string& where, const char* key, int fallback, double lo, double hi) {
+        return static_cast<int>(num(j, where, key, fallback, lo, hi, true));
+    }
+    std::string str(const nlohmann::json& j, const std::string& where, const char* key, const std::string& fallback) {
+        const nlohmann::json* v = find(j, where, key);
+        if (!v) return fallback;
+        if (!v->is_string()) {
+            fail(at(where, key), "text expected, not " + std::string(v->type_name()));
+            return fallback;
+        }
+        return v->get<std::string>();
+    }
+    bool boolean(const nlohmann::json& j, const std::string& where, const char* key, bool fallback) {
+        const nlohmann::json* v = find(j, where, key);
+        if (!v) return fallback;
+        if (!v->is_boolean()) {
+            fail(at(where, key), "true or false expected, not " + std::string(v->type_name()));
+            return fallback;
+        }
+        return v->get<bool>();
+    }
+    static std::string plain(double d) { return std::to_string(static_cast<long long>(d)); }
+};
+
+// Far above what any picture has, far below what would eat the memory.
+constexpr int kMaxFrames = 1024;
+constexpr double kMaxSize = 16384;  // canvas units or mask cells
+constexpr double kMaxCoord = 100000;
+constexpr std::size_t kMaxFonts = 6;
 
 SpriteInfo fallback_sprite(const char* name) {
     SpriteInfo s;
@@ -51,37 +111,47 @@ bool Catalog::load(const std::string& dir, std::string_view text, std::string& e
 
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        error = "asset catalog is not valid JSON";
+        error = "not valid JSON";
         return false;
     }
-    if (auto fs = j.find("fonts"); fs != j.end() && fs->is_array()) {
-        for (std::size_t i = 0; i < fs->size() && i < 6; ++i) {
+    Fields fd;
+    if (auto fs = j.find("fonts"); fs != j.end()) {
+        if (!fs->is_array()) fd.fail("fonts", "a list expected");
+        for (std::size_t i = 0; fs->is_array() && i < fs->size() && i < kMaxFonts; ++i) {
             const auto& f = (*fs)[i];
-            if (f.contains("file") && f["file"].is_string()) fonts_[i].file = f["file"].get<std::string>();
-            fonts_[i].size = static_cast<int>(num(f, "size", 32));
+            const std::string where = "fonts[" + std::to_string(i) + "]";
+            fonts_[i].file = fd.str(f, where, "file", fonts_[i].file);
+            fonts_[i].size = fd.whole(f, where, "size", 32, 1, 1000);
         }
     }
     // the file type of every picture frame: "webp" (what the build writes) or "png"
-    picture_ext_ = "png";
-    if (auto pf = j.find("picture_format"); pf != j.end() && pf->is_string() && (*pf == "webp" || *pf == "png"))
-        picture_ext_ = pf->get<std::string>();
+    picture_ext_ = fd.str(j, "", "picture_format", "png");
+    if (picture_ext_ != "webp" && picture_ext_ != "png") {
+        fd.fail("picture_format", "\"webp\" or \"png\" expected");
+        picture_ext_ = "png";
+    }
     auto sp = j.find("sprites");
     if (sp == j.end() || !sp->is_object()) {
-        error = "asset catalog has no sprites";
+        error = "no sprites";
         return false;
     }
     for (int i = 0; i < SPRITE_COUNT; ++i) {
         auto it = sp->find(sprite_names[i]);
-        if (it == sp->end() || !it->is_object()) continue;
+        if (it == sp->end()) continue;
         const auto& e = *it;
+        const std::string where = std::string("sprites.") + sprite_names[i];
+        if (!e.is_object()) {
+            fd.fail(where, "an object expected");
+            continue;
+        }
         SpriteInfo& s = sprites_[i];
         s.known = true;
-        s.frames = std::max(1, static_cast<int>(num(e, "frames", 1)));
-        s.width = num(e, "width", 64);
-        s.height = num(e, "height", 64);
-        s.xorig = num(e, "xorig", 0);
-        s.yorig = num(e, "yorig", 0);
-        s.placeholder = e.value("placeholder", true);
+        s.frames = fd.whole(e, where, "frames", 1, 1, kMaxFrames);
+        s.width = fd.num(e, where, "width", 64, 1, kMaxSize);
+        s.height = fd.num(e, where, "height", 64, 1, kMaxSize);
+        s.xorig = fd.num(e, where, "xorig", 0, -kMaxCoord, kMaxCoord);
+        s.yorig = fd.num(e, where, "yorig", 0, -kMaxCoord, kMaxCoord);
+        s.placeholder = fd.boolean(e, where, "placeholder", true);
         Collision& c = s.collision;
         c.shape = Collision::Shape::Rect;
         c.left = 0;
@@ -89,31 +159,41 @@ bool Catalog::load(const std::string& dir, std::string_view text, std::string& e
         c.right = s.width;
         c.bottom = s.height;
         auto col = e.find("collision");
-        if (col == e.end() || !col->is_object()) continue;
-        const std::string shape = col->value("shape", "rect");
+        if (col == e.end()) continue;
+        const std::string cw = where + ".collision";
+        if (!col->is_object()) {
+            fd.fail(cw, "an object expected");
+            continue;
+        }
+        const std::string shape = fd.str(*col, cw, "shape", "rect");
         if (shape == "circle") {
             c.shape = Collision::Shape::Circle;
-            c.cx = num(*col, "x", s.width / 2);
-            c.cy = num(*col, "y", s.height / 2);
-            c.r = num(*col, "r", std::min(s.width, s.height) / 2);
+            c.cx = fd.num(*col, cw, "x", s.width / 2, -kMaxCoord, kMaxCoord);
+            c.cy = fd.num(*col, cw, "y", s.height / 2, -kMaxCoord, kMaxCoord);
+            c.r = fd.num(*col, cw, "r", std::min(s.width, s.height) / 2, 0, kMaxCoord);
             c.left = c.cx - c.r;
             c.right = c.cx + c.r;
             c.top = c.cy - c.r;
             c.bottom = c.cy + c.r;
         } else if (shape == "alpha") {
             c.shape = Collision::Shape::Alpha;
-            c.cell = std::max(1, static_cast<int>(num(*col, "cell", 4)));
+            c.cell = fd.whole(*col, cw, "cell", 4, 1, kMaxSize);
             auto frs = col->find("frames");
+            if (frs != col->end() && !frs->is_array()) fd.fail(cw + ".frames", "a list expected");
             if (frs != col->end() && frs->is_array()) {
-                for (const auto& fj : *frs) {
+                if (frs->size() > static_cast<std::size_t>(kMaxFrames))
+                    fd.fail(cw + ".frames", "at most " + std::to_string(kMaxFrames) + " masks expected");
+                for (std::size_t fi = 0; fi < frs->size() && fi < static_cast<std::size_t>(kMaxFrames); ++fi) {
+                    const auto& fj = (*frs)[fi];
+                    const std::string fw = cw + ".frames[" + std::to_string(fi) + "]";
                     MaskFrame m;
-                    m.left = static_cast<int>(num(fj, "left", 0));
-                    m.top = static_cast<int>(num(fj, "top", 0));
-                    m.right = static_cast<int>(num(fj, "right", 0));
-                    m.bottom = static_cast<int>(num(fj, "bottom", 0));
-                    m.cols = static_cast<int>(num(fj, "cols", 0));
-                    m.rows = static_cast<int>(num(fj, "rows", 0));
-                    const std::string hex = fj.value("bits", "");
+                    m.left = fd.whole(fj, fw, "left", 0, -kMaxCoord, kMaxCoord);
+                    m.top = fd.whole(fj, fw, "top", 0, -kMaxCoord, kMaxCoord);
+                    m.right = fd.whole(fj, fw, "right", 0, -kMaxCoord, kMaxCoord);
+                    m.bottom = fd.whole(fj, fw, "bottom", 0, -kMaxCoord, kMaxCoord);
+                    m.cols = fd.whole(fj, fw, "cols", 0, 0, kMaxSize);
+                    m.rows = fd.whole(fj, fw, "rows", 0, 0, kMaxSize);
+                    const std::string hex = fd.str(fj, fw, "bits", "");
                     m.bits.reserve(hex.size() / 2);
                     for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
                         m.bits.push_back(static_cast<unsigned char>(hexval(hex[k]) * 16 + hexval(hex[k + 1])));
@@ -122,11 +202,16 @@ bool Catalog::load(const std::string& dir, std::string_view text, std::string& e
             }
             if (c.frames.empty()) c.shape = Collision::Shape::Rect;
         } else {
-            c.left = num(*col, "left", 0);
-            c.top = num(*col, "top", 0);
-            c.right = num(*col, "right", s.width);
-            c.bottom = num(*col, "bottom", s.height);
+            if (shape != "rect") fd.fail(cw + ".shape", "\"rect\", \"circle\" or \"alpha\" expected");
+            c.left = fd.num(*col, cw, "left", 0, -kMaxCoord, kMaxCoord);
+            c.top = fd.num(*col, cw, "top", 0, -kMaxCoord, kMaxCoord);
+            c.right = fd.num(*col, cw, "right", s.width, -kMaxCoord, kMaxCoord);
+            c.bottom = fd.num(*col, cw, "bottom", s.height, -kMaxCoord, kMaxCoord);
         }
+    }
+    if (!fd.first_error.empty()) {
+        error = fd.first_error;
+        return false;
     }
     return true;
 }

@@ -40,8 +40,9 @@ struct FontInfo {
 
 class Catalog {
 public:
-    // Parses the catalog text of the asset folder dir; missing or broken entries fall back to a
-    // 64 x 64 centred box.
+    // Parses the catalog text of the asset folder dir. A missing entry falls back to a 64 x 64
+    // centred box; a field of the wrong type or out of range makes it false, with the first such
+    // field named in error (what fits is still read).
     bool load(const std::string& dir, std::string_view text, std::string& error);
     const SpriteInfo& sprite(int id) const;
     const std::string& dir() const { return dir_; }

@@ -30,17 +30,22 @@ std::string asset_dir() {
     return "assets";
 }
 
+bool read_catalog(const std::string& dir, Catalog& cat, std::string& error) {
+    const std::string file = dir + "/catalog.json";
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    std::string why;
+    const bool ok = cat.load(dir, text.str(), why);
+    if (!in) why = "cannot be read";
+    error = ok && in ? std::string() : file + ": " + why;
+    return error.empty();
+}
+
 const Catalog& load_catalog(std::string* error) {
     static std::once_flag once;
     static std::string load_error;
-    std::call_once(once, [] {
-        const std::string dir = asset_dir();
-        std::ifstream in(dir + "/catalog.json", std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        Catalog::global().load(dir, text.str(), load_error);
-        if (!in) load_error = "asset catalog not found in " + dir;
-    });
+    std::call_once(once, [] { read_catalog(asset_dir(), Catalog::global(), load_error); });
     if (error) *error = load_error;
     return Catalog::global();
 }

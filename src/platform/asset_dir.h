@@ -11,7 +11,10 @@ void set_asset_dir(std::string dir);
 // The choice if one was made, else assets/ beside the running binary (the build's own layout),
 // else ./assets.
 std::string asset_dir();
-// Reads <asset_dir>/catalog.json into the game's catalogue once, whoever asks first.
+// Reads <asset_dir>/catalog.json into the game's catalogue once, whoever asks first. error: empty,
+// or what is wrong, naming the file and the field.
 const Catalog& load_catalog(std::string* error = nullptr);
+// Reads dir/catalog.json into cat; false with the file and what is wrong in error.
+bool read_catalog(const std::string& dir, Catalog& cat, std::string& error);
 
 }  // namespace eco

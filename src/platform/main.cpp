@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
             return 3;
         }
         eco::set_asset_dir(data.dir);
+        // A broken picture list would only fail later and less clearly.
+        std::string catalog_error;
+        eco::load_catalog(&catalog_error);
+        if (!catalog_error.empty()) {
+            std::cerr << "EcoCaptain cannot use its data: " << catalog_error << "\n";
+            return 3;
+        }
     }
     return eco::run(opts);
 }

@@ -3,6 +3,7 @@
 // ?fast as well it plays many frames per display frame, so a whole campaign takes seconds.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -278,6 +279,12 @@ int main(int argc, char** argv) {
     }
     web.opt.fast = web.opt.fast && web.opt.autoplay;
     set_asset_dir("/assets");  // packed into the page's data file
+    std::string catalog_error;
+    load_catalog(&catalog_error);
+    if (!catalog_error.empty()) {
+        std::fprintf(stderr, "EcoCaptain cannot use its data: %s\n", catalog_error.c_str());
+        return 3;
+    }
     // The bot's games never touch the player's save, unless asked to.
     const bool own_save = web.opt.autoplay && !web.opt.keep;
     web.plat = std::make_unique<WebPlatform>(own_save ? "ecocaptain-autoplay/" : "ecocaptain/");
