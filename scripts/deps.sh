@@ -19,6 +19,11 @@ if [ "${1:-}" = "web" ]; then
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 fi
 
+# The save-file fuzzer (tools/fuzz): clang with libFuzzer; only when asked for (`deps.sh fuzz`).
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev libfuzzer-14-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "campaign/save.h"
+#include "fuzz/save_check.h"
 #include "harness.h"
 
 using namespace eco;
@@ -582,4 +584,19 @@ TEST(Save, ClosingTheGameSavesWhatChangedOnly) {
     l.c->player_avatar = 4;
     game_closing(*l.c);
     EXPECT_EQ(nlohmann::json::parse(read_file(l.dir.path / "savedata.json"))["play_avatar"], 4);
+}
+
+TEST(Save, FuzzSeedsAndInputsMadeFromThemLoadSafely) {
+    // The fuzzer's seeds and every input it ever found a fault with live in the corpus; a
+    // thousand inputs made from them keep the fuzzer's checks running in every test run.
+    const std::filesystem::path corpus = std::filesystem::path(ECO_TEST_DIR) / "fuzz" / "corpus" / "save";
+    std::vector<std::string> seeds;
+    for (const auto& e : std::filesystem::directory_iterator(corpus)) {
+        seeds.push_back(read_file(e.path()));
+        eco::fuzz::check_save_text(seeds.back());
+    }
+    ASSERT_FALSE(seeds.empty());
+    std::sort(seeds.begin(), seeds.end());
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 1000; ++i) eco::fuzz::check_save_text(eco::fuzz::mutate(seeds, rng));
 }
