@@ -530,13 +530,22 @@ TEST(Save, KilledAtAnyMomentOfASaveLeavesTheOldFileOrTheNew) {
     std::mt19937 rng(5);
     int torn = 0;
     for (int round = 0; round < 200; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t kid = ::fork();
         ASSERT_GE(kid, 0);
         if (kid == 0) {
             HeadlessPlatform p(dir.str());
+            // Ready only now, so the kill lands among the writes and not in the start-up.
+            const char go = 1;
+            if (::write(ready[1], &go, 1) != 1) ::_exit(1);
             for (long i = 0;; ++i) p.file_write("savedata.json", i % 2 ? a : b);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
         ::kill(kid, SIGKILL);
         ::waitpid(kid, nullptr, 0);
         const std::string now = read_file(dir.path / "savedata.json");
