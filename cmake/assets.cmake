@@ -1,5 +1,6 @@
 # Pictures and fonts, made at build time into ${CMAKE_BINARY_DIR}/assets:
-#   sprites/<name>_<frame>.webp, catalog.json, placeholders.txt, fonts/*
+#   sprites/<name>_<frame>.webp (large pictures), atlas/<group>_<n>.webp (small ones packed),
+#   catalog.json, placeholders.txt, fonts/*
 # Pictures come from assets/sprites/<name>.svg (a strip of all frames) or, until drawn,
 # from a labelled placeholder. Only changed pictures are redrawn.
 
@@ -60,6 +61,14 @@ target_compile_options(assetgen PRIVATE ${ECO_WARNINGS})
 target_link_libraries(assetgen PRIVATE assetgen_text SDL2::SDL2 SDL2_image::SDL2_image
                                        nlohmann_json::nlohmann_json Threads::Threads PkgConfig::ECO_WEBP)
 
+# Pages holding exactly what every frame's own file would decode to: larger, for checking with
+# tools/shotdiff that drawing from pages changes no pixel.
+option(ECO_ATLAS_EXACT "Atlas pages lossless copies of the separate frame files" OFF)
+set(ECO_ATLAS_ARGS "")
+if(ECO_ATLAS_EXACT)
+  set(ECO_ATLAS_ARGS --atlas-exact)
+endif()
+
 file(GLOB ECO_SVG_SOURCES CONFIGURE_DEPENDS ${ECO_ASSET_SRC}/sprites/*.svg)
 
 # The tool may run under a sanitizer build; library leaks at exit must not fail the build.
@@ -73,7 +82,7 @@ add_custom_command(
           --out ${ECO_ASSET_OUT}
           --label-font ${ECO_FONT_LATO_B}
           --rsvg ${ECO_RSVG_CONVERT}
-          ${ECO_FONT_ARGS}
+          ${ECO_FONT_ARGS} ${ECO_ATLAS_ARGS}
   # the fonts' licences travel with them
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ECO_ASSET_SRC}/fonts/Dosis-LICENSE.txt
           ${ECO_ASSET_SRC}/fonts/Lato-LICENSE.txt ${ECO_ASSET_OUT}/fonts/
@@ -90,7 +99,7 @@ if(GTest_FOUND AND (NOT DEFINED ECO_TESTS OR ECO_TESTS))
   add_executable(assetgen_tests ${ECO_ASSETGEN_DIR}/assetgen_test.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
   target_compile_features(assetgen_tests PRIVATE cxx_std_20)
   target_compile_options(assetgen_tests PRIVATE ${ECO_WARNINGS})
-  target_link_libraries(assetgen_tests PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json)
+  target_link_libraries(assetgen_tests PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json PkgConfig::ECO_WEBP)
   target_compile_definitions(assetgen_tests PRIVATE
     ASSETGEN_EXE="$<TARGET_FILE:assetgen>" ASSETGEN_RSVG="${ECO_RSVG_CONVERT}"
     ASSETGEN_FONT="${ECO_FONT_LATO_B}" ASSETGEN_MANIFEST="${ECO_ASSET_SRC}/manifest.json")

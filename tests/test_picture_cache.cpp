@@ -98,3 +98,32 @@ TEST(DrawList, OnlyAnOpaqueDrawOverTheWholeCanvasHidesWhatCameBefore) {
         EXPECT_EQ(r.p.hidden_draws() - before, c.hides ? 2 : 0) << c.what;
     }
 }
+
+// Small pictures live on atlas pages: a hint for a frame brings its page, and the budget never
+// lets a page go (a late page would cost the drawing thread far more than one small picture).
+TEST(PictureCache, AHintedFrameBringsItsPageWhichOutlastsTheBudget) {
+    Renderer r;
+    ASSERT_TRUE(r.p.ok()) << r.p.error();
+    const AtlasFrame* a = Catalog::global().atlas_frame(spr_heart, 0);
+    ASSERT_NE(a, nullptr) << "small pictures are packed";
+    ASSERT_EQ(Catalog::global().atlas_frame(spr_bg_title, 0), nullptr) << "full-screen pictures are not";
+    r.p.preload_sprite(spr_heart, 0);
+    r.p.finish_loading();
+    const long long late = r.p.pictures_loaded_late();
+    r.draw(spr_heart, 0, 100, 100);
+    EXPECT_EQ(r.p.pictures_loaded_late(), late);
+    for (int s : kFacts)
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) r.draw(s, f);
+    EXPECT_GT(r.p.pictures_released(), 0);
+    const long long after = r.p.pictures_loaded_late();
+    r.draw(spr_heart, 0, 100, 100);
+    EXPECT_EQ(r.p.pictures_loaded_late(), after);
+    // every frame on that page came with it
+    for (int s = 0; s < SPRITE_COUNT; ++s)
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
+            const AtlasFrame* o = Catalog::global().atlas_frame(s, f);
+            if (!o || o->page != a->page) continue;
+            r.draw(s, f, 500, 500);
+            EXPECT_EQ(r.p.pictures_loaded_late(), after) << Catalog::global().sprite(s).name << " " << f;
+        }
+}

@@ -87,6 +87,83 @@ SpriteInfo fallback_sprite(const char* name) {
     return s;
 }
 
+// Reads the page list and every sprite's page records. A record that points outside its page, or
+// a frame of its picture, would draw another picture's pixels: the sprite loses its records (it
+// shows as missing) and the first such fault is reported.
+bool read_atlas(const nlohmann::json& j, std::vector<AtlasPage>& pages, std::vector<SpriteInfo>& sprites,
+                std::string& error) {
+    pages.clear();
+    auto pl = j.find("pages");
+    if (pl == j.end()) return true;
+    auto whole = [](const nlohmann::json& o, const char* key, int lo, int hi, int& out) {
+        auto it = o.find(key);
+        if (it == o.end() || !it->is_number_integer()) return false;
+        const long long v = it->get<long long>();
+        if (v < lo || v > hi) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    constexpr int kMaxSide = 16384;
+    if (!pl->is_array()) {
+        error = "pages: a list expected";
+        return false;
+    }
+    for (std::size_t i = 0; i < pl->size(); ++i) {
+        const auto& e = (*pl)[i];
+        AtlasPage p;
+        if (!e.is_object() || !e.contains("file") || !e["file"].is_string() || !whole(e, "width", 1, kMaxSide, p.width) ||
+            !whole(e, "height", 1, kMaxSide, p.height)) {
+            error = "pages[" + std::to_string(i) + "]: page " + std::to_string(i) + " needs a file, a width and a height";
+            pages.clear();
+            for (auto& s : sprites) s.atlas.clear();
+            return false;
+        }
+        p.file = e["file"].get<std::string>();
+        pages.push_back(std::move(p));
+    }
+    auto sp = j.find("sprites");
+    bool ok = true;
+    for (auto& s : sprites) {
+        if (sp == j.end() || !sp->is_object()) break;
+        auto it = sp->find(s.name);
+        if (it == sp->end() || !it->is_object()) continue;
+        auto at = it->find("atlas");
+        if (at == it->end()) continue;
+        std::string why;
+        if (!at->is_array() || at->size() != static_cast<std::size_t>(s.frames)) {
+            why = "needs one page record per frame (" + std::to_string(s.frames) + ")";
+        } else {
+            for (std::size_t f = 0; f < at->size() && why.empty(); ++f) {
+                const auto& r = (*at)[f];
+                AtlasFrame a;
+                const std::string fr = "frame " + std::to_string(f) + ": ";
+                if (!r.is_object() || !whole(r, "page", 0, kMaxSide, a.page) || !whole(r, "x", 0, kMaxSide, a.x) ||
+                    !whole(r, "y", 0, kMaxSide, a.y) || !whole(r, "w", 1, kMaxSide, a.w) || !whole(r, "h", 1, kMaxSide, a.h) ||
+                    !whole(r, "left", 0, kMaxSide, a.left) || !whole(r, "top", 0, kMaxSide, a.top)) {
+                    why = fr + "page, x, y, w, h, left and top must be whole numbers in range";
+                } else if (a.page >= static_cast<int>(pages.size())) {
+                    why = fr + "page " + std::to_string(a.page) + " does not exist (" + std::to_string(pages.size()) +
+                          " pages)";
+                } else if (a.x + a.w > pages[static_cast<std::size_t>(a.page)].width ||
+                           a.y + a.h > pages[static_cast<std::size_t>(a.page)].height) {
+                    why = fr + "the rectangle reaches outside page " + std::to_string(a.page);
+                } else if (a.left + a.w > s.width || a.top + a.h > s.height) {
+                    why = fr + "the rectangle is larger than the picture";
+                } else {
+                    a.opaque = r.value("opaque", false);
+                    s.atlas.push_back(a);
+                }
+            }
+        }
+        if (!why.empty()) {
+            s.atlas.clear();
+            if (ok) error = "sprites." + s.name + ".atlas: " + why;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool MaskFrame::cell(int cx, int cy, int) const {
@@ -105,6 +182,7 @@ bool MaskFrame::at(double lx, double ly, int cell_size) const {
 bool Catalog::load(const std::string& dir, std::string_view text, std::string& error) {
     dir_ = dir;
     sprites_.clear();
+    pages_.clear();
     sprites_.reserve(SPRITE_COUNT);
     for (int i = 0; i < SPRITE_COUNT; ++i) sprites_.push_back(fallback_sprite(sprite_names[i]));
     fonts_.assign(6, FontInfo{});
@@ -213,7 +291,7 @@ bool Catalog::load(const std::string& dir, std::string_view text, std::string& e
         error = fd.first_error;
         return false;
     }
-    return true;
+    return read_atlas(j, pages_, sprites_, error);
 }
 
 const SpriteInfo& Catalog::sprite(int id) const {
@@ -224,6 +302,17 @@ const SpriteInfo& Catalog::sprite(int id) const {
 
 std::string Catalog::sprite_file(int id, int frame) const {
     return dir_ + "/sprites/" + sprite(id).name + "_" + std::to_string(frame) + "." + picture_ext_;
+}
+
+std::string Catalog::page_file(int page) const {
+    if (page < 0 || page >= static_cast<int>(pages_.size())) return {};
+    return dir_ + "/" + pages_[static_cast<std::size_t>(page)].file;
+}
+
+const AtlasFrame* Catalog::atlas_frame(int id, int frame) const {
+    const SpriteInfo& s = sprite(id);
+    if (frame < 0 || frame >= static_cast<int>(s.atlas.size())) return nullptr;
+    return &s.atlas[static_cast<std::size_t>(frame)];
 }
 
 // One per process, filled by the platform before the game starts.

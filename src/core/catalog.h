@@ -24,6 +24,20 @@ struct Collision {
     std::vector<MaskFrame> frames;  // alpha
 };
 
+// Where a frame lies on an atlas page (small pictures share pages): the page's pixels x, y, w, h
+// hold the frame's pixels from (left, top) on, its see-through margin cut off.
+struct AtlasFrame {
+    int page = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    int left = 0, top = 0;
+    bool opaque = false;  // not one see-through pixel
+};
+
+struct AtlasPage {
+    std::string file;  // relative to the asset folder
+    int width = 0, height = 0;
+};
+
 struct SpriteInfo {
     std::string name;
     int frames = 1;
@@ -31,6 +45,7 @@ struct SpriteInfo {
     bool placeholder = true;
     bool known = false;  // found in the catalog file
     Collision collision;
+    std::vector<AtlasFrame> atlas;  // one per frame, or empty: each frame is a file of its own
 };
 
 struct FontInfo {
@@ -48,6 +63,10 @@ public:
     const std::string& dir() const { return dir_; }
     const std::vector<FontInfo>& fonts() const { return fonts_; }
     std::string sprite_file(int id, int frame) const;
+    const std::vector<AtlasPage>& pages() const { return pages_; }
+    std::string page_file(int page) const;
+    // The frame's place on a page, or null when it is a file of its own.
+    const AtlasFrame* atlas_frame(int id, int frame) const;
 
     // One catalog per process: the platform loads it at start-up, then it stays as it is.
     static Catalog& global();
@@ -56,6 +75,7 @@ private:
     std::string dir_;
     std::vector<SpriteInfo> sprites_;
     std::vector<FontInfo> fonts_;
+    std::vector<AtlasPage> pages_;
     std::string picture_ext_ = "png";
 };
 

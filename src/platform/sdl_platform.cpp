@@ -62,18 +62,27 @@ struct Decoded {
 namespace {
 
 long long frame_key(int sprite, int frame) { return static_cast<long long>(sprite) * 1024 + frame; }
+// Atlas pages share the decoder and the texture table with the frames, above every frame's key.
+constexpr long long kPageKey = 1LL << 40;
+long long page_key(int page) { return kPageKey + page; }
 
 
 // Decodes a picture, cut down to the box of its visible pixels (an overlay that covers a corner of
 // the screen is drawn at the size of that corner). One without a single see-through pixel comes
 // back without an alpha channel, so drawing it needs no blending.
-Decoded decode_picture(const std::string& file) {
+// An atlas page (`whole`) is kept as it is: its frames were cut at build time.
+Decoded decode_picture(const std::string& file, bool whole = false) {
     Decoded d;
     SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) return d;
     d.full_w = s->w;
     d.full_h = s->h;
     d.crop = {0, 0, s->w, s->h};
+    if (whole) {
+        d.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        return d;
+    }
     if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
         d.surface = s;
         return d;
@@ -165,7 +174,7 @@ public:
                     std::string file = std::move(it->second);
                     queue_.erase(it);
                     lock.unlock();
-                    out = decode_picture(file);
+                    out = decode_picture(file, key >= kPageKey);
                     return true;
                 }
         }
@@ -227,7 +236,7 @@ private:
             queued_.erase(key);
             running_.insert(key);
             lock.unlock();
-            Decoded d = decode_picture(file);
+            Decoded d = decode_picture(file, key >= kPageKey);
             lock.lock();
             running_.erase(key);
             done_bytes_ += bytes(d);
@@ -311,10 +320,12 @@ void SdlPlatform::open(bool start_fullscreen) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     update_transform();
     // Small pictures (buttons, icons, the mini-games' pieces) are cheap to hold and many a
-    // screen shows a dozen new ones at once: they are all decoded from the start.
+    // screen shows a dozen new ones at once: they are all decoded from the start, and their
+    // atlas pages are held for the whole run.
+    for (int p = 0; p < static_cast<int>(cat.pages().size()) && mode_ == Mode::Window; ++p) start_page(p);
     for (int s = 0; s < SPRITE_COUNT && mode_ == Mode::Window; ++s) {
         const SpriteInfo& info = cat.sprite(s);
-        if (info.width * info.height <= 512.0 * 512.0)
+        if (info.atlas.empty() && info.width * info.height <= 512.0 * 512.0)
             for (int f = 0; f < info.frames; ++f) Decoder::get().start(frame_key(s, f), cat.sprite_file(s, f));
     }
     const int video_ms = ms_since(t0);
@@ -486,12 +497,36 @@ void SdlPlatform::prefetch(const std::vector<int>& sprites) {
     load_catalog();
     for (int s : sprites) {
         if (s < 0 || s >= SPRITE_COUNT) continue;
-        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f)
-            Decoder::get().start(frame_key(s, f), Catalog::global().sprite_file(s, f));
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
+            if (const AtlasFrame* a = Catalog::global().atlas_frame(s, f))
+                Decoder::get().start(page_key(a->page), Catalog::global().page_file(a->page));
+            else
+                Decoder::get().start(frame_key(s, f), Catalog::global().sprite_file(s, f));
+        }
     }
 }
 
+void SdlPlatform::start_page(int page) {
+    if (!textures_.count(page_key(page))) Decoder::get().start(page_key(page), Catalog::global().page_file(page));
+}
+
 SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
+    if (key >= kPageKey) {
+        Tex tex;
+        tex.page = true;
+        if (d.surface) {
+            tex.t = SDL_CreateTextureFromSurface(renderer_, d.surface);
+            if (tex.t) tex.bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
+            SDL_FreeSurface(d.surface);
+            d.surface = nullptr;
+        }
+        if (!tex.t) log("picture missing: " + Catalog::global().page_file(static_cast<int>(key - kPageKey)));
+        else SDL_SetTextureBlendMode(tex.t, SDL_BLENDMODE_BLEND);
+        tex.used = draw_frame_;
+        picture_bytes_ += tex.bytes;
+        peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
+        return textures_[key] = tex;
+    }
     const int sprite = static_cast<int>(key / 1024);
     Tex tex;
     if (d.surface) {
@@ -530,8 +565,8 @@ void SdlPlatform::make_room() {
         auto victim = textures_.end();
         for (auto it = textures_.begin(); it != textures_.end(); ++it) {
             const Tex& t = it->second;
-            // on show this frame or the last, or asked for lately: keep
-            if (!t.t || t.used >= draw_frame_ - 1 || t.hold >= draw_frame_) continue;
+            // on show this frame or the last, or asked for lately: keep; pages stay for good
+            if (!t.t || t.page || t.used >= draw_frame_ - 1 || t.hold >= draw_frame_) continue;
             if (victim == textures_.end() || t.used < victim->second.used) victim = it;
         }
         if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
@@ -573,9 +608,48 @@ void SdlPlatform::finish_loading() {
     } while (!Decoder::get().idle());
 }
 
+const SdlPlatform::Tex* SdlPlatform::page_texture(int page, int sprite, int frame) {
+    const long long key = page_key(page);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.used = draw_frame_;
+        return it->second.t ? &it->second : nullptr;
+    }
+    Decoded d;
+    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().page_file(page), true);
+    ++loaded_late_;
+    if (late_names_.size() < 4096)
+        late_names_.push_back(Catalog::global().sprite(sprite).name + "_" + std::to_string(frame) + " (page " +
+                              std::to_string(page) + ")");
+    Tex& stored = store(key, d);
+    make_room();
+    return stored.t ? &stored : nullptr;
+}
+
 const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     if (sprite < 0 || sprite >= SPRITE_COUNT) return nullptr;
     const long long key = frame_key(sprite, frame);
+    if (const AtlasFrame* a = Catalog::global().atlas_frame(sprite, frame)) {
+        const Tex* pg = page_texture(a->page, sprite, frame);
+        if (!pg) return nullptr;
+        auto v = atlas_frames_.find(key);
+        if (v == atlas_frames_.end()) {
+            Tex t;
+            t.page = true;
+            t.opaque = a->opaque;
+            t.sx = a->x;
+            t.sy = a->y;
+            t.sw = a->w;
+            t.sh = a->h;
+            t.cl = a->left;
+            t.ct = a->top;
+            t.cw = a->w;
+            t.ch = a->h;
+            v = atlas_frames_.emplace(key, t).first;
+        }
+        v->second.t = pg->t;
+        return &v->second;
+    }
     auto it = textures_.find(key);
     if (it != textures_.end()) {
         it->second.used = draw_frame_;
@@ -594,7 +668,9 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
 void SdlPlatform::set_texture_look(const Tex& t, Color tint, double alpha) {
     SDL_SetTextureColorMod(t.t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t.t, a8(alpha));
+    // a page is shared by opaque frames and see-through ones
     if (t.opaque) SDL_SetTextureBlendMode(t.t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    else if (t.page) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPlatform::preload_sprite(int sprite, int frame) {
@@ -602,6 +678,10 @@ void SdlPlatform::preload_sprite(int sprite, int frame) {
     const SpriteInfo& info = Catalog::global().sprite(sprite);
     const int first = frame < 0 ? 0 : frame % info.frames, last = frame < 0 ? info.frames - 1 : first;
     for (int f = first; f <= last; ++f) {
+        if (const AtlasFrame* a = Catalog::global().atlas_frame(sprite, f)) {
+            start_page(a->page);
+            continue;
+        }
         const long long key = frame_key(sprite, f);
         auto it = textures_.find(key);
         if (it != textures_.end()) {
@@ -631,12 +711,14 @@ void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     const bool exact = angle == 0 && std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
     const double left = x - ox * axs, top = y - oy * ays;
+    const SDL_Rect src{t->sx, t->sy, t->sw, t->sh};
     const bool covers = t->opaque && a8(alpha) == 255 && std::fmod(angle, 360) == 0 && left <= 0 && top <= 0 &&
                         left + t->cw * axs >= CANVAS_W && top + t->ch * ays >= CANVAS_H;
-    record(covers, [this, t, tint, alpha, dst, angle, centre, flip, exact] {
+    record(covers, [this, t, tint, alpha, src, dst, angle, centre, flip, exact] {
         set_texture_look(*t, tint, alpha);
         SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_RenderCopyExF(renderer_, t->t, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, t->t, src.w > 0 ? &src : nullptr, &dst, -angle, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
     });
 }
 
@@ -652,7 +734,7 @@ void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     const double tp = std::max(top, t->ct), b = std::min(top + h, t->ct + t->ch);
     if (r <= l || b <= tp) return;
     const double axs = std::fabs(xs), ays = std::fabs(ys);
-    SDL_Rect src{static_cast<int>((l - t->cl) * t->kx), static_cast<int>((tp - t->ct) * t->ky),
+    SDL_Rect src{t->sx + static_cast<int>((l - t->cl) * t->kx), t->sy + static_cast<int>((tp - t->ct) * t->ky),
                  static_cast<int>((r - l) * t->kx), static_cast<int>((b - tp) * t->ky)};
     SDL_FRect dst{static_cast<float>(tx(x + (l - left) * axs)), static_cast<float>(ty(y + (tp - top) * ays)),
                   static_cast<float>((r - l) * axs * scale_), static_cast<float>((b - tp) * ays * scale_)};

@@ -104,6 +104,8 @@ private:
         std::size_t bytes = 0;
         long long used = 0;  // the draw frame it was last drawn in
         long long hold = 0;  // asked for ahead: kept until this draw frame even if not drawn
+        int sx = 0, sy = 0, sw = 0, sh = 0;  // the frame's pixels in an atlas page (sw 0: the whole texture)
+        bool page = false;         // an atlas page: held for the whole run
     };
     Tex& store(long long key, Decoded& d);
     // Releases the pictures drawn least lately until the pictures fit the budget.
@@ -111,6 +113,10 @@ private:
     // Uploads some of what the workers decoded ahead.
     void upload_ahead();
     const Tex* texture(int sprite, int frame);
+    // An atlas page's texture, decoded now if nobody asked for it in time.
+    const Tex* page_texture(int page, int sprite, int frame);
+    void start_page(int page);
+    std::unordered_map<long long, Tex> atlas_frames_;  // frames on pages: their part of the page
     void update_transform();
     double tx(double x) const { return off_x_ + x * scale_; }
     double ty(double y) const { return off_y_ + y * scale_; }

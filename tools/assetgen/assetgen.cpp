@@ -2,11 +2,15 @@
 //
 // For every manifest entry: rasterise assets/sprites/<name>.svg (a horizontal strip of all
 // frames) with rsvg-convert and cut it into <out>/sprites/<name>_<frame>.webp, or draw a labelled
-// placeholder when there is no SVG yet. Writes <out>/catalog.json for the runtime, copies the six
-// fonts and lists the remaining placeholders. Pictures whose inputs did not change are skipped.
+// placeholder when there is no SVG yet. Frames up to 512 x 512 are packed instead into atlas
+// pages <out>/atlas/<group>_<n>.webp (hundreds of small files cost the browser a request each and
+// the renderer a texture each). Writes <out>/catalog.json for the runtime, copies the six fonts
+// and lists the remaining placeholders. Pictures whose inputs did not change are skipped.
 //
 // assetgen --manifest FILE --svg-dir DIR --out DIR --label-font FILE
-//          --font FILE SIZE (six times, in font order) [--rsvg PATH] [--jobs N]
+//          --font FILE SIZE (six times, in font order) [--rsvg PATH] [--jobs N] [--atlas-exact]
+//          --atlas-exact: pages hold exactly what each frame's own file would decode to (large;
+//          for comparing the drawing with and without pages)
 // assetgen --report DIR      prints the placeholder list of a finished build
 
 #include <SDL.h>
@@ -14,6 +18,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/decode.h>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -53,6 +58,9 @@ struct Options {
     std::string manifest, svg_dir, out, label_font, rsvg = "rsvg-convert";
     std::vector<std::pair<std::string, int>> fonts;
     unsigned jobs = 0;
+    // Pages hold exactly the pixels the frames' own files would have held (lossless, large):
+    // for checking that drawing from pages changes nothing.
+    bool atlas_exact = false;
 };
 
 std::string read_file(const fs::path& p, bool& ok) {
@@ -305,6 +313,7 @@ struct Job {
     bool ok = true;
     std::string error;
     std::vector<json> masks;
+    std::vector<char> lossless;  // per frame: lossless WebP was the smaller (pieces of pages)
     std::shared_ptr<SDL_Surface> strip;
     std::atomic<int> frames_left{0};
     json collision;
@@ -316,8 +325,10 @@ struct Job {
     }
 };
 
-fs::path frame_path(const fs::path& out, const std::string& name, int frame) {
-    return out / "sprites" / (name + "_" + std::to_string(frame) + ".webp");
+// Frames packed into atlas pages wait in the cache as exact pixels; the others are shipped.
+fs::path frame_path(const fs::path& out, const Sprite& s, int frame) {
+    const std::string file = s.name + "_" + std::to_string(frame) + ".webp";
+    return assetgen::packs_into_atlas(s) ? out / ".cache" / "frames" / file : out / "sprites" / file;
 }
 
 // WebP at a quality where the art shows no loss (edges and gradients judged in the tour's
@@ -325,13 +336,14 @@ fs::path frame_path(const fs::path& out, const std::string& name, int frame) {
 // Small pictures often pack smaller without loss at all; the smaller of the two is kept.
 constexpr float kWebpQuality = 88;
 
-bool webp_encode(const SDL_Surface* rgba, bool lossless, std::string& out) {
+bool webp_encode(const std::uint8_t* px, int w, int h, int pitch, bool lossless, std::string& out, bool exact = false) {
     WebPConfig cfg;
     if (!WebPConfigInit(&cfg)) return false;
     cfg.method = 4;
     if (lossless) {
         cfg.lossless = 1;
         cfg.quality = 70;  // effort, not loss
+        cfg.exact = exact ? 1 : 0;
     } else {
         cfg.quality = kWebpQuality;
         cfg.alpha_quality = 100;
@@ -339,14 +351,14 @@ bool webp_encode(const SDL_Surface* rgba, bool lossless, std::string& out) {
     }
     WebPPicture pic;
     if (!WebPPictureInit(&pic)) return false;
-    pic.width = rgba->w;
-    pic.height = rgba->h;
+    pic.width = w;
+    pic.height = h;
     pic.use_argb = 1;
     WebPMemoryWriter wr;
     WebPMemoryWriterInit(&wr);
     pic.writer = WebPMemoryWrite;
     pic.custom_ptr = &wr;
-    bool ok = WebPPictureImportRGBA(&pic, static_cast<const std::uint8_t*>(rgba->pixels), rgba->pitch) &&
+    bool ok = WebPPictureImportRGBA(&pic, px, pitch) &&
               WebPEncode(&cfg, &pic);
     if (ok) out.assign(reinterpret_cast<const char*>(wr.mem), wr.size);
     WebPPictureFree(&pic);
@@ -354,14 +366,61 @@ bool webp_encode(const SDL_Surface* rgba, bool lossless, std::string& out) {
     return ok;
 }
 
-bool save_webp(const SDL_Surface* rgba, const fs::path& p, std::string& err) {
-    std::string best, other;
-    if (!webp_encode(rgba, false, best)) {
+bool webp_encode(const SDL_Surface* rgba, bool lossless, std::string& out) {
+    return webp_encode(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, lossless, out);
+}
+
+// The smaller of lossy and (for small pictures) lossless.
+bool best_webp(const SDL_Surface* rgba, std::string& best, bool& lossless) {
+    std::string other;
+    lossless = false;
+    if (!webp_encode(rgba, false, best)) return false;
+    if (static_cast<long>(rgba->w) * rgba->h <= 512L * 512 && webp_encode(rgba, true, other) && other.size() <= best.size()) {
+        best.swap(other);
+        lossless = true;
+    }
+    return true;
+}
+
+bool write_bytes(const std::string& bytes, const fs::path& p, std::string& err) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) err = "cannot write " + p.string();
+    return static_cast<bool>(f);
+}
+
+// A frame that goes into a page is kept as exact pixels: the page is encoded once, from the
+// picture itself (or, checking, from what its own file would have decoded to).
+bool save_piece(SDL_Surface* rgba, const fs::path& p, bool exact_of_file, bool& lossless, std::string& err) {
+    std::string best;
+    if (!best_webp(rgba, best, lossless)) {
         err = "WebP encoding failed";
         return false;
     }
-    if (static_cast<long>(rgba->w) * rgba->h <= 512L * 512 && webp_encode(rgba, true, other) && other.size() <= best.size())
-        best.swap(other);
+    std::string raw;
+    if (exact_of_file) {
+        int w = 0, h = 0;
+        std::uint8_t* dec = WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(best.data()), best.size(), &w, &h);
+        const bool ok = dec && webp_encode(dec, w, h, w * 4, true, raw, true);
+        WebPFree(dec);
+        if (!ok) {
+            err = "WebP round trip failed";
+            return false;
+        }
+    } else if (!webp_encode(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, true, raw, true)) {
+        err = "WebP encoding failed";
+        return false;
+    }
+    return write_bytes(raw, p, err);
+}
+
+bool save_webp(const SDL_Surface* rgba, const fs::path& p, std::string& err) {
+    std::string best;
+    bool lossless = false;
+    if (!best_webp(rgba, best, lossless)) {
+        err = "WebP encoding failed";
+        return false;
+    }
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f.write(best.data(), static_cast<std::streamsize>(best.size()));
     if (!f) err = "cannot write " + p.string();
@@ -428,10 +487,14 @@ void run_frame(Job& job, int f, const Options& opt, LabelFonts& fonts) {
         job.masks[static_cast<std::size_t>(f)] = assetgen::mask_json(
             assetgen::build_mask(static_cast<const std::uint8_t*>(fr->pixels), s.width, s.height, fr->pitch, threshold, 4));
     }
-    const fs::path p = frame_path(opt.out, s.name, f);
+    const fs::path p = frame_path(opt.out, s, f);
     const fs::path tmp = p.string() + ".tmp";
     std::string werr;
-    if (!save_webp(fr, tmp, werr)) {
+    bool lossless = false;
+    const bool saved = assetgen::packs_into_atlas(s) ? save_piece(fr, tmp, opt.atlas_exact, lossless, werr)
+                                                     : save_webp(fr, tmp, werr);
+    job.lossless[static_cast<std::size_t>(f)] = lossless;
+    if (!saved) {
         job.fail(werr);
     } else {
         std::error_code ec;
@@ -444,6 +507,7 @@ void run_frame(Job& job, int f, const Options& opt, LabelFonts& fonts) {
 
 void queue_frames(Job& job, Pool& pool, const Options& opt, LabelFonts& fonts, bool urgent) {
     job.masks.assign(static_cast<std::size_t>(job.sprite->frames), json());
+    job.lossless.assign(static_cast<std::size_t>(job.sprite->frames), 0);
     job.frames_left = job.sprite->frames;
     for (int f = 0; f < job.sprite->frames; ++f)
         pool.push([&job, f, &opt, &fonts] { run_frame(job, f, opt, fonts); }, urgent);
@@ -484,6 +548,160 @@ json catalog_entry(const Sprite& s, bool placeholder, const json& collision) {
             {"yorig", s.yorig},   {"placeholder", placeholder}, {"collision", collision}};
 }
 
+// ---- atlas pages --------------------------------------------------------------------------
+
+struct Piece {
+    const Sprite* sprite = nullptr;
+    int frame = 0;
+    bool lossless = false;
+    assetgen::Trim box;
+    std::vector<std::uint8_t> rgba;  // the whole frame
+};
+
+struct Page {
+    std::string file;  // relative to the asset folder
+    int w = 0, h = 0;
+    bool lossless = false;
+    std::vector<std::size_t> pieces;
+};
+
+// Lays the packed frames out in pages and writes the pages whose pixels changed. `where` gets,
+// per sprite name, one catalog record per frame.
+bool build_pages(const Options& opt, const std::vector<Job>& jobs, std::vector<Page>& pages,
+                 std::map<std::string, json>& where, std::size_t& written, std::string& err) {
+    const fs::path out = opt.out;
+    std::vector<Piece> pieces;
+    for (const auto& j : jobs) {
+        const Sprite& s = *j.sprite;
+        if (!assetgen::packs_into_atlas(s)) continue;
+        for (int f = 0; f < s.frames; ++f) {
+            bool ok = false;
+            const std::string bytes = read_file(frame_path(out, s, f), ok);
+            int w = 0, h = 0;
+            std::uint8_t* px = ok ? WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &w, &h)
+                                  : nullptr;
+            if (!px || w != s.width || h != s.height) {
+                WebPFree(px);
+                err = s.name + ": frame " + std::to_string(f) + " cannot be read back for its page";
+                return false;
+            }
+            Piece pc;
+            pc.sprite = &s;
+            pc.frame = f;
+            pc.lossless = opt.atlas_exact || j.lossless[static_cast<std::size_t>(f)];
+            pc.rgba.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            WebPFree(px);
+            pc.box = assetgen::trim(pc.rgba.data(), w, h, w * 4);
+            pieces.push_back(std::move(pc));
+        }
+    }
+    // Lossless pieces stay lossless on pages of their own; a group too small for a page of its
+    // own shares one with the others.
+    auto kind = [](const Piece& p) { return p.lossless ? "-lossless" : ""; };
+    std::map<std::string, int> count;
+    for (const auto& p : pieces) ++count[assetgen::atlas_group(p.sprite->name) + kind(p)];
+    std::vector<assetgen::PackItem> items;
+    for (const auto& p : pieces) {
+        const std::string g = assetgen::atlas_group(p.sprite->name) + kind(p);
+        items.push_back({count[g] < 4 ? std::string("misc") + kind(p) : g, p.box.w, p.box.h});
+    }
+    const assetgen::Packing packing = assetgen::pack(items);
+    pages.clear();
+    std::map<std::string, int> per_group;
+    for (const auto& pp : packing.pages) {
+        Page pg;
+        pg.file = "atlas/" + pp.group + "_" + std::to_string(per_group[pp.group]++) + ".webp";
+        pg.w = pp.w;
+        pg.h = pp.h;
+        pages.push_back(pg);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const assetgen::Placement& at = packing.at[i];
+        if (at.page < 0) {
+            err = pieces[i].sprite->name + ": frame does not fit an atlas page";
+            return false;
+        }
+        Page& pg = pages[static_cast<std::size_t>(at.page)];
+        pg.pieces.push_back(i);
+        pg.lossless = pieces[i].lossless;  // one kind a page, by its group
+        const assetgen::Trim& b = pieces[i].box;
+        json rec = {{"page", at.page}, {"x", at.x}, {"y", at.y}, {"w", b.w}, {"h", b.h},
+                    {"left", b.x},     {"top", b.y}, {"opaque", b.opaque}};
+        json& list = where[pieces[i].sprite->name];
+        if (!list.is_array()) list = json::array();
+        list.push_back(rec);
+    }
+
+    bool have = false;
+    json cache = json::parse(read_file(out / ".cache" / "pages.json", have), nullptr, false);
+    if (!have || !cache.is_object()) cache = json::object();
+    json next = json::object();
+    std::mutex lock;
+    std::atomic<std::size_t> next_page{0};
+    std::atomic<bool> failed{false};
+    std::atomic<std::size_t> encoded{0};
+    std::string first_error;
+    auto work = [&] {
+        for (std::size_t k; (k = next_page++) < pages.size();) {
+            const Page& pg = pages[k];
+            std::vector<std::uint8_t> px(static_cast<std::size_t>(pg.w) * static_cast<std::size_t>(pg.h) * 4, 0);
+            for (std::size_t i : pg.pieces) {
+                const Piece& p = pieces[i];
+                const assetgen::Placement& at = packing.at[i];
+                const std::uint8_t* src = p.rgba.data() + (static_cast<std::size_t>(p.box.y) * static_cast<std::size_t>(p.sprite->width) +
+                                                           static_cast<std::size_t>(p.box.x)) * 4;
+                assetgen::blit_extruded(px.data(), pg.w, pg.h, src, p.box.w, p.box.h, p.sprite->width * 4, at.x, at.y,
+                                        assetgen::kAtlasBorder);
+            }
+            const std::string sig = hex64(assetgen::fnv1a(px.data(), px.size())) + (pg.lossless ? ":lossless" : ":q88") +
+                                    (opt.atlas_exact ? ":exact" : "") + ":" + std::to_string(pg.w) + "x" + std::to_string(pg.h);
+            std::error_code ec;
+            const fs::path file = out / pg.file;
+            bool redo = false;
+            {
+                std::lock_guard<std::mutex> g(lock);
+                redo = cache.value(pg.file, "") != sig;
+                next[pg.file] = sig;
+            }
+            if (!redo && fs::exists(file, ec)) continue;
+            std::string bytes;
+            // Lossy pages as lossy as the pictures' own files; the alpha channel exact.
+            if (!webp_encode(px.data(), pg.w, pg.h, pg.w * 4, pg.lossless, bytes, opt.atlas_exact)) {
+                std::lock_guard<std::mutex> g(lock);
+                if (first_error.empty()) first_error = pg.file + ": WebP encoding failed";
+                failed = true;
+                continue;
+            }
+            std::string werr;
+            const fs::path tmp = file.string() + ".tmp";
+            if (!write_bytes(bytes, tmp, werr) || (fs::rename(tmp, file, ec), ec)) {
+                std::lock_guard<std::mutex> g(lock);
+                if (first_error.empty()) first_error = "cannot write " + file.string();
+                failed = true;
+                continue;
+            }
+            ++encoded;
+        }
+    };
+    {
+        std::vector<std::thread> ts;
+        const unsigned n = std::min<unsigned>(opt.jobs ? opt.jobs : std::max(1u, std::thread::hardware_concurrency()),
+                                              static_cast<unsigned>(std::max<std::size_t>(1, pages.size())));
+        for (unsigned i = 0; i < n; ++i) ts.emplace_back(work);
+        for (auto& t : ts) t.join();
+    }
+    written = encoded;
+    if (failed) {
+        err = first_error;
+        return false;
+    }
+    if (!write_if_changed(out / ".cache" / "pages.json", next.dump(1))) {
+        err = "cannot write the page cache";
+        return false;
+    }
+    return true;
+}
+
 // ---- report mode --------------------------------------------------------------------------
 
 int report(const fs::path& dir) {
@@ -504,7 +722,7 @@ int report(const fs::path& dir) {
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --manifest FILE --svg-dir DIR --out DIR --label-font FILE\n"
-                 "                --font FILE SIZE (x6) [--rsvg PATH] [--jobs N]\n"
+                 "                --font FILE SIZE (x6) [--rsvg PATH] [--jobs N] [--atlas-exact]\n"
                  "       assetgen --report DIR\n");
     return 2;
 }
@@ -517,6 +735,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
+        if (a == "--atlas-exact") {
+            opt.atlas_exact = true;
+            continue;
+        }
         if (a == "--report") {
             v = next();
             return v ? report(v) : usage();
@@ -557,6 +779,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(out / "sprites", ec);
     fs::create_directories(out / ".cache", ec);
+    fs::create_directories(out / ".cache" / "frames", ec);
+    fs::create_directories(out / "atlas", ec);
     fs::create_directories(out / "fonts", ec);
     if (ec) {
         std::fprintf(stderr, "assetgen: cannot create %s\n", out.string().c_str());
@@ -583,11 +807,18 @@ int main(int argc, char** argv) {
             }
         }
         j.sig = assetgen::signature(sprites[i], digest, opt.label_font);
+        if (opt.atlas_exact && assetgen::packs_into_atlas(sprites[i])) j.sig += "|atlas-exact";
         bool have = false;
         const json cached = json::parse(read_file(out / ".cache" / (sprites[i].name + ".json"), have), nullptr, false);
         j.redo = !have || cached.is_discarded() || cached.value("sig", "") != j.sig || !cached.contains("collision");
         for (int f = 0; f < sprites[i].frames && !j.redo; ++f)
-            if (!fs::exists(frame_path(out, sprites[i].name, f), ec)) j.redo = true;
+            if (!fs::exists(frame_path(out, sprites[i], f), ec)) j.redo = true;
+        if (!j.redo && assetgen::packs_into_atlas(sprites[i])) {
+            const json ll = cached.value("lossless", json());
+            if (!ll.is_array() || ll.size() != static_cast<std::size_t>(sprites[i].frames)) j.redo = true;
+            else
+                for (const auto& v : ll) j.lossless.push_back(v.is_boolean() && v.get<bool>());
+        }
         if (!j.redo) j.collision = cached["collision"];
     }
 
@@ -626,7 +857,11 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        const json c = {{"sig", j->sig}, {"collision", j->collision}};
+        json c = {{"sig", j->sig}, {"collision", j->collision}};
+        if (assetgen::packs_into_atlas(*j->sprite)) {
+            c["lossless"] = json::array();
+            for (char v : j->lossless) c["lossless"].push_back(v != 0);
+        }
         write_if_changed(out / ".cache" / (j->sprite->name + ".json"), c.dump());
     }
     if (failures) return 1;
@@ -635,13 +870,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> wanted_cache;
     std::vector<fs::path> stale;
     {
-        std::vector<std::string> wanted;
+        std::vector<std::string> wanted, pieces;
         for (const auto& s : sprites)
-            for (int f = 0; f < s.frames; ++f) wanted.push_back(s.name + "_" + std::to_string(f) + ".webp");
+            for (int f = 0; f < s.frames; ++f)
+                (assetgen::packs_into_atlas(s) ? pieces : wanted).push_back(s.name + "_" + std::to_string(f) + ".webp");
         std::sort(wanted.begin(), wanted.end());
+        std::sort(pieces.begin(), pieces.end());
         for (const auto& e : fs::directory_iterator(out / "sprites", ec))
             if (!std::binary_search(wanted.begin(), wanted.end(), e.path().filename().string())) stale.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(out / ".cache" / "frames", ec))
+            if (!std::binary_search(pieces.begin(), pieces.end(), e.path().filename().string())) stale.push_back(e.path());
         for (const auto& s : sprites) wanted_cache.push_back(s.name + ".json");
+        wanted_cache.push_back("frames");
+        wanted_cache.push_back("pages.json");
         std::sort(wanted_cache.begin(), wanted_cache.end());
         for (const auto& e : fs::directory_iterator(out / ".cache", ec))
             if (!std::binary_search(wanted_cache.begin(), wanted_cache.end(), e.path().filename().string()))
@@ -666,12 +907,30 @@ int main(int argc, char** argv) {
         fonts.push_back({{"file", "fonts/" + src.filename().string()}, {"size", size}});
     }
 
-    json cat = {{"sprites", json::object()}, {"fonts", fonts}, {"picture_format", "webp"}};
+    std::vector<Page> pages;
+    std::map<std::string, json> where;
+    std::size_t pages_written = 0;
+    if (!build_pages(opt, jobs, pages, where, pages_written, err)) {
+        std::fprintf(stderr, "assetgen: %s\n", err.c_str());
+        return 1;
+    }
+    {
+        std::vector<std::string> keep;
+        for (const auto& pg : pages) keep.push_back(fs::path(pg.file).filename().string());
+        std::sort(keep.begin(), keep.end());
+        for (const auto& e : fs::directory_iterator(out / "atlas", ec))
+            if (!std::binary_search(keep.begin(), keep.end(), e.path().filename().string())) fs::remove(e.path(), ec);
+    }
+
+    json page_list = json::array();
+    for (const auto& pg : pages) page_list.push_back({{"file", pg.file}, {"width", pg.w}, {"height", pg.h}});
+    json cat = {{"sprites", json::object()}, {"fonts", fonts}, {"picture_format", "webp"}, {"pages", page_list}};
     std::string left;
     std::size_t n_placeholder = 0, n_frames = 0;
     for (const auto& j : jobs) {
         const bool ph = j.svg.empty();
         cat["sprites"][j.sprite->name] = catalog_entry(*j.sprite, ph, j.collision);
+        if (auto w = where.find(j.sprite->name); w != where.end()) cat["sprites"][j.sprite->name]["atlas"] = w->second;
         n_frames += static_cast<std::size_t>(j.sprite->frames);
         if (ph) {
             left += j.sprite->name + "\n";
@@ -683,8 +942,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("assetgen: %zu pictures (%zu frames), %zu drawn, %zu unchanged, %zu placeholders, %lld ms\n",
-                sprites.size(), n_frames, todo.size(), sprites.size() - todo.size(), n_placeholder,
-                static_cast<long long>(ms));
+    std::printf("assetgen: %zu pictures (%zu frames), %zu drawn, %zu unchanged, %zu placeholders, %zu atlas pages "
+                "(%zu written), %lld ms\n",
+                sprites.size(), n_frames, todo.size(), sprites.size() - todo.size(), n_placeholder, pages.size(),
+                pages_written, static_cast<long long>(ms));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "assetgen_core.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace assetgen {
 
@@ -157,6 +158,95 @@ std::string signature(const Sprite& s, const std::string& svg_digest, const std:
     // A placeholder depends on the label font; an SVG picture only on its own bytes.
     return std::string(kToolVersion) + "|" + s.name + "|" + s.entry.dump() + "|" +
            (svg_digest.empty() ? "placeholder|" + label_font : "svg|" + svg_digest);
+}
+
+bool packs_into_atlas(const Sprite& s) { return s.width <= kAtlasPiece && s.height <= kAtlasPiece; }
+
+std::string atlas_group(const std::string& name) {
+    const std::string n = name.rfind("spr_", 0) == 0 ? name.substr(4) : name;
+    const auto cut = n.find('_');
+    return cut == std::string::npos || cut == 0 ? n : n.substr(0, cut);
+}
+
+Packing pack(const std::vector<PackItem>& items, int side, int border) {
+    Packing out;
+    out.at.assign(items.size(), Placement{});
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Ties fall back to the input order, so equal input gives equal pages.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const PackItem &p = items[a], &q = items[b];
+        if (p.group != q.group) return p.group < q.group;
+        if (p.h != q.h) return p.h > q.h;
+        return p.w > q.w;
+    });
+    std::string group;
+    int page = -1, x = 0, y = 0, shelf = 0;
+    auto open_page = [&](const std::string& g) {
+        out.pages.push_back({g, 0, 0});
+        page = static_cast<int>(out.pages.size()) - 1;
+        x = y = shelf = 0;
+    };
+    for (std::size_t i : order) {
+        const PackItem& it = items[i];
+        const int fw = it.w + 2 * border, fh = it.h + 2 * border;
+        if (it.w <= 0 || it.h <= 0 || fw > side || fh > side) continue;
+        if (page < 0 || it.group != group) {
+            group = it.group;
+            open_page(group);
+        }
+        if (x + fw > side) {  // next shelf
+            y += shelf;
+            x = shelf = 0;
+        }
+        if (y + fh > side) open_page(group);
+        out.at[i] = {page, x + border, y + border};
+        PackedPage& pg = out.pages[static_cast<std::size_t>(page)];
+        pg.w = std::max(pg.w, x + fw);
+        pg.h = std::max(pg.h, y + fh);
+        x += fw;
+        shelf = std::max(shelf, fh);
+    }
+    return out;
+}
+
+Trim trim(const std::uint8_t* rgba, int width, int height, int pitch) {
+    bool opaque = true;
+    int l = width, t = height, r = -1, b = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t a = row[x * 4 + 3];
+            if (a != 0xFF) opaque = false;
+            if (a != 0) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
+        }
+    }
+    if (opaque) return {0, 0, width, height, true};
+    if (r < 0) return {0, 0, 1, 1, false};  // nothing visible: one clear pixel
+    const Trim box{l, t, r - l + 1, b - t + 1, false};
+    if (static_cast<long long>(box.w) * box.h * 10 > static_cast<long long>(width) * height * 9)
+        return {0, 0, width, height, false};
+    return box;
+}
+
+void blit_extruded(std::uint8_t* page, int pw, int ph, const std::uint8_t* src, int w, int h, int pitch, int x,
+                   int y, int border) {
+    for (int dy = -border; dy < h + border; ++dy) {
+        const int py = y + dy;
+        if (py < 0 || py >= ph) continue;
+        const std::uint8_t* row = src + static_cast<std::ptrdiff_t>(std::clamp(dy, 0, h - 1)) * pitch;
+        std::uint8_t* dst = page + (static_cast<std::ptrdiff_t>(py) * pw) * 4;
+        for (int dx = -border; dx < w + border; ++dx) {
+            const int px = x + dx;
+            if (px < 0 || px >= pw) continue;
+            std::memcpy(dst + px * 4, row + std::clamp(dx, 0, w - 1) * 4, 4);
+        }
+    }
 }
 
 }  // namespace assetgen

@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include <webp/decode.h>
+
 #include "assetgen_core.hpp"
 
 namespace fs = std::filesystem;
@@ -172,6 +174,129 @@ TEST(Manifest, GameManifestFitsTheRules) {
     }
 }
 
+// ---- atlas packing ------------------------------------------------------------------------
+
+struct Box {
+    int page, x, y, w, h;
+};
+
+// Every item placed, inside its page with its border, and no two footprints overlapping.
+std::vector<Box> check_packing(const std::vector<assetgen::PackItem>& items, const assetgen::Packing& pk, int side,
+                               int border) {
+    std::vector<Box> boxes;
+    EXPECT_EQ(pk.at.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& a = pk.at[i];
+        if (a.page < 0) continue;
+        EXPECT_LT(a.page, static_cast<int>(pk.pages.size()));
+        const auto& pg = pk.pages[static_cast<std::size_t>(a.page)];
+        EXPECT_EQ(pg.group, items[i].group) << i;
+        EXPECT_GE(a.x - border, 0) << i;
+        EXPECT_GE(a.y - border, 0) << i;
+        EXPECT_LE(a.x + items[i].w + border, pg.w) << i;
+        EXPECT_LE(a.y + items[i].h + border, pg.h) << i;
+        EXPECT_LE(pg.w, side);
+        EXPECT_LE(pg.h, side);
+        boxes.push_back({a.page, a.x - border, a.y - border, items[i].w + 2 * border, items[i].h + 2 * border});
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &p = boxes[i], &q = boxes[j];
+            const bool apart = p.page != q.page || p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+            EXPECT_TRUE(apart) << "items " << i << " and " << j << " overlap";
+        }
+    return boxes;
+}
+
+TEST(Atlas, PacksWithoutOverlapSpillsToNewPagesAndKeepsGroupsApart) {
+    struct Case {
+        const char* what;
+        std::vector<assetgen::PackItem> items;
+        int side, pages;
+    };
+    std::vector<assetgen::PackItem> many;
+    for (int i = 0; i < 40; ++i) many.push_back({"btn", 30 + (i * 37) % 90, 20 + (i * 53) % 70});
+    const Case cases[] = {
+        {"one small piece", {{"a", 10, 10}}, 64, 1},
+        {"exactly a page with its border", {{"a", 60, 60}}, 64, 1},
+        {"a mixed lot", many, 512, 1},
+        {"the same lot on small pages spills", many, 160, 0},
+        {"four that fill a page each", {{"a", 60, 60}, {"a", 60, 60}, {"a", 60, 60}, {"a", 60, 60}}, 64, 4},
+        {"groups never share a page", {{"a", 5, 5}, {"b", 5, 5}, {"a", 5, 5}}, 64, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto pk = assetgen::pack(c.items, c.side, 2);
+        const auto boxes = check_packing(c.items, pk, c.side, 2);
+        EXPECT_EQ(boxes.size(), c.items.size());  // all fit
+        if (c.pages > 0) EXPECT_EQ(static_cast<int>(pk.pages.size()), c.pages);
+        else EXPECT_GT(pk.pages.size(), 1u);
+    }
+}
+
+TEST(Atlas, OversizedPiecesStayOutAndPackingIsDeterministic) {
+    const std::vector<assetgen::PackItem> items{{"a", 61, 10}, {"a", 10, 10}, {"a", 10, 61}, {"a", 0, 5}, {"a", 20, 20}};
+    const auto pk = assetgen::pack(items, 64, 2);
+    check_packing(items, pk, 64, 2);
+    EXPECT_EQ(pk.at[0].page, -1);  // 61 + 2 * 2 is wider than the page
+    EXPECT_EQ(pk.at[2].page, -1);
+    EXPECT_EQ(pk.at[3].page, -1);  // empty
+    EXPECT_GE(pk.at[1].page, 0);
+    EXPECT_GE(pk.at[4].page, 0);
+    const auto again = assetgen::pack(items, 64, 2);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(again.at[i].page, pk.at[i].page);
+        EXPECT_EQ(again.at[i].x, pk.at[i].x);
+        EXPECT_EQ(again.at[i].y, pk.at[i].y);
+    }
+}
+
+TEST(Atlas, ExtrudedBorderRepeatsTheEdgePixels) {
+    // a 3 x 2 piece of distinct pixels, placed at (2, 2) of an 8 x 7 page with a 2-pixel border
+    std::vector<std::uint8_t> piece;
+    for (int i = 0; i < 6; ++i) piece.insert(piece.end(), {static_cast<std::uint8_t>(10 * (i + 1)), 0, 0, static_cast<std::uint8_t>(i * 40)});
+    std::vector<std::uint8_t> page(8 * 7 * 4, 255);
+    assetgen::blit_extruded(page.data(), 8, 7, piece.data(), 3, 2, 3 * 4, 2, 2, 2);
+    auto at = [&](int x, int y) { return page[static_cast<std::size_t>((y * 8 + x) * 4)]; };
+    auto alpha = [&](int x, int y) { return page[static_cast<std::size_t>((y * 8 + x) * 4 + 3)]; };
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const int sx = std::clamp(x - 2, 0, 2), sy = std::clamp(y - 2, 0, 1);
+            EXPECT_EQ(at(x, y), 10 * (sy * 3 + sx + 1)) << x << "," << y;
+            EXPECT_EQ(alpha(x, y), (sy * 3 + sx) * 40) << x << "," << y;
+        }
+    // nothing outside the footprint is touched
+    for (int y = 0; y < 7; ++y) EXPECT_EQ(at(7, y), 255) << y;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(at(x, 6), 255) << x;
+}
+
+TEST(Atlas, TrimKeepsTheVisibleBoxOnlyWhenItSavesATenth) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> visible;  // opaque pixels of a 10 x 10 frame
+        bool all_opaque;
+        assetgen::Trim want;
+    };
+    const Case cases[] = {
+        {"opaque", {}, true, {0, 0, 10, 10, true}},
+        {"nothing visible", {}, false, {0, 0, 1, 1, false}},
+        {"a small box", {{2, 3}, {5, 6}}, false, {2, 3, 4, 4, false}},
+        {"almost all of it", {{0, 0}, {9, 9}}, false, {0, 0, 10, 10, false}},
+    };
+    for (const Case& c : cases) {
+        Pixels px(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) px.set(x, y, c.all_opaque ? 255 : 0);
+        for (auto [x, y] : c.visible) px.set(x, y, 200);
+        const assetgen::Trim t = assetgen::trim(px.rgba.data(), 10, 10, 40);
+        EXPECT_EQ(t.x, c.want.x) << c.what;
+        EXPECT_EQ(t.y, c.want.y) << c.what;
+        EXPECT_EQ(t.w, c.want.w) << c.what;
+        EXPECT_EQ(t.h, c.want.h) << c.what;
+        EXPECT_EQ(t.opaque, c.want.opaque) << c.what;
+    }
+}
+
 // ---- the tool, end to end -----------------------------------------------------------------
 
 class Tool : public ::testing::Test {
@@ -198,7 +323,9 @@ protected:
         if (summary) *summary = slurp(dir / "log.txt");
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
-    fs::path frame(const std::string& n, int f) { return dir / "out/sprites" / (n + "_" + std::to_string(f) + ".webp"); }
+    // small pictures wait in the cache for their page; large ones ship as files of their own
+    fs::path frame(const std::string& n, int f) { return dir / "out/.cache/frames" / (n + "_" + std::to_string(f) + ".webp"); }
+    fs::path shipped(const std::string& n, int f) { return dir / "out/sprites" / (n + "_" + std::to_string(f) + ".webp"); }
     json catalog() { return json::parse(slurp(dir / "out/catalog.json")); }
 };
 
@@ -210,7 +337,23 @@ const char* kStrip = R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" heigh
 
 const char* kEntries =
     R"("spr_strip":{"frames":3,"width":10,"height":8,"xorig":5,"yorig":4,"collision":{"shape":"alpha","threshold":128}},)"
-    R"("spr_box":{"frames":2,"width":64,"height":48,"xorig":32,"yorig":24,"collision":{"shape":"circle","x":32,"y":24,"r":20}})";
+    R"("spr_box":{"frames":2,"width":64,"height":48,"xorig":32,"yorig":24,"collision":{"shape":"circle","x":32,"y":24,"r":20}},)"
+    R"("spr_wide":{"frames":1,"width":600,"height":20,"xorig":0,"yorig":0,"collision":{"shape":"rect","left":0,"top":0,"right":600,"bottom":20}})";
+
+struct Decoded {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* at(int x, int y) const { return &rgba[static_cast<std::size_t>((y * w + x) * 4)]; }
+};
+
+Decoded decode(const fs::path& p) {
+    const std::string bytes = slurp(p);
+    Decoded d;
+    std::uint8_t* px = WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &d.w, &d.h);
+    if (px) d.rgba.assign(px, px + static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h) * 4);
+    WebPFree(px);
+    return d;
+}
 
 TEST_F(Tool, CutsStripsDrawsPlaceholdersAndWritesTheCatalog) {
     spit(dir / "svg/spr_strip.svg", kStrip);
@@ -220,6 +363,8 @@ TEST_F(Tool, CutsStripsDrawsPlaceholdersAndWritesTheCatalog) {
     for (int f = 0; f < 3; ++f) EXPECT_TRUE(fs::exists(frame("spr_strip", f))) << f;
     for (int f = 0; f < 2; ++f) EXPECT_TRUE(fs::exists(frame("spr_box", f))) << f;
     EXPECT_FALSE(fs::exists(frame("spr_box", 2)));
+    EXPECT_FALSE(fs::exists(shipped("spr_box", 0)));
+    EXPECT_TRUE(fs::exists(shipped("spr_wide", 0)));  // too wide for a page
 
     const json c = catalog();
     EXPECT_FALSE(c["sprites"]["spr_strip"]["placeholder"].get<bool>());
@@ -238,7 +383,61 @@ TEST_F(Tool, CutsStripsDrawsPlaceholdersAndWritesTheCatalog) {
     ASSERT_EQ(c["fonts"].size(), 6u);
     EXPECT_EQ(c["fonts"][3]["size"], 23);
     EXPECT_TRUE(fs::exists(dir / "out" / c["fonts"][0]["file"].get<std::string>()));
-    EXPECT_EQ(slurp(dir / "out/placeholders.txt"), "spr_box\n");
+    EXPECT_EQ(slurp(dir / "out/placeholders.txt"), "spr_box\nspr_wide\n");
+
+    // Each small frame's record points at its own pixels on a page: red, the green right half
+    // (its clear half cut off), blue.
+    EXPECT_FALSE(c["sprites"]["spr_wide"].contains("atlas"));
+    const json& pages = c["pages"];
+    const json& rec = c["sprites"]["spr_strip"]["atlas"];
+    ASSERT_EQ(rec.size(), 3u);
+    ASSERT_EQ(c["sprites"]["spr_box"]["atlas"].size(), 2u);
+    struct Want {
+        int left, w;
+        std::uint8_t r, g, b;
+    };
+    const Want want[3] = {{0, 10, 255, 0, 0}, {5, 5, 0, 255, 0}, {0, 10, 0, 0, 255}};
+    for (int f = 0; f < 3; ++f) {
+        const json& r = rec[static_cast<std::size_t>(f)];
+        EXPECT_EQ(r["left"], want[f].left) << f;
+        EXPECT_EQ(r["top"], 0) << f;
+        EXPECT_EQ(r["w"], want[f].w) << f;
+        EXPECT_EQ(r["h"], 8) << f;
+        EXPECT_EQ(r["opaque"], f != 1) << f;
+        const json& pg = pages[r["page"].get<std::size_t>()];
+        const Decoded page = decode(dir / "out" / pg["file"].get<std::string>());
+        ASSERT_EQ(page.w, pg["width"].get<int>());
+        ASSERT_EQ(page.h, pg["height"].get<int>());
+        const int x0 = r["x"].get<int>(), y0 = r["y"].get<int>();
+        // the piece and its two-pixel border, nothing of a neighbour
+        for (int y = y0 - 2; y < y0 + 8 + 2; ++y)
+            for (int x = x0 - 2; x < x0 + want[f].w + 2; ++x) {
+                const std::uint8_t* px = page.at(x, y);
+                EXPECT_NEAR(px[0], want[f].r, 12) << f << " " << x << "," << y;
+                EXPECT_NEAR(px[1], want[f].g, 12) << f << " " << x << "," << y;
+                EXPECT_NEAR(px[2], want[f].b, 12) << f << " " << x << "," << y;
+                EXPECT_EQ(px[3], 255) << f << " " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(Tool, PagesComeOutTheSameFromAFreshBuild) {
+    spit(dir / "svg/spr_strip.svg", kStrip);
+    manifest(kEntries);
+    ASSERT_EQ(run(), 0);
+    const std::string cat = slurp(dir / "out/catalog.json");
+    std::map<std::string, std::string> pages;
+    for (const auto& e : fs::directory_iterator(dir / "out/atlas")) pages[e.path().filename().string()] = slurp(e.path());
+    ASSERT_FALSE(pages.empty());
+    fs::remove_all(dir / "out");
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(slurp(dir / "out/catalog.json"), cat);
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir / "out/atlas")) {
+        ++n;
+        EXPECT_EQ(slurp(e.path()), pages[e.path().filename().string()]) << e.path();
+    }
+    EXPECT_EQ(n, pages.size());
 }
 
 TEST_F(Tool, RedrawsOnlyWhatChangedAndDropsStaleFrames) {
@@ -272,7 +471,17 @@ TEST_F(Tool, RedrawsOnlyWhatChangedAndDropsStaleFrames) {
     EXPECT_TRUE(fs::exists(frame("spr_box", 0)));
     EXPECT_FALSE(fs::exists(frame("spr_box", 1)));
     EXPECT_FALSE(fs::exists(frame("spr_strip", 0)));
+    EXPECT_FALSE(fs::exists(shipped("spr_wide", 0)));
     EXPECT_FALSE(catalog()["sprites"].contains("spr_strip"));
+    // and so do the pages nothing is on any more
+    const json c = catalog();
+    ASSERT_EQ(c["pages"].size(), 1u);
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir / "out/atlas")) {
+        ++files;
+        EXPECT_EQ("atlas/" + e.path().filename().string(), c["pages"][0]["file"].get<std::string>());
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(Tool, FailsLoudlyOnABrokenSvgOrABadManifest) {

@@ -34,7 +34,7 @@ const ms = (v) => v.toFixed(2) + ' ms';
 
 // What the page fetches: the page, the game, its data file, and every picture and sound.
 function downloadSize() {
-  let raw = 0, packed = 0, pictures = 0, sounds = 0;
+  let raw = 0, packed = 0, pictures = 0, sounds = 0, pictureFiles = 0;
   const add = (f) => {
     const b = fs.readFileSync(f);
     raw += b.length;
@@ -47,14 +47,18 @@ function downloadSize() {
     for (const n of fs.readdirSync(d)) {
       const f = path.join(d, n);
       if (fs.statSync(f).isDirectory()) walk(f, kind);
-      else if (kind === 'p') pictures += add(f);
+      else if (kind === 'p') {
+        pictures += add(f);
+        ++pictureFiles;
+      }
       else sounds += add(f);
     }
   };
   walk(path.join(dir, 'assets', 'sprites'), 'p');
+  if (fs.existsSync(path.join(dir, 'assets', 'atlas'))) walk(path.join(dir, 'assets', 'atlas'), 'p');
   walk(path.join(dir, 'assets', 'sounds'), 's');
   if (fs.existsSync(path.join(dir, 'assets', 'voice'))) walk(path.join(dir, 'assets', 'voice'), 's');
-  return { raw, packed, pictures, sounds };
+  return { raw, packed, pictures, sounds, pictureFiles };
 }
 
 const { server, url } = await serve(dir);
@@ -75,6 +79,12 @@ for (let i = 0; i < loads; ++i) {
 
 const context = await browser.newContext({ viewport: { width: 1920, height: 1080 } });
 const page = await context.newPage();
+// what the page asks the server for on its way to the busy mission
+const requests = { all: 0, pictures: 0 };
+page.on('request', (r) => {
+  ++requests.all;
+  if (/\/assets\/(sprites|atlas)\//.test(r.url())) ++requests.pictures;
+});
 await page.goto(`${url}?autoplay&fast&seed=20261224&measure=${encodeURIComponent(MOMENT)}`);
 await page.waitForFunction(() => window.ecoGame && window.ecoGame.measuring, null, { timeout: 60000, polling: 100 });
 await page.waitForTimeout(seconds * 1000);
@@ -113,4 +123,5 @@ console.log(`  between display frames:      median ${ms(pct(frames.interval, 50)
 console.log(`  bare clear of the same canvas: median ${ms(pct(floor, 50))}, p99 ${ms(pct(floor, 99))}` +
   ` (the game: ${(pct(frames.interval, 50) / pct(floor, 50)).toFixed(2)} x the floor)`);
 console.log(`download: ${mb(size.raw)} as files, ${mb(size.packed)} with the code and data compressed in transit` +
-  ` (pictures ${mb(size.pictures)}, sounds ${mb(size.sounds)})`);
+  ` (pictures ${mb(size.pictures)} in ${size.pictureFiles} files, sounds ${mb(size.sounds)})`);
+console.log(`requests on the way to the busy mission: ${requests.all}, ${requests.pictures} of them pictures`);

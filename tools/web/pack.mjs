@@ -1,6 +1,7 @@
 // Lays out what the web page downloads, from the native build's assets:
 //   <out>/preload/   catalog.json, fonts and sounds.json, packed into the game's data file
-//   <out>/assets/    pictures and sounds, fetched by the page as the game needs them
+//   <out>/assets/    pictures (large ones alone, small ones on atlas pages) and sounds, fetched by
+//                    the page as the game needs them
 // sounds.json gives each sound's file and its length in frames, which the game's clock uses.
 // usage: node pack.mjs NATIVE_ASSET_DIR OUT_DIR
 import fs from 'node:fs';
@@ -46,6 +47,8 @@ fs.mkdirSync(pre, { recursive: true });
 copy(path.join(src, 'catalog.json'), path.join(pre, 'catalog.json'));
 copyDir(path.join(src, 'fonts'), path.join(pre, 'fonts'));
 copyDir(path.join(src, 'sprites'), path.join(out, 'assets', 'sprites'));
+// small pictures travel packed on atlas pages: a request per page, not per picture
+copyDir(path.join(src, 'atlas'), path.join(out, 'assets', 'atlas'));
 
 const sounds = {};
 const sdir = path.join(src, 'sounds');

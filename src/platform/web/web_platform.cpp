@@ -72,6 +72,9 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
         frame_base_[static_cast<std::size_t>(s)] = n;
         n += cat.sprite(s).frames;
     }
+    // atlas pages after the frames; glyph pages after both
+    page_base_ = n;
+    n += static_cast<int>(cat.pages().size());
     frame_base_[SPRITE_COUNT] = n;
     tex_of_frame_.assign(static_cast<std::size_t>(n), 0);
     tex_state_.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -201,14 +204,24 @@ int WebPlatform::tex_id(int sprite, int frame) {
     return frame_base_[static_cast<std::size_t>(sprite)] + frame + 1;
 }
 
+int WebPlatform::picture_id(int sprite, int frame) const {
+    if (const AtlasFrame* a = Catalog::global().atlas_frame(sprite, frame)) return page_base_ + 1 + a->page;
+    return tex_id(sprite, frame);
+}
+
 int WebPlatform::texture(int sprite, int frame) {
     if (sprite < 0 || sprite >= SPRITE_COUNT) return -1;
-    const int id = tex_id(sprite, frame);
+    const AtlasFrame* a = Catalog::global().atlas_frame(sprite, frame);
+    const int id = picture_id(sprite, frame);
+    return load(id, a ? Catalog::global().page_file(a->page) : Catalog::global().sprite_file(sprite, frame), sprite);
+}
+
+int WebPlatform::load(int id, const std::string& file, int sprite) {
     int& asked = tex_of_frame_[static_cast<std::size_t>(id - 1)];
     if (!asked) {
         asked = id;
         // the data file's folder is /assets; the page fetches the same path relative to itself
-        std::string url = Catalog::global().sprite_file(sprite, frame);
+        std::string url = file;
         if (!url.empty() && url[0] == '/') url.erase(0, 1);
         eco_tex_load(id, url.c_str(), tex_state_.data(), tex_pixels_.data());
     }
@@ -229,7 +242,8 @@ void WebPlatform::release_pictures() {
     constexpr long long kBudget = 200LL << 20, kKeepFrames = 2 * FPS;
     std::vector<int> loaded;
     long long bytes = 0;
-    for (std::size_t id = 1; id < tex_state_.size(); ++id) {
+    // atlas pages stay: they are small, and shared by many screens
+    for (std::size_t id = 1; id <= static_cast<std::size_t>(page_base_); ++id) {
         if (tex_state_[id] != 1) continue;
         bytes += 4LL * tex_pixels_[id];
         loaded.push_back(static_cast<int>(id));
@@ -277,7 +291,7 @@ double WebPlatform::ready_part(const std::vector<int>& sprites) const {
     for (int s : sprites) {
         if (s < 0 || s >= SPRITE_COUNT) continue;
         for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
-            const auto id = static_cast<std::size_t>(frame_base_[static_cast<std::size_t>(s)] + f + 1);
+            const auto id = static_cast<std::size_t>(picture_id(s, f));
             ++all;
             if (tex_state_[id] != 0) ++came;  // a failed one will not come either
         }
@@ -331,8 +345,23 @@ void WebPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
         const double dx = (u - s.xorig) * xs, dy = (v - s.yorig) * ys;
         return Vec2{x + dx * ca + dy * sa, y - dx * sa + dy * ca};
     };
-    const Vec2 p[4] = {at(0, 0), at(s.width, 0), at(s.width, s.height), at(0, s.height)};
-    quad(tex, p, 0, 0, 1, 1, pack(tint, alpha));
+    // On an atlas page only the frame's visible box is there, at its place in the frame.
+    double l = 0, t = 0, r = s.width, b = s.height;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (const AtlasFrame* af = Catalog::global().atlas_frame(sprite, frame)) {
+        const AtlasPage& pg = Catalog::global().pages()[static_cast<std::size_t>(af->page)];
+        // a page's frames are drawn one pixel a unit, as the build cut them
+        l = af->left;
+        t = af->top;
+        r = af->left + af->w;
+        b = af->top + af->h;
+        u0 = static_cast<float>(static_cast<double>(af->x) / pg.width);
+        v0 = static_cast<float>(static_cast<double>(af->y) / pg.height);
+        u1 = static_cast<float>(static_cast<double>(af->x + af->w) / pg.width);
+        v1 = static_cast<float>(static_cast<double>(af->y + af->h) / pg.height);
+    }
+    const Vec2 p[4] = {at(l, t), at(r, t), at(r, b), at(l, b)};
+    quad(tex, p, u0, v0, u1, v1, pack(tint, alpha));
 }
 
 void WebPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
@@ -343,15 +372,30 @@ void WebPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     const int tex = texture(sprite, frame);
     if (tex < 0) return;
     // only what lies inside the frame is drawn
-    const double l = std::max(left, 0.0), r = std::min(left + w, s.width);
-    const double t = std::max(top, 0.0), b = std::min(top + h, s.height);
+    // the frame's box in its own units, and where that box lies in the texture
+    double bl = 0, bt = 0, bw = s.width, bh = s.height;
+    double tu = 0, tv = 0, tw = 1, th = 1;
+    if (const AtlasFrame* af = Catalog::global().atlas_frame(sprite, frame)) {
+        const AtlasPage& pg = Catalog::global().pages()[static_cast<std::size_t>(af->page)];
+        bl = af->left;
+        bt = af->top;
+        bw = af->w;
+        bh = af->h;
+        tu = static_cast<double>(af->x) / pg.width;
+        tv = static_cast<double>(af->y) / pg.height;
+        tw = static_cast<double>(af->w) / pg.width;
+        th = static_cast<double>(af->h) / pg.height;
+    }
+    const double l = std::max(left, bl), r = std::min(left + w, bl + bw);
+    const double t = std::max(top, bt), b = std::min(top + h, bt + bh);
     if (r <= l || b <= t) return;
     const double axs = std::fabs(xs), ays = std::fabs(ys);
     const double x0 = x + (l - left) * axs, y0 = y + (t - top) * ays;
     const double x1 = x0 + (r - l) * axs, y1 = y0 + (b - t) * ays;
     const Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    quad(tex, p, static_cast<float>(l / s.width), static_cast<float>(t / s.height), static_cast<float>(r / s.width),
-         static_cast<float>(b / s.height), pack(tint, alpha));
+    auto u = [&](double v) { return static_cast<float>(tu + (v - bl) / bw * tw); };
+    auto v = [&](double q) { return static_cast<float>(tv + (q - bt) / bh * th); };
+    quad(tex, p, u(l), v(t), u(r), v(b), pack(tint, alpha));
 }
 
 void WebPlatform::line(Vec2 a, Vec2 b, std::uint32_t rgba) {

@@ -102,7 +102,7 @@ private:
     double win_w_ = CANVAS_W, win_h_ = CANVAS_H, pixel_ratio_ = 1;
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
-    std::vector<int> tex_of_frame_;           // texture per sprite frame, 0 not yet asked for
+    std::vector<int> tex_of_frame_;           // per picture texture (frames, then pages), 0 not yet asked for
     std::vector<std::uint8_t> tex_state_;      // written by the page: 1 loaded, 2 failed
     std::vector<double> event_buf_;
     std::vector<std::int32_t> tex_pixels_;     // written by the page: each picture's size in pixels
@@ -117,7 +117,10 @@ private:
     std::vector<GlyphQuad> quads_;
     std::string prefix_;
     std::vector<int> preloads_;
-    std::vector<int> frame_base_;  // first frame index of each sprite
+    std::vector<int> frame_base_;  // first frame index of each sprite; the last entry ends the pictures' ids
+    int page_base_ = 0;            // atlas page p is texture page_base_ + 1 + p, after every frame
+    int picture_id(int sprite, int frame) const;  // the frame's texture: its own or its page's
+    int load(int id, const std::string& file, int sprite);
 };
 
 }  // namespace eco
