@@ -200,7 +200,7 @@ void WebPlatform::present() {
              scale_, off_x_, off_y_);
 }
 
-int WebPlatform::tex_id(int sprite, int frame) {
+int WebPlatform::tex_id(int sprite, int frame) const {
     return frame_base_[static_cast<std::size_t>(sprite)] + frame + 1;
 }
 

@@ -88,7 +88,7 @@ private:
     // The texture of a frame, asked for on first use; -1 if it failed. One still on its way is
     // skipped by the page until it arrives.
     int texture(int sprite, int frame);
-    int tex_id(int sprite, int frame);
+    int tex_id(int sprite, int frame) const;
     void quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, std::uint32_t rgba);
     void triangles(int tex, int n);
     void fan(const std::vector<Vec2>& pts, std::uint32_t rgba);
