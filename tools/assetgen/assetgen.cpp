@@ -273,6 +273,18 @@ SDL_Surface* draw_placeholder(const Sprite& s, int frame, LabelFonts& fonts) {
     return surf;
 }
 
+void warm_up_blitter() {
+    SDL_HasSSE2();
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    if (a && b) {
+        SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(a, nullptr, b, nullptr);
+    }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+}
+
 // ---- SVG strips ---------------------------------------------------------------------------
 
 bool run_rsvg(const std::string& rsvg, const std::string& svg, const std::string& png, int w, int h,
@@ -836,6 +848,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "assetgen: SDL_image failed to start: %s\n", SDL_GetError());
             return 1;
         }
+        // SDL settles the processor's features and blitters on first use; left to the pool's
+        // threads to race over, a run now and then blends labels by another path, a level off.
+        warm_up_blitter();
         {
             LabelFonts fonts(opt.label_font);
             Pool pool;
