@@ -29,6 +29,8 @@ namespace {
 constexpr std::size_t kUploadPerFrame = 1920u * 1080 * 4;
 // Frames a picture asked for ahead stays, drawn or not.
 constexpr long long kHoldFrames = 10 * FPS;
+// Recorded lines kept decoded (a line said again, a lesson stepped back).
+constexpr std::size_t kVoiceLinesKept = 4;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
@@ -561,12 +563,19 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
 }
 
 void SdlPlatform::make_room() {
-    while (picture_bytes_ > kPictureBudget) {
+    release_until(kPictureBudget, false);
+    // Past the ceiling even pictures asked for ahead go, those drawn least lately first: a
+    // screen asks for its pictures again twice a second, so they come back decoded ahead.
+    release_until(kPictureCeiling, true);
+}
+
+void SdlPlatform::release_until(std::size_t limit, bool held_too) {
+    while (picture_bytes_ > limit) {
         auto victim = textures_.end();
         for (auto it = textures_.begin(); it != textures_.end(); ++it) {
             const Tex& t = it->second;
             // on show this frame or the last, or asked for lately: keep; pages stay for good
-            if (!t.t || t.page || t.used >= draw_frame_ - 1 || t.hold >= draw_frame_) continue;
+            if (!t.t || t.page || t.used >= draw_frame_ - 1 || (!held_too && t.hold >= draw_frame_)) continue;
             if (victim == textures_.end() || t.used < victim->second.used) victim = it;
         }
         if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
@@ -1010,6 +1019,17 @@ void SdlPlatform::voice_play(std::string_view clip) {
         Mix_Chunk* c = Mix_LoadWAV(f.c_str());
         if (!c) log("voice line missing: " + f);
         it = voice_chunks_.emplace(std::string(clip), c).first;
+    }
+    // the voice channel is halted: none of the older lines is playing
+    std::erase(voice_recent_, it->first);
+    voice_recent_.push_back(it->first);
+    while (voice_recent_.size() > kVoiceLinesKept) {
+        auto old = voice_chunks_.find(voice_recent_.front());
+        if (old != voice_chunks_.end()) {
+            if (old->second) Mix_FreeChunk(old->second);
+            voice_chunks_.erase(old);
+        }
+        voice_recent_.erase(voice_recent_.begin());
     }
     if (!it->second) return;
     Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(voice_gain(), 0, 1) * MIX_MAX_VOLUME)));

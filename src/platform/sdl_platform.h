@@ -31,6 +31,8 @@ public:
     // browser tab may hold. Beyond it the pictures drawn least lately go; those on show or
     // asked for lately stay, even if that means going over for a while.
     static constexpr std::size_t kPictureBudget = 144u << 20;
+    // Never more than this while any picture not on show could go.
+    static constexpr std::size_t kPictureCeiling = 200u << 20;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     // The save area only: the window opens with open(), once the save file could be asked how.
     SdlPlatform(Mode mode, std::string save_dir);
@@ -110,6 +112,7 @@ private:
     Tex& store(long long key, Decoded& d);
     // Releases the pictures drawn least lately until the pictures fit the budget.
     void make_room();
+    void release_until(std::size_t limit, bool held_too);
     // Uploads some of what the workers decoded ahead.
     void upload_ahead();
     const Tex* texture(int sprite, int frame);
@@ -179,6 +182,9 @@ private:
     // The voice plays on the channel after the sounds' own.
     static constexpr int kVoiceChannel = SOUND_COUNT;
     std::map<std::string, Mix_Chunk*, std::less<>> voice_chunks_;
+    // Lines decoded lately, oldest first: a campaign says some 650 s of lines, over 100 MB
+    // decoded, and a line is seldom said twice in a row.
+    std::vector<std::string> voice_recent_;
     Speech speech_;
     Mix_Chunk* spoken_ = nullptr;  // the words said last, freed when replaced
     std::vector<std::uint8_t> spoken_pcm_;

@@ -2,7 +2,7 @@
 //
 // For every manifest entry: rasterise assets/sprites/<name>.svg (a horizontal strip of all
 // frames) with rsvg-convert and cut it into <out>/sprites/<name>_<frame>.webp, or draw a labelled
-// placeholder when there is no SVG yet. Frames up to 512 x 512 are packed instead into atlas
+// placeholder when there is no SVG yet. Frames up to 512 x 512 (or 1024 x 200) are packed into atlas
 // pages <out>/atlas/<group>_<n>.webp (hundreds of small files cost the browser a request each and
 // the renderer a texture each). Writes <out>/catalog.json for the runtime, copies the six fonts
 // and lists the remaining placeholders. Pictures whose inputs did not change are skipped.

@@ -160,7 +160,10 @@ std::string signature(const Sprite& s, const std::string& svg_digest, const std:
            (svg_digest.empty() ? "placeholder|" + label_font : "svg|" + svg_digest);
 }
 
-bool packs_into_atlas(const Sprite& s) { return s.width <= kAtlasPiece && s.height <= kAtlasPiece; }
+bool packs_into_atlas(const Sprite& s) {
+    // bars and banners too: wide, but no more pixels than a small picture
+    return (s.width <= kAtlasPiece && s.height <= kAtlasPiece) || (s.width <= 2 * kAtlasPiece && s.height <= kAtlasStrip);
+}
 
 std::string atlas_group(const std::string& name) {
     const std::string n = name.rfind("spr_", 0) == 0 ? name.substr(4) : name;

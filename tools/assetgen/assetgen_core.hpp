@@ -38,6 +38,7 @@ std::string signature(const Sprite& s, const std::string& svg_digest, const std:
 
 // Pictures whose frames fit this box are packed into pages; bigger ones stay files of their own.
 constexpr int kAtlasPiece = 512;
+constexpr int kAtlasStrip = 200;  // ...or are at most this tall and twice as wide
 constexpr int kAtlasPage = 2048;
 // Edge pixels repeated around every piece, so filtering at its border never reads a neighbour.
 constexpr int kAtlasBorder = 2;

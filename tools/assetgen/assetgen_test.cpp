@@ -251,6 +251,21 @@ TEST(Atlas, OversizedPiecesStayOutAndPackingIsDeterministic) {
     }
 }
 
+TEST(Atlas, SmallPicturesAndThinBarsArePackedLargeOnesNot) {
+    struct Case {
+        int w, h;
+        bool packed;
+    };
+    const Case cases[] = {{512, 512, true}, {513, 100, true}, {1024, 200, true}, {1025, 100, false},
+                          {600, 201, false}, {100, 513, false}, {1920, 1080, false}};
+    for (const Case& c : cases) {
+        assetgen::Sprite s;
+        s.width = c.w;
+        s.height = c.h;
+        EXPECT_EQ(assetgen::packs_into_atlas(s), c.packed) << c.w << " x " << c.h;
+    }
+}
+
 TEST(Atlas, ExtrudedBorderRepeatsTheEdgePixels) {
     // a 3 x 2 piece of distinct pixels, placed at (2, 2) of an 8 x 7 page with a 2-pixel border
     std::vector<std::uint8_t> piece;
@@ -338,7 +353,7 @@ const char* kStrip = R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" heigh
 const char* kEntries =
     R"("spr_strip":{"frames":3,"width":10,"height":8,"xorig":5,"yorig":4,"collision":{"shape":"alpha","threshold":128}},)"
     R"("spr_box":{"frames":2,"width":64,"height":48,"xorig":32,"yorig":24,"collision":{"shape":"circle","x":32,"y":24,"r":20}},)"
-    R"("spr_wide":{"frames":1,"width":600,"height":20,"xorig":0,"yorig":0,"collision":{"shape":"rect","left":0,"top":0,"right":600,"bottom":20}})";
+    R"("spr_wide":{"frames":1,"width":600,"height":300,"xorig":0,"yorig":0,"collision":{"shape":"rect","left":0,"top":0,"right":600,"bottom":300}})";
 
 struct Decoded {
     int w = 0, h = 0;
@@ -364,7 +379,7 @@ TEST_F(Tool, CutsStripsDrawsPlaceholdersAndWritesTheCatalog) {
     for (int f = 0; f < 2; ++f) EXPECT_TRUE(fs::exists(frame("spr_box", f))) << f;
     EXPECT_FALSE(fs::exists(frame("spr_box", 2)));
     EXPECT_FALSE(fs::exists(shipped("spr_box", 0)));
-    EXPECT_TRUE(fs::exists(shipped("spr_wide", 0)));  // too wide for a page
+    EXPECT_TRUE(fs::exists(shipped("spr_wide", 0)));  // too large for a page
 
     const json c = catalog();
     EXPECT_FALSE(c["sprites"]["spr_strip"]["placeholder"].get<bool>());
