@@ -313,3 +313,42 @@ TEST(Runner, TypedTextAndSoundNotesStayBounded) {
     EXPECT_LE(p.take_started().size(), PlatformBase::kSoundNotesMax);
     EXPECT_LE(p.take_stopped().size(), PlatformBase::kSoundNotesMax);
 }
+
+TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
+    // SDL's disk sound device sleeps 20 s between buffers, and closing it waits for that sleep:
+    // a tidy teardown kept the process alive for seconds after the window had gone. The quit
+    // SDL makes of SIGTERM is the one the close box sends.
+    TempDir tmp;
+    const auto err_file = tmp.path / "stderr.txt";
+    const pid_t kid = ::fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+        ::setenv("TMPDIR", tmp.str().c_str(), 1);  // the demo's own save folder goes here
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        ::setenv("SDL_DISKAUDIODELAY", "20000", 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
+        ::execl(ECO_GAME_BINARY, ECO_GAME_BINARY, "--windowed", "--autoplay", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    auto log = [&] {
+        std::ifstream in(err_file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    for (int i = 0; i < 600 && log().find("first frame presented") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the start, the demo playing
+    ::kill(kid, SIGTERM);
+    const auto t0 = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(kid, &status, 0);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(s, 2.0) << log();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log();
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path))
+        EXPECT_EQ(e.path().filename(), "stderr.txt") << "left behind: " << e.path();
+}

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -99,7 +100,8 @@ struct AutoplaySave {
         std::filesystem::create_directories(path, ec);
         if (ec) path.clear();
     }
-    ~AutoplaySave() {
+    ~AutoplaySave() { remove(); }
+    void remove() const {
         std::error_code ec;
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
@@ -490,7 +492,14 @@ int run_window(const RunOptions& o) {
         if (host.idle()) std::this_thread::sleep_for(std::chrono::nanoseconds(host.until_next_ns()));
     }
     host.closing();
-    return 0;
+    // Everything worth keeping is saved. The system takes back the window, the sound device and
+    // the memory at once, while a tidy teardown (closing the sound device above all) could keep
+    // the player waiting for seconds after the window had gone.
+    plat.close_window_now();
+    fresh.remove();
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(0);
 }
 
 }  // namespace

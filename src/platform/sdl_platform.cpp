@@ -1088,6 +1088,11 @@ void SdlPlatform::set_fullscreen(bool on) {
     }
 }
 
+void SdlPlatform::close_window_now() {
+    if (audio_ok_) Mix_HaltChannel(-1);
+    if (window_) SDL_HideWindow(window_);
+}
+
 bool SdlPlatform::save_png(const std::string& path) {
     if (!cmds_.empty()) draw_recorded();
     int w = 0, h = 0;

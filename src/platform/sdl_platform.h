@@ -50,6 +50,9 @@ public:
     void begin_draw_frame() override;
     void present();
     void set_render_enabled(bool on) override { render_ = on; }
+    // The game is over: the window disappears and every sound stops now, before the process ends
+    // without a teardown.
+    void close_window_now();
 
     void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
                      double alpha) override;
