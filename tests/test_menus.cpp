@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -723,6 +724,59 @@ TEST_F(Settings, BackButtonSavesAndFullscreenSurvivesARestart) {
     EXPECT_FALSE(h.c().fullscreen);
     EXPECT_FALSE(h.platform->is_fullscreen());
     EXPECT_EQ(h.platform->sound_gain(snd_click), 0);
+}
+
+TEST(SettingsWindow, TheFullscreenBoxShowsWhatTheWindowIs) {
+    struct Case {
+        const char* what;
+        bool saved;                 // the saved choice
+        std::optional<bool> start;  // --fullscreen / --windowed
+        bool refused;               // a window manager that keeps the window a window
+        bool ticked;                // the box when the settings open
+        bool ticked_after;          // after a press on it
+    };
+    const Case cases[] = {
+        {"saved fullscreen", true, {}, false, true, false},
+        {"saved fullscreen, started --windowed", true, false, false, false, true},
+        {"saved a window, started --fullscreen", false, true, false, true, false},
+        {"saved fullscreen, the request refused", true, {}, true, false, false},
+        {"saved a window, the request refused", false, {}, true, false, false},
+    };
+    constexpr double box_x = 672 + 1.15 * 576, box_y = 776;
+    for (const Case& k : cases) {
+        Harness h;
+        h.platform->refuse_fullscreen = k.refused;
+        Harness::write_save(h.dir, std::string(R"({"play_name":"ANA","tut_last_check":56,"fulls":)") +
+                                       (k.saved ? "true}" : "false}"));
+        GameOptions o;
+        o.seed = 1;
+        o.seeded = true;
+        o.dev = &dev_hooks();
+        o.start_fullscreen = k.start;
+        h.loop->restart(o);
+        go(h, screen::lobby);
+        h.tap(140, 140);
+        ASSERT_EQ(h.c().screenB, overlay::settings) << k.what;
+        h.steps(h.c().cMax);
+        auto ticked = [&] {
+            h.platform->record = true;
+            h.step();
+            for (const DrawCall& d : h.platform->calls())
+                if (d.type == DrawCall::Type::Sprite && d.sprite == spr_progress_icon && d.frame == 1 &&
+                    std::fabs(d.x - box_x) < 1 && std::fabs(d.y - box_y) < 1)
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(ticked(), k.ticked) << k.what;
+        EXPECT_EQ(h.c().fullscreen, k.saved) << k.what << ": the saved choice is kept until the box is pressed";
+        h.tap(box_x, box_y);
+        EXPECT_EQ(ticked(), k.ticked_after) << k.what;
+        EXPECT_EQ(h.platform->is_fullscreen(), k.ticked_after) << k.what;
+        // The press asks for the opposite of what was shown, and that is the choice kept.
+        EXPECT_EQ(h.c().fullscreen, !k.ticked) << k.what;
+        h.tap(140, 940);
+        EXPECT_EQ(saved(h)["fulls"], !k.ticked) << k.what;
+    }
 }
 
 // ---------------------------------------------------------------- the real binary, scripted

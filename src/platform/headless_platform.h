@@ -42,7 +42,7 @@ public:
                    double angle, double sep, double width) override;
     void preload_sprite(int, int) override {}
 
-    void set_fullscreen(bool on) override { fullscreen_ = on; }
+    void set_fullscreen(bool on) override { fullscreen_ = on && !refuse_fullscreen; }
     bool is_fullscreen() const override { return fullscreen_; }
     void canvas_in_window(double& x, double& y, double& w, double& h) const override;
     void window_size(double& w, double& h) const override {
@@ -56,6 +56,8 @@ public:
         win_w_ = w;
         win_h_ = h;
     }
+    // A pretend window manager that keeps the window a window, whatever is asked.
+    bool refuse_fullscreen = false;
     void begin_draw_frame() override {
         draw_calls_ = 0;
         calls_.clear();

@@ -397,6 +397,30 @@ CanvasFit fit_canvas(double w, double h) {
     return {scale, (w - CANVAS_W * scale) / 2, (h - CANVAS_H * scale) / 2};
 }
 
+Vec2 pointer_on_canvas(double x, double y, double points_w, double points_h, double pixels_w, double pixels_h) {
+    const double kx = points_w > 0 ? pixels_w / points_w : 1;
+    const double ky = points_h > 0 ? pixels_h / points_h : 1;
+    const CanvasFit fit = fit_canvas(pixels_w, pixels_h);
+    if (fit.scale <= 0) return {};  // a window of no size (minimised)
+    return {(x * kx - fit.x) / fit.scale, (y * ky - fit.y) / fit.scale};
+}
+
+bool WindowSizeWatch::parted(int believed_w, int believed_h, int real_w, int real_h, double now_ms) {
+    if (believed_w == real_w && believed_h == real_h) {
+        since_ = -1;
+        return false;
+    }
+    if (since_ < 0 || real_w != real_w_ || real_h != real_h_) {
+        since_ = now_ms;
+        real_w_ = real_w;
+        real_h_ = real_h;
+        return false;
+    }
+    if (now_ms - since_ < kSettleMs) return false;
+    since_ = -1;
+    return true;
+}
+
 std::string voice_file(const std::string& asset_dir, std::string_view clip) {
     return asset_dir + "/voice/" + std::string(clip) + ".mp3";
 }

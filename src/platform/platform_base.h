@@ -141,6 +141,25 @@ struct CanvasFit {
     double scale, x, y;
 };
 CanvasFit fit_canvas(double w, double h);
+// Where a pointer at (x, y) in window points lands on the canvas, for a window of points_w x
+// points_h points drawn with pixels_w x pixels_h pixels (more than points on a high-DPI screen):
+// the same fit as the drawing, so a press lands on what is drawn under it.
+Vec2 pointer_on_canvas(double x, double y, double points_w, double points_h, double pixels_w, double pixels_h);
+
+// Watches the size a window is drawn at (what SDL believes) against its real size (what the
+// display system says). They part when a window manager ignores or refuses a fullscreen request;
+// a request it carries out, or a window that is still growing, brings them together soon.
+class WindowSizeWatch {
+public:
+    static constexpr double kSettleMs = 500;
+    // True once they have disagreed, the real size steady, for kSettleMs: time to believe the
+    // real size. Starts watching afresh after saying so.
+    bool parted(int believed_w, int believed_h, int real_w, int real_h, double now_ms);
+
+private:
+    double since_ = -1;
+    int real_w_ = 0, real_h_ = 0;
+};
 // Frames each sound of an index (sounds.json) lasts at the game's frame rate; empty if unreadable.
 std::map<std::string, long long> read_sound_index(const std::string& path);
 

@@ -19,6 +19,7 @@
 
 #include "core/catalog.h"
 #include "platform/asset_dir.h"
+#include "platform/real_window.h"
 #include "core/helpers.h"
 #include "core/utf8.h"
 
@@ -410,10 +411,9 @@ bool SdlPlatform::poll_events() {
         // mouse events arrive in window points; the renderer may have more pixels (high DPI)
         int ww = 0, wh = 0;
         if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-        const double kx = ww > 0 ? static_cast<double>(win_w_) / ww : 1;
-        const double ky = wh > 0 ? static_cast<double>(win_h_) / wh : 1;
-        input_.mouse_x = (px * kx - off_x_) / scale_;
-        input_.mouse_y = (py * ky - off_y_) / scale_;
+        const Vec2 p = pointer_on_canvas(px, py, ww, wh, win_w_, win_h_);
+        input_.mouse_x = p.x;
+        input_.mouse_y = p.y;
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -459,7 +459,41 @@ bool SdlPlatform::poll_events() {
             default: break;
         }
     }
+    check_window();
     return running;
+}
+
+void SdlPlatform::check_window() {
+    if (!window_) return;
+    // A question to the display server: a few times a second is enough.
+    const Uint64 now = SDL_GetTicks64();
+    if (now - last_window_check_ms_ < 100) return;
+    last_window_check_ms_ = now;
+    int rw = 0, rh = 0, sw = 0, sh = 0;
+    if (!real_window_size(window_, rw, rh) || rw <= 0 || rh <= 0) return;
+    SDL_GetWindowSize(window_, &sw, &sh);
+    if (!size_watch_.parted(sw, sh, rw, rh, static_cast<double>(now))) return;
+    // SDL draws for a size the window does not have: the canvas came out cropped and shifted and
+    // presses landed beside what they were aimed at. The real size is the one to draw for.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        log("the window stayed " + std::to_string(rw) + " x " + std::to_string(rh) +
+            " instead of going fullscreen: it stays a window");
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    SDL_SetWindowSize(window_, rw, rh);
+    update_transform();
+}
+
+bool SdlPlatform::is_fullscreen() const {
+    if (!window_) return fullscreen_;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return false;
+    // Asked for, but a window manager may not have carried it out (yet).
+    int rw = 0, rh = 0;
+    SDL_Rect display{};
+    if (!real_window_size(window_, rw, rh) ||
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0)
+        return true;
+    return rw >= display.w && rh >= display.h;
 }
 
 void SdlPlatform::begin_draw_frame() {

@@ -78,7 +78,8 @@ public:
     void voice_set_gain(double gain) override;
 
     void set_fullscreen(bool on) override;
-    bool is_fullscreen() const override { return fullscreen_; }
+    // What the window really is, not what was asked: a window manager may refuse or delay it.
+    bool is_fullscreen() const override;
     void canvas_in_window(double& x, double& y, double& w, double& h) const override;
     void window_size(double& w, double& h) const override;
     bool screenshot(const std::string& path) override;
@@ -124,6 +125,11 @@ private:
     void start_page(int page);
     std::unordered_map<long long, Tex> atlas_frames_;  // frames on pages: their part of the page
     void update_transform();
+    // Where SDL's record of the window size and the real one part (a fullscreen request the
+    // window manager ignored), sets SDL's record straight, so drawing and pointer agree again.
+    void check_window();
+    WindowSizeWatch size_watch_;
+    std::uint64_t last_window_check_ms_ = 0;
     double tx(double x) const { return off_x_ + x * scale_; }
     double ty(double y) const { return off_y_ + y * scale_; }
     // A fan: the first point is the hub.

@@ -72,7 +72,8 @@ bool overlay_settings(oControl& c) {
         c.gfx.text(kTrackLeft + c.gfx.string_width(kLabel) / 2, kFullscreenY, kLabel);
         c.gfx.set_colour(c_white);
         c.gfx.roundrect(kBoxX - 48, kFullscreenY - 48, kBoxX + 48, kFullscreenY + 48, 48);
-        if (c.fullscreen) c.gfx.sprite(spr_progress_icon, 1, kBoxX, kFullscreenY);
+        // What the window is: a --windowed start or a window manager may differ from the choice.
+        if (c.platform.is_fullscreen()) c.gfx.sprite(spr_progress_icon, 1, kBoxX, kFullscreenY);
     }
 
     if (c.pressed() && c.counterB == 0) {
@@ -100,7 +101,8 @@ bool overlay_settings(oControl& c) {
                 }
             }
             if (!on_row && !mobile && point_distance(mx, my, kBoxX, kFullscreenY) <= 64) {
-                c.fullscreen = !c.fullscreen;
+                // The box turns what is shown: an unticked box asks for fullscreen, whatever was saved.
+                c.fullscreen = !c.platform.is_fullscreen();
                 c.platform.set_fullscreen(c.fullscreen);
             }
         }
