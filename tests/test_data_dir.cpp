@@ -94,6 +94,13 @@ TEST(DataDir, ACatalogFieldThatDoesNotFitIsNamedWithItsFile) {
     }();
     using Spoil = std::function<void(nlohmann::json&)>;
     auto sprite = [](nlohmann::json& j) -> nlohmann::json& { return j["sprites"]["spr_btn_back"]; };
+    // The first frame the atlas pages hold, in a catalog that has them.
+    auto atlas_frame = [](nlohmann::json& j) -> nlohmann::json& {
+        for (auto& [name, e] : j["sprites"].items())
+            if (e.contains("atlas")) return e["atlas"][0];
+        ADD_FAILURE() << "the catalog has no atlas pages";
+        return j;
+    };
     auto collision = [&sprite](const char* text) -> Spoil {
         return [&sprite, text](nlohmann::json& j) { sprite(j)["collision"] = nlohmann::json::parse(text); };
     };
@@ -119,6 +126,9 @@ TEST(DataDir, ACatalogFieldThatDoesNotFitIsNamedWithItsFile) {
         {"a mask that is text", collision(R"({"shape":"alpha","frames":["x"]})"), "collision.frames[0]"},
         {"a mask of a billion columns", collision(R"({"shape":"alpha","frames":[{"cols":1e9}]})"),
          "collision.frames[0].cols"},
+        {"an atlas flag as text", [&](auto& j) { atlas_frame(j)["opaque"] = "yes"; }, ".atlas: frame 0: opaque"},
+        {"an atlas rectangle off its page", [&](auto& j) { atlas_frame(j)["x"] = 16000; }, ".atlas: frame 0"},
+        {"pages not a list", [](auto& j) { j["pages"] = 3; }, "pages: a list expected"},
         {"a font size as text", [](auto& j) { j["fonts"][0]["size"] = "big"; }, "fonts[0].size"},
         {"fonts not a list", [](auto& j) { j["fonts"] = 1; }, "fonts:"},
         {"an unknown picture format", [](auto& j) { j["picture_format"] = "gif"; }, "picture_format"},

@@ -149,8 +149,10 @@ bool read_atlas(const nlohmann::json& j, std::vector<AtlasPage>& pages, std::vec
                     why = fr + "the rectangle reaches outside page " + std::to_string(a.page);
                 } else if (a.left + a.w > s.width || a.top + a.h > s.height) {
                     why = fr + "the rectangle is larger than the picture";
+                } else if (auto op = r.find("opaque"); op != r.end() && !op->is_boolean()) {
+                    why = fr + "opaque must be true or false";  // value() would throw on it
                 } else {
-                    a.opaque = r.value("opaque", false);
+                    a.opaque = op != r.end() && op->get<bool>();
                     s.atlas.push_back(a);
                 }
             }
