@@ -3,6 +3,7 @@
 // through the test hook the page exposes (window.ecoGame, with the same records as --dump).
 //
 // usage: node browser_test.mjs --web build/web --native build/ecocaptain [--out build/web-test] [--seed N]
+//        [--only WORDS]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,12 +16,18 @@ for (let i = 2; i + 1 < process.argv.length; i += 2) opt[process.argv[i].replace
 fs.mkdirSync(opt.out, { recursive: true });
 
 const CANVAS_W = 1920, CANVAS_H = 1080;
-const SCREEN = { title: 0, lobby: 1, mission: 8 };
+const SCREEN = { title: 0, lobby: 1, name: 3, mission: 8 };
+const OVERLAY = { none: -4, settings: 9, pause: 10 };
+const BUTTON = { play: 4, settings: 6, settingsBack: 1, music: 3, nameDone: 0 };
+// the settings' fullscreen box and the name field, in canvas units
+const FULLSCREEN_BOX = [672 + 1.15 * 576, 776];
+const NAME_FIELD = [960, 885.6];
 // a busy moment of the mangrove mission: seedlings, waves and trees at once
 const BUSY_MOMENT = 'game-sa-mangrove-busy@10';
 
 const failures = [];
 async function check(name, fn) {
+  if (opt.only && !name.includes(opt.only)) return;  // --only WORDS: the checks whose names hold them
   const t0 = Date.now();
   try {
     await fn();
@@ -79,7 +86,12 @@ const colours = (page) => page.evaluate(() => {
 });
 
 // The native headless run of the same seed: its closing record and its save.
+const nativeRuns = {};
 function nativeRun(seed) {
+  if (!nativeRuns[seed]) nativeRuns[seed] = runNative(seed);
+  return nativeRuns[seed];
+}
+function runNative(seed) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-native-'));
   try {
     const out = path.join(dir, 'dump.jsonl');
@@ -96,6 +108,58 @@ const savedGame = (page) => page.evaluate(() => {
   const ptr = localStorage.getItem('ecocaptain/savedata.json');
   return ptr === null ? null : localStorage.getItem('ecocaptain/savedata.json#' + ptr);
 });
+
+// Canvas units to page pixels at the page's size of the moment.
+async function onPage(page, x, y) {
+  return toPage(await page.evaluate(() => ({ width: innerWidth, height: innerHeight })), x, y);
+}
+// Waits until the game takes presses (no fade, the button there) and presses a button.
+async function press(page, id, how = 'click') {
+  await until(page, (id) => {
+    const d = window.ecoGame.dump();
+    return d.loading === 0 && d.buttons.some((b) => b.button === id);
+  }, id);
+  // ids are per screen: an overlay's button is the one on top
+  const b = (await dump(page)).buttons.filter((b) => b.button === id).sort((p, q) => q.screenLevel - p.screenLevel)[0];
+  await pressAt(page, b.x, b.y, how);
+}
+async function pressAt(page, x, y, how = 'click') {
+  const [px, py] = await onPage(page, x, y);
+  if (how === 'tap') await page.touchscreen.tap(px, py);
+  else await page.mouse.click(px, py);
+}
+const waitFrames = async (page, n) => {
+  const f0 = await status(page, 0);
+  await until(page, (f) => window.ecoGame.status(0) >= f, f0 + n);
+};
+// A page whose storage holds a save, reloaded so the game starts from it.
+async function openWithSave(context, save, query = '') {
+  const page = await open(context, query);
+  await page.evaluate((s) => {
+    localStorage.clear();
+    localStorage.setItem('ecocaptain/savedata.json', 'a');
+    localStorage.setItem('ecocaptain/savedata.json#a', s);
+  }, JSON.stringify(save));
+  await page.reload();
+  await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+  return page;
+}
+// From the title of a finished campaign to the lobby's settings.
+async function toSettings(page, how = 'click') {
+  await press(page, BUTTON.play, how);
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await press(page, BUTTON.settings, how);
+  await until(page, (o) => { const d = window.ecoGame.dump(); return d.screenB === o && d.counterB === 0; }, OVERLAY.settings);
+}
+// The bot plays fast up to a moment, and a player takes over from there, in real time.
+async function takeOverAt(context, moment, query = '') {
+  const page = await open(context, `?autoplay&fast&seed=${opt.seed}&hold=${encodeURIComponent(moment)}${query}`);
+  await until(page, () => window.ecoGame.heldFrame > 0 || window.ecoGame.botDoneFrame > 0, null, 60000);
+  expect(await page.evaluate(() => window.ecoGame.heldFrame > 0), `the bot never reached ${moment}`);
+  await page.evaluate(() => window.ecoGame.takeOver());
+  await waitFrames(page, 2);
+  return page;
+}
 
 await check('the title appears, sharp and letterboxed; a tap on play reaches the lobby and lets its music and the guide\'s voice out', async () => {
   const viewport = { width: 1000, height: 700 };  // taller than 16:9: bars above and below
@@ -239,6 +303,302 @@ await check('a browser without WebGL gets a clear message', async () => {
   await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
   const text = await page.textContent('#message');
   expect(/WebGL/.test(text), `message: ${text}`);
+  await context.close();
+});
+
+// Where the page shows the canvas, as the game computes it: x, y, width, height in device pixels.
+const fitOf = (page) => page.evaluate(() => [9, 10, 11, 12].map((k) => window.ecoGame.status(k)));
+async function fitsPage(page, size) {
+  await until(page, (sz) => {
+    const c = document.getElementById('canvas');
+    return c.width === sz.width && c.height === sz.height && window.ecoGame.status(11) > 0 &&
+      Math.abs(window.ecoGame.status(11) - Math.min(sz.width / 1920, sz.height / 1080) * 1920) < 1;
+  }, size, 5000).catch(async () => { throw new Error(`at ${size.width}x${size.height} the canvas sits at ${await fitOf(page)}`); });
+  const [x, y, w, h] = await fitOf(page);
+  const [ex, ey] = toPage(size, 0, 0);
+  expect(Math.abs(x - ex) < 1 && Math.abs(y - ey) < 1 && Math.abs(h - w * 1080 / 1920) < 1,
+    `at ${size.width}x${size.height} the canvas sits at ${[x, y, w, h]}`);
+}
+
+await check('the fullscreen switch uses the browser\'s fullscreen; leaving it by the browser\'s own gesture is noticed and the canvas fits the page again', async () => {
+  const windowed = { width: 1000, height: 700 }, screenSize = { width: 1280, height: 720 };
+  const context = await browser.newContext({ viewport: windowed });
+  // A save that chose fullscreen: a page cannot start so, the first press takes it. Until that
+  // press the page is looked at through its own script runner, since playwright's counts as a gesture.
+  await context.addInitScript((save) => {
+    if (localStorage.getItem('ecocaptain/savedata.json')) return;
+    localStorage.setItem('ecocaptain/savedata.json', 'a');
+    localStorage.setItem('ecocaptain/savedata.json#a', save);
+  }, JSON.stringify({ ...nativeRun(opt.seed).save, fulls: true }));
+  const page = await open(context, '', false);
+  const cdp = await context.newCDPSession(page);
+  const quietly = async (expression) => (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+  for (const t0 = Date.now(); !(await quietly('!!(window.ecoGame && window.ecoGame.status(0) > 30)'));) {
+    expect(Date.now() - t0 < 30000, 'the title never came');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  expect(await quietly('!!document.fullscreenElement') === false, 'fullscreen before any press');
+  const state = () => page.evaluate(() => ({ page: !!document.fullscreenElement, game: window.ecoGame.dump().fullscreen }));
+  const becomes = (on, what) => until(page, (on) => !!document.fullscreenElement === on && window.ecoGame.dump().fullscreen === on, on, 5000)
+    .catch(async () => { throw new Error(`${what}: ${JSON.stringify(await state())}`); });
+  await press(page, BUTTON.play);
+  await becomes(true, 'the saved choice was not taken at the first press');
+  // headless chromium keeps its window's size in fullscreen; a real one takes the screen's
+  await page.setViewportSize(screenSize);
+  await fitsPage(page, screenSize);
+  // the browser's own way out (Escape, its button, a swipe): the game's switch follows
+  await page.evaluate(() => document.exitFullscreen());
+  await page.setViewportSize(windowed);
+  await becomes(false, 'leaving fullscreen by the browser was not noticed');
+  await fitsPage(page, windowed);
+  // the settings' switch, both ways; the game's own way out is not taken for the browser's
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await press(page, BUTTON.settings);
+  await until(page, (o) => { const d = window.ecoGame.dump(); return d.screenB === o && d.counterB === 0; }, OVERLAY.settings);
+  await pressAt(page, ...FULLSCREEN_BOX);
+  await becomes(true, 'the switch did not go fullscreen');
+  await pressAt(page, ...FULLSCREEN_BOX);
+  await becomes(false, 'the switch did not leave fullscreen');
+  // nothing left over: the next press (the back button) does not go fullscreen again
+  await press(page, BUTTON.settingsBack);
+  await until(page, (o) => window.ecoGame.status(2) === o, OVERLAY.none);
+  await waitFrames(page, 10);
+  expect(same(await state(), { page: false, game: false }), `after closing the settings: ${JSON.stringify(await state())}`);
+  expect(JSON.parse(await savedGame(page)).fulls === false, 'the save keeps fullscreen on');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('a browser that refuses fullscreen leaves the switch off', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  await context.addInitScript(() => {
+    Element.prototype.requestFullscreen = function () { return Promise.reject(new TypeError('not allowed')); };
+  });
+  const page = await openWithSave(context, { ...nativeRun(opt.seed).save, fulls: false });
+  await toSettings(page);
+  await pressAt(page, ...FULLSCREEN_BOX);
+  await waitFrames(page, 20);
+  const d = await dump(page);
+  expect(d.fullscreen === false, 'the switch shows fullscreen in a page that is not');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('the tab switched away or the window left during a mission opens the pause overlay; no second or heart is lost meanwhile', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const page = await takeOverAt(context, 'game-asia-fire-start');
+  const cdp = await context.newCDPSession(page);
+  for (const way of ['hidden', 'blur']) {
+    await until(page, (m) => { const d = window.ecoGame.dump(); return d.screenA === m && d.loading === 0 && !d.paused; }, SCREEN.mission);
+    const t0 = (await dump(page)).stage_timer;
+    await waitFrames(page, 5);
+    expect((await dump(page)).stage_timer < t0, `${way}: the mission's clock does not run to begin with`);
+    // the state as the page goes, read in the same task as the event
+    const before = await page.evaluate((way) => {
+      const d = window.ecoGame.dump();
+      if (way === 'hidden') {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      } else {
+        window.dispatchEvent(new Event('blur'));
+      }
+      return { timer: d.stage_timer, life: d.stage_life };
+    }, way);
+    // away for a while: a hidden tab gets no frames, then a long one when it comes back
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await new Promise((r) => setTimeout(r, 1000));
+    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await page.evaluate((way) => {
+      if (way === 'hidden') {
+        delete document.visibilityState;
+        delete document.hidden;
+        document.dispatchEvent(new Event('visibilitychange'));
+      } else {
+        window.dispatchEvent(new Event('focus'));
+      }
+    }, way);
+    await until(page, (o) => window.ecoGame.status(2) === o, OVERLAY.pause, 5000)
+      .catch(() => { throw new Error(`${way}: no pause overlay`); });
+    await waitFrames(page, 30);
+    const d = await dump(page);
+    expect(d.paused && d.stage_timer === before.timer && d.stage_life === before.life,
+      `${way}: paused ${d.paused}, timer ${before.timer} -> ${d.stage_timer}, hearts ${before.life} -> ${d.stage_life}`);
+    await press(page, 0);  // resume
+    await until(page, (o) => window.ecoGame.status(2) === o, OVERLAY.none);
+  }
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('the name screen raises the phone\'s keyboard through the hidden field; what is typed there reaches the name, bounded and valid', async () => {
+  const context = await browser.newContext({ viewport: { width: 900, height: 600 }, hasTouch: true, isMobile: true });
+  const page = await takeOverAt(context, 'screen-name');
+  expect(await status(page, 1) === SCREEN.name, 'not on the name screen');
+  const field = () => page.evaluate(() => ({ focused: document.activeElement === document.getElementById('typing'),
+    asked: window.ecoGame.status(8) === 1, value: document.getElementById('typing').value }));
+  const keyboard = (on, what) => until(page, (on) => (document.activeElement === document.getElementById('typing')) === on &&
+    (window.ecoGame.status(8) === 1) === on, on, 5000).catch(async () => { throw new Error(`${what}: ${JSON.stringify(await field())}`); });
+  const nameIs = (n, what) => until(page, (n) => { const d = window.ecoGame.dump(); return d.player_name === n && d.keyboard_string === n; }, n, 5000)
+    .catch(async () => { const d = await dump(page); throw new Error(`${what}: the name is "${d.player_name}" ("${d.keyboard_string}" typed), not "${n}"`); });
+
+  // a physical keyboard types at once, with no phone keyboard asked for
+  await page.keyboard.type('ro');
+  await nameIs('RO', 'a physical keyboard');
+  expect(!(await field()).focused, 'the hidden field has the focus before the game asked for it');
+  // a finger on the field asks for the phone's keyboard: the hidden field takes the focus
+  await pressAt(page, ...NAME_FIELD, 'tap');
+  await keyboard(true, 'a tap on the name field raised no keyboard');
+  // what the phone's keyboard sends: input events on the field, composition for some letters
+  const typed = [
+    { what: 'letters with an accent', text: 'bé', name: 'ROBÉ' },
+    { what: 'an emoji the font cannot draw', text: '😀🌍', name: 'ROBÉ' },
+    { what: 'a backspace', backspace: true, name: 'ROB' },
+    { what: 'a composed letter', compose: ['n', 'ñ'], name: 'ROBÑ' },
+    { what: 'a control character and a line break', text: 'a\u0007\nb', name: 'ROBÑA B' },
+    { what: 'a paste far too long for the field', text: 'W'.repeat(5000), name: 'ROBÑA B' },
+  ];
+  for (const t of typed) {
+    if (t.text) await page.keyboard.insertText(t.text);
+    if (t.backspace) {
+      await page.evaluate(() => {
+        const f = document.getElementById('typing');
+        f.value = '';
+        f.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward' }));
+      });
+    }
+    if (t.compose) {
+      await page.evaluate((steps) => {
+        const f = document.getElementById('typing');
+        f.dispatchEvent(new CompositionEvent('compositionstart'));
+        for (const s of steps) {
+          f.value = ' ' + s;
+          f.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: s, isComposing: true }));
+        }
+        f.dispatchEvent(new CompositionEvent('compositionend', { data: steps[steps.length - 1] }));
+      }, t.compose);
+    }
+    await nameIs(t.name, t.what);
+    expect((await field()).value.length <= 1, `${t.what}: the hidden field keeps "${(await field()).value.slice(0, 20)}"`);
+  }
+  // a tap beside the field puts the keyboard away; a tap on it brings it back
+  await pressAt(page, 960, 250, 'tap');
+  await keyboard(false, 'a tap beside the field left the keyboard up');
+  await pressAt(page, ...NAME_FIELD, 'tap');
+  await keyboard(true, 'a second tap on the field raised no keyboard');
+  // the phone closes its keyboard by itself (its own button): a tap on the field raises it again
+  await page.evaluate(() => document.getElementById('typing').blur());
+  await waitFrames(page, 5);
+  await pressAt(page, ...NAME_FIELD, 'tap');
+  await keyboard(true, 'after the phone closed its keyboard, a tap on the field raised none');
+  // the name confirmed: on to the lobby, keyboard away
+  await press(page, BUTTON.nameDone, 'tap');
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await keyboard(false, 'the keyboard stayed up over the lobby');
+  expect((await dump(page)).player_name === 'ROBÑA B', 'the name changed on the way to the lobby');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('pictures beyond the budget are let go and come back when drawn again, none missing', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const page = await open(context, `?autoplay&fast&seed=${opt.seed}&pictures=24&hold=${encodeURIComponent(BUSY_MOMENT)}`);
+  await until(page, () => window.ecoGame.heldFrame > 0 || window.ecoGame.botDoneFrame > 0, null, 60000);
+  const missing = () => page.evaluate(() => window.ecoGame.skipped());
+  const nonePictureMissing = (what) => until(page, () => window.ecoGame.status(5) === 0 && window.ecoGame.skipped() === 0, null, 10000)
+    .catch(async () => { throw new Error(`${what}: ${await missing()} pictures missing`); });
+  await nonePictureMissing('in the mission');
+  // held past the time the budget spares: the earlier screens' pictures go, not those on show
+  await until(page, () => window.ecoGame.status(13) <= 24, null, 8000)
+    .catch(async () => { throw new Error(`${await status(page, 13)} MB of pictures kept, ${await status(page, 6)} let go`); });
+  expect(await missing() === 0, 'pictures on show were let go');
+  // the rest of the campaign goes back to screens whose pictures went: they come again
+  await page.evaluate(() => window.ecoGame.resume());
+  await until(page, () => window.ecoGame.botDoneFrame > 0, null, 60000);
+  expect(await status(page, 7) > 0, 'no picture that went was asked for again');
+  await nonePictureMissing('in the lobby at the end');
+  await page.screenshot({ path: path.join(opt.out, 'lobby-small-picture-budget.png') });
+  const n = await colours(page);
+  expect(n > 40, `the canvas shows only ${n} colours`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('a change made just before the page is hidden or closed is kept, though no frame ran after it', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  for (const way of ['hidden', 'closed']) {
+    const page = await openWithSave(context, nativeRun(opt.seed).save);
+    await toSettings(page);
+    const before = (await dump(page)).audio_vol_music;
+    // the frame that takes the press is the page's last: the loop stops right after it
+    await page.evaluate((before) => {
+      const real = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (cb) => real((t) => {
+        cb(t);
+        if (window.ecoGame.dump().audio_vol_music !== before) {
+          Module.pauseMainLoop();
+          window.stopped = true;
+        }
+      });
+    }, before);
+    await press(page, BUTTON.music);
+    await until(page, () => window.stopped === true, null, 5000);
+    expect(JSON.parse(await savedGame(page)).audio_lvl_music === before, `${way}: saved before the page went`);
+    if (way === 'hidden') {
+      // a phone may end a hidden tab without another word: the save must be there already
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      const saved = JSON.parse(await savedGame(page));
+      expect(saved.audio_lvl_music !== before, `${way}: the change is not in storage`);
+      await page.close();
+    } else {
+      await page.close({ runBeforeUnload: false });
+      const again = await open(context);
+      const d = await dump(again);
+      expect(d.audio_vol_music !== before, `${way}: after reopening the music is at ${d.audio_vol_music} again`);
+      await again.close();
+    }
+  }
+  await context.close();
+});
+
+await check('a finger\'s tap is a click; a swipe, a pinch or a long press over the game moves or opens nothing', async () => {
+  const viewport = { width: 900, height: 600 };
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
+  const page = await open(context);
+  await until(page, () => window.ecoGame.dump().loading === 0);
+  const cdp = await context.newCDPSession(page);
+  expect(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction) === 'none',
+    'the canvas lets the browser handle touch');
+  await cdp.send('Input.synthesizeScrollGesture', { x: 450, y: 300, xDistance: -200, yDistance: -300, gestureSourceType: 'touch', speed: 3000 });
+  await cdp.send('Input.synthesizePinchGesture', { x: 450, y: 300, scaleFactor: 2.5, gestureSourceType: 'touch', relativeSpeed: 1000 });
+  const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale,
+    left: visualViewport.offsetLeft, top: visualViewport.offsetTop }));
+  expect(same(view, { x: 0, y: 0, scale: 1, left: 0, top: 0 }), `the page moved: ${JSON.stringify(view)}`);
+  const menu = await page.evaluate(() => {
+    const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    document.getElementById('canvas').dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  expect(menu, 'a long press opens the browser\'s menu');
+  // a second finger on play while the first rests elsewhere presses nothing
+  const play = (await dump(page)).buttons.find((b) => b.button === BUTTON.play);
+  const [px, py] = toPage(viewport, play.x, play.y), [ox, oy] = toPage(viewport, 150, 540);
+  const first = { x: ox, y: oy, id: 1 }, second = { x: px, y: py, id: 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first, second] });
+  await waitFrames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [first] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFrames(page, 20);
+  expect(await status(page, 1) === SCREEN.title, 'a second finger pressed play');
+  // one finger's tap on play is a click
+  await page.touchscreen.tap(px, py);
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby, 10000);
+  expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
 

@@ -13,8 +13,12 @@ mergeInto(LibraryManager.library, {
     field: null,
     audio: null,
     sounds: [],       // per sound: {url, buffer, loading, src, gain, wanted, loop, asked}
-    fullscreen: false,
-    ownExit: false,
+    fullscreen: false,         // what the game's switch wants
+    fullscreenAsking: false,   // a request on its way
+    ownExit: false,            // the game itself left fullscreen
+    keyboardWanted: false,
+    pressing: 0,               // pointers down on the game
+    touched: false,            // the player pressed something once
     storageSaid: false,
     mainPointer: -1,
     // The guide's voice: one channel; a few decoded lines kept, since a phone has little memory.
@@ -186,6 +190,8 @@ mergeInto(LibraryManager.library, {
       if (e.pointerType === 'mouse') btn = e.button === 0 ? 0 : (e.button === 3 ? 1 : (e.button === 4 ? 2 : -1));
       else if (ECO.mainPointer < 0) { btn = 0; ECO.mainPointer = e.pointerId; }
       if (btn < 0) return;
+      ECO.pressing++;
+      ECO.touched = true;
       try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
       ECO.pushPointer(2, btn, e);
     });
@@ -198,9 +204,12 @@ mergeInto(LibraryManager.library, {
       if (e.pointerType === 'mouse') btn = e.button === 0 ? 0 : (e.button === 3 ? 1 : (e.button === 4 ? 2 : -1));
       else if (e.pointerId === ECO.mainPointer) { btn = 0; ECO.mainPointer = -1; }
       if (btn < 0) return;
+      ECO.pressing = Math.max(0, ECO.pressing - 1);
       ECO.pushPointer(3, btn, e);
-      // fullscreen needs a gesture: one the game asked for earlier happens now
-      if (ECO.fullscreen && !document.fullscreenElement) ECO.enterFullscreen();
+      // Fullscreen and the phone's keyboard need a gesture on some browsers: what the game asked
+      // for outside one (in its frame) is asked for again here.
+      if (ECO.fullscreen && !ECO.fullscreenElement() && !ECO.fullscreenAsking) ECO.enterFullscreen(true);
+      if (ECO.keyboardWanted && ECO.field && document.activeElement !== ECO.field) ECO.field.focus({ preventScroll: true });
     }
     canvas.addEventListener('pointerup', up);
     canvas.addEventListener('pointercancel', up);
@@ -212,6 +221,7 @@ mergeInto(LibraryManager.library, {
     // Keyboard: named keys go to the game; printable characters become typed text.
     window.addEventListener('keydown', function (e) {
       ECO.unlockAudio();
+      ECO.touched = true;
       var k = ECO.keyIndex[e.key];
       if (k !== undefined) {
         e.preventDefault();
@@ -256,17 +266,42 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('pagehide', function () { if (Module._eco_page_closing) Module._eco_page_closing(); });
     window.addEventListener('blur', function () { ECO.events.push(6, 0, 0, 0); });
 
-    ECO.enterFullscreen = function () {
-      var el = document.documentElement;
-      if (!el.requestFullscreen) return;
-      el.requestFullscreen().catch(function () {});
+    ECO.fullscreenElement = function () {
+      return document.fullscreenElement || document.webkitFullscreenElement || null;
     };
-    document.addEventListener('fullscreenchange', function () {
-      if (document.fullscreenElement) return;
+    // Refused while a press goes on, the request is made again as it ends (some browsers want it
+    // inside the gesture); refused before the player ever touched the page (a saved choice at the
+    // start), it waits for the first press. Refused otherwise, or no fullscreen at all (as on a
+    // phone), the game's switch goes back, so it shows what the page really is.
+    ECO.enterFullscreen = function (atGesture) {
+      var el = document.documentElement;
+      var ask = el.requestFullscreen || el.webkitRequestFullscreen;
+      function refused() {
+        ECO.fullscreenAsking = false;
+        if (!atGesture && (ECO.pressing > 0 || !ECO.touched)) return;
+        if (ECO.fullscreen && !ECO.fullscreenElement()) { ECO.fullscreen = false; ECO.events.push(7, 0, 0, 0); }
+      }
+      if (!ask) { refused(); return; }
+      ECO.fullscreenAsking = true;
+      var p = ask.call(el);
+      if (p && p.then) p.then(function () { ECO.fullscreenAsking = false; }, refused);
+      else ECO.fullscreenAsking = false;  // an old browser's: fullscreenchange tells
+    };
+    ECO.exitFullscreen = function () {
+      var exit = document.exitFullscreen || document.webkitExitFullscreen;
+      if (!exit) return;
+      ECO.ownExit = true;
+      var p = exit.call(document);
+      if (p && p.catch) p.catch(function () { ECO.ownExit = false; });
+    };
+    function fullscreenChange() {
+      if (ECO.fullscreenElement()) return;
       if (ECO.ownExit) { ECO.ownExit = false; return; }
-      // the browser's own gesture (Escape, a swipe): the game's switch follows
+      // the browser's own gesture (Escape, its button, a swipe): the game's switch follows
       if (ECO.fullscreen) { ECO.fullscreen = false; ECO.events.push(7, 0, 0, 0); }
-    });
+    }
+    document.addEventListener('fullscreenchange', fullscreenChange);
+    document.addEventListener('webkitfullscreenchange', fullscreenChange);
 
     try { ECO.audio = new (window.AudioContext || window.webkitAudioContext)(); } catch (e) { ECO.audio = null; }
     document.addEventListener('touchend', ECO.unlockAudio);
@@ -311,13 +346,14 @@ mergeInto(LibraryManager.library, {
     gl.uniform3f(ECO.uXf, scale, ox, oy);
     gl.uniform2f(ECO.uVp, ECO.canvas.width, ECO.canvas.height);
     gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(verts, verts + nverts * 20), gl.STREAM_DRAW);
-    var b = batches >> 2;
+    var b = batches >> 2, skipped = 0;
     for (var i = 0; i < nbatches; ++i, b += 3) {
       var t = ECO.textures[HEAP32[b]];
-      if (!t) continue;  // still on its way
+      if (!t) { ++skipped; continue; }  // still on its way
       gl.bindTexture(gl.TEXTURE_2D, t);
       gl.drawArrays(gl.TRIANGLES, HEAP32[b + 1], HEAP32[b + 2]);
     }
+    ECO.skipped = skipped;  // for the test hook: pictures asked for but not drawn in this frame
   },
 
   // Fetches and decodes a picture in the browser; state[id] becomes 1 when drawable, 2 if it failed.
@@ -456,16 +492,20 @@ mergeInto(LibraryManager.library, {
   eco_keyboard__deps: ['$ECO'],
   eco_keyboard: function (show) {
     var f = ECO.field;
+    ECO.keyboardWanted = !!show;
     if (!f) return;
-    if (show) { f.value = ' '; f.focus({ preventScroll: true }); }
-    else f.blur();
+    if (show) {
+      if (document.activeElement !== f) { f.value = ' '; f.focus({ preventScroll: true }); }
+    } else if (document.activeElement === f) {
+      f.blur();
+    }
   },
 
   eco_fullscreen__deps: ['$ECO'],
   eco_fullscreen: function (on) {
     ECO.fullscreen = !!on;
-    if (on && !document.fullscreenElement) ECO.enterFullscreen();
-    if (!on && document.fullscreenElement) { ECO.ownExit = true; document.exitFullscreen().catch(function () {}); }
+    if (on && !ECO.fullscreenElement()) ECO.enterFullscreen(false);
+    if (!on && ECO.fullscreenElement()) ECO.exitFullscreen();
   },
 
   // Local storage; null when the browser refuses it.

@@ -38,6 +38,7 @@ struct WebOptions {
     // Like hold_at, but from that moment on the game runs in real time and each display frame's
     // cost is recorded, for measuring.
     bool measure = false;
+    long long picture_budget = 0;  // bytes; 0 keeps the platform's own
 };
 
 struct WebGame {
@@ -223,7 +224,8 @@ EMSCRIPTEN_KEEPALIVE const char* eco_dump() {
     return g_web->record.c_str();
 }
 
-// A few numbers without touching what the dump collects: frame, screen, overlay, bot done.
+// A few numbers without touching what the dump collects: frame, screen, overlay, bot done,
+// pictures, the phone keyboard, where the canvas sits.
 EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
     if (!g_web || !g_web->game) return -1;
     switch (what) {
@@ -233,6 +235,19 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 3: return g_web->bot ? (g_web->bot->done() ? 1 : 0) : -1;
         case 4: return g_web->plat->textures_requested();
         case 5: return g_web->plat->textures_loading();
+        case 6: return g_web->plat->pictures_released();
+        case 7: return g_web->plat->pictures_reloaded();
+        case 8: return g_web->plat->virtual_keyboard_visible() ? 1 : 0;
+        case 13: return static_cast<double>(g_web->plat->picture_bytes()) / (1 << 20);  // MB
+        case 9:
+        case 10:
+        case 11:
+        case 12: {
+            // where the canvas sits in the page, in device pixels: x, y, width, height
+            double r[4];
+            g_web->plat->canvas_in_window(r[0], r[1], r[2], r[3]);
+            return r[what - 9];
+        }
         default: return -1;
     }
 }
@@ -251,6 +266,18 @@ EMSCRIPTEN_KEEPALIVE const char* eco_frame_times() {
 // now, synchronously, since no further frame may come. The bot's runs keep the player's save.
 EMSCRIPTEN_KEEPALIVE void eco_page_closing() {
     if (g_web && g_web->game && !g_web->bot) eco::game_closing(*g_web->game);
+}
+
+// The bot stops where it is and the game is the player's, in real time (a test plays on from a
+// moment the bot reached).
+EMSCRIPTEN_KEEPALIVE void eco_take_over() {
+    if (!g_web || !g_web->bot) return;
+    g_web->bot->release(*g_web->plat);
+    g_web->bot.reset();
+    g_web->opt.fast = false;
+    g_web->holding = false;
+    g_web->last_ms = -1;
+    g_web->owed_ms = 0;
 }
 
 // Fast play stopped at its moment: go on.
@@ -275,6 +302,8 @@ int main(int argc, char** argv) {
         } else if ((a == "--hold-at" || a == "--measure-at") && i + 1 < argc) {
             web.opt.hold_at = argv[++i];
             web.opt.measure = a == "--measure-at";
+        } else if (a == "--picture-budget" && i + 1 < argc) {
+            web.opt.picture_budget = std::strtoll(argv[++i], nullptr, 10) << 20;
         }
     }
     web.opt.fast = web.opt.fast && web.opt.autoplay;
@@ -293,6 +322,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (own_save) web.plat->file_delete(SAVE_FILE);
+    if (web.opt.picture_budget > 0) web.plat->set_picture_budget(web.opt.picture_budget);
     // A bot's game runs on the frame clock, so it plays out exactly as a headless run.
     web.plat->set_frame_clock(web.opt.autoplay);
     web.plat->echo_log = true;

@@ -80,6 +80,7 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
     tex_state_.assign(static_cast<std::size_t>(n) + 1, 0);
     tex_pixels_.assign(static_cast<std::size_t>(n) + 1, 0);
     last_drawn_.assign(static_cast<std::size_t>(n) + 1, 0);
+    was_released_.assign(static_cast<std::size_t>(n) + 1, false);
     missing_logged_.assign(SPRITE_COUNT, false);
     event_buf_.resize(4 * 256);
 
@@ -195,7 +196,12 @@ void WebPlatform::begin_draw_frame() {
 
 void WebPlatform::present() {
     if (!gl_) return;
-    if (++presents_ % FPS == 0) release_pictures();
+    ++presents_;
+    // What is on show counts as drawn, also a frame shown again without being drawn anew (held,
+    // or at the end of fast play): the budget must not take its pictures away.
+    for (const Batch& b : batches_)
+        if (b.tex > 0 && b.tex < static_cast<int>(last_drawn_.size())) last_drawn_[static_cast<std::size_t>(b.tex)] = presents_;
+    if (presents_ % FPS == 0) release_pictures();
     eco_draw(verts_.data(), static_cast<int>(verts_.size()), batches_.data(), static_cast<int>(batches_.size()),
              scale_, off_x_, off_y_);
 }
@@ -220,6 +226,7 @@ int WebPlatform::load(int id, const std::string& file, int sprite) {
     int& asked = tex_of_frame_[static_cast<std::size_t>(id - 1)];
     if (!asked) {
         asked = id;
+        if (was_released_[static_cast<std::size_t>(id)]) ++reloaded_;
         // the data file's folder is /assets; the page fetches the same path relative to itself
         std::string url = file;
         if (!url.empty() && url[0] == '/') url.erase(0, 1);
@@ -239,7 +246,8 @@ int WebPlatform::load(int id, const std::string& file, int sprite) {
 // Every picture decoded at once would take some 700 MB of a phone's memory: beyond a budget, the
 // pictures drawn least lately go (not those of the last two seconds) and come back when drawn.
 void WebPlatform::release_pictures() {
-    constexpr long long kBudget = 200LL << 20, kKeepFrames = 2 * FPS;
+    constexpr long long kKeepFrames = 2 * FPS;
+    const long long kBudget = budget_;
     std::vector<int> loaded;
     long long bytes = 0;
     for (std::size_t id = 1; id < tex_state_.size(); ++id) {
@@ -259,7 +267,16 @@ void WebPlatform::release_pictures() {
         tex_state_[i] = 0;
         tex_pixels_[i] = 0;
         tex_of_frame_[i - 1] = 0;
+        was_released_[i] = true;
+        ++released_;
     }
+}
+
+long long WebPlatform::picture_bytes() const {
+    long long bytes = 0;
+    for (std::size_t id = 1; id < tex_state_.size(); ++id)
+        if (tex_state_[id] == 1) bytes += 4LL * tex_pixels_[id];
+    return bytes;
 }
 
 int WebPlatform::textures_requested() const {
@@ -585,13 +602,15 @@ void WebPlatform::sound_set_gain(int s, double gain) {
     if (valid(s)) eco_sound_gain(s, clamp(gain, 0, 1));
 }
 
+// Asked every time: a phone closes its keyboard by itself (its own button, a swipe), and the
+// game's next request must raise it again.
 void WebPlatform::virtual_keyboard_show() {
-    if (!virtual_keyboard_visible()) eco_keyboard(1);
+    eco_keyboard(1);
     PlatformBase::virtual_keyboard_show();
 }
 
 void WebPlatform::virtual_keyboard_hide() {
-    if (virtual_keyboard_visible()) eco_keyboard(0);
+    eco_keyboard(0);
     PlatformBase::virtual_keyboard_hide();
 }
 

@@ -73,6 +73,12 @@ public:
 
     int textures_requested() const;
     int textures_loading() const;
+    // Pictures let go over the budget so far, and those asked for again after that.
+    int pictures_released() const { return released_; }
+    int pictures_reloaded() const { return reloaded_; }
+    long long picture_bytes() const;  // what the decoded pictures take
+    // Decoded pictures may take this many bytes before the least lately drawn go.
+    void set_picture_budget(long long bytes) { budget_ = bytes; }
     // Pictures the game asked to have ready (under a fade) that have not arrived yet.
     bool loading_pictures();
 
@@ -108,6 +114,9 @@ private:
     std::vector<std::int32_t> tex_pixels_;     // written by the page: each picture's size in pixels
     std::vector<long long> last_drawn_;        // display frame each texture was last wanted
     long long presents_ = 0;
+    long long budget_ = 200LL << 20;
+    int released_ = 0, reloaded_ = 0;
+    std::vector<bool> was_released_;
     void release_pictures();
     std::vector<bool> missing_logged_;
     // the text engine's glyph pages, as textures after the pictures' ones
