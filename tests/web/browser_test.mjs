@@ -602,6 +602,28 @@ await check('a finger\'s tap is a click; a swipe, a pinch or a long press over t
   await context.close();
 });
 
+await check('the guide says the captain\'s name with the browser\'s speech, and goes on after it', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // a speech of our own that says what it was asked, and ends after a moment
+  await context.addInitScript(() => {
+    window.said = [];
+    window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+    const synth = { speak: (u) => { window.said.push(u.text); setTimeout(() => u.onend && u.onend(), 300); }, cancel: () => {} };
+    Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+  });
+  const page = await openWithSave(context, nativeRun(opt.seed).save);
+  await press(page, BUTTON.play);
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  // "Hello, captain" - the name - "Will you help me save our planet?"
+  await until(page, () => window.said.includes('ROBIN'), null, 15000)
+    .catch(async () => { throw new Error(`said ${JSON.stringify(await page.evaluate(() => window.said))}`); });
+  const first = await page.evaluate(() => window.ecoGame.audio().voice);
+  await until(page, (first) => { const v = window.ecoGame.audio().voice; return v !== '' && v !== first; }, first, 15000)
+    .catch(() => { throw new Error('the guide stopped after the name'); });
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await browser.close();
 server.close();
 if (failures.length) {

@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
     mainPointer: -1,
     // The guide's voice: one channel; a few decoded lines kept, since a phone has little memory.
     voice: { gain: 1, node: null, src: null, url: '', token: 0, cache: [] },
+    // The captain's name, said by the browser's own speech where it has one: until when it may
+    // still sound (a browser that never says it ended must not hold the guide up).
+    speechUntil: 0,
 
     pushPointer: function (type, btn, e) {
       var r = ECO.canvas.getBoundingClientRect();
@@ -80,6 +83,10 @@ mergeInto(LibraryManager.library, {
 
     voiceStop: function () {
       var v = ECO.voice;
+      if (ECO.speechUntil) {
+        ECO.speechUntil = 0;
+        try { window.speechSynthesis.cancel(); } catch (e) {}
+      }
       v.token++;
       if (v.src) { try { v.src.stop(); } catch (e) {} v.src = null; }
       v.url = '';
@@ -478,6 +485,35 @@ mergeInto(LibraryManager.library, {
       if (v.cache.length > 4) v.cache.shift();
       ECO.voiceStart(url, b, token);
     }).catch(function () {});
+  },
+
+  eco_speak__deps: ['$ECO'],
+  eco_speak: function (wordsPtr, gain) {
+    var synth = window.speechSynthesis, a = ECO.audio;
+    // before the first touch the browser would not let it out either
+    if (!synth || !window.SpeechSynthesisUtterance || !a || a.state !== 'running') return 0;
+    var words = UTF8ToString(wordsPtr);
+    ECO.voiceStop();
+    try {
+      var u = new SpeechSynthesisUtterance(words);
+      u.lang = document.documentElement.lang || 'en';
+      u.volume = gain;
+      u.rate = 0.95;
+      var until = performance.now() + 1500 + 120 * words.length;
+      u.onend = u.onerror = function () { if (ECO.speechUntil === until) ECO.speechUntil = 0; };
+      ECO.speechUntil = until;
+      synth.speak(u);
+      return 1;
+    } catch (e) {
+      ECO.speechUntil = 0;
+      return 0;
+    }
+  },
+
+  eco_speaking__deps: ['$ECO'],
+  eco_speaking: function () {
+    if (ECO.speechUntil && performance.now() >= ECO.speechUntil) ECO.speechUntil = 0;
+    return ECO.speechUntil ? 1 : 0;
   },
 
   eco_voice_stop__deps: ['$ECO'],

@@ -26,6 +26,8 @@ void eco_sound_play(int id, int loop, double gain);
 void eco_sound_stop(int id);
 void eco_voice_play(const char* url, double gain);
 void eco_voice_stop();
+int eco_speak(const char* words, double gain);
+int eco_speaking();
 void eco_voice_gain(double gain);
 void eco_sound_gain(int id, double gain);
 void eco_sound_fetch_all();
@@ -581,6 +583,14 @@ void WebPlatform::voice_play(std::string_view clip) {
     PlatformBase::voice_play(clip);
     eco_voice_play(("assets/voice/" + std::string(clip) + ".mp3").c_str(), clamp(voice_gain(), 0, 1));
 }
+
+bool WebPlatform::voice_speak(std::string_view words) {
+    // A bot's game keeps the headless run's timing, where nothing speaks.
+    if (!real_clock) return false;
+    return eco_speak(std::string(words).c_str(), clamp(voice_gain(), 0, 1)) != 0;
+}
+
+bool WebPlatform::voice_is_playing() { return eco_speaking() != 0 || PlatformBase::voice_is_playing(); }
 
 void WebPlatform::voice_stop() {
     PlatformBase::voice_stop();

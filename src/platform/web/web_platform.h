@@ -50,8 +50,11 @@ public:
     void sound_stop(int sound) override;
     void sound_set_gain(int sound, double gain) override;
     // The guide's recorded lines play through WebAudio; time is still kept by the shared clock, so
-    // the state records match the desktop's. Names are not spoken here (see voice_speak's base).
+    // the state records match the desktop's. The captain's name is said by the browser's speech
+    // where it has one, except in a bot's game.
     void voice_play(std::string_view clip) override;
+    bool voice_speak(std::string_view words) override;
+    bool voice_is_playing() override;
     void voice_stop() override;
     void voice_set_gain(double gain) override;
 
