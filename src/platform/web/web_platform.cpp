@@ -276,7 +276,7 @@ void WebPlatform::release_pictures() {
 
 long long WebPlatform::picture_bytes() const {
     long long bytes = 0;
-    for (std::size_t id = 1; id < tex_state_.size(); ++id)
+    for (std::size_t id = 1; id <= static_cast<std::size_t>(page_base_); ++id)
         if (tex_state_[id] == 1) bytes += 4LL * tex_pixels_[id];
     return bytes;
 }

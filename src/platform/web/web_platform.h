@@ -79,7 +79,7 @@ public:
     // Pictures let go over the budget so far, and those asked for again after that.
     int pictures_released() const { return released_; }
     int pictures_reloaded() const { return reloaded_; }
-    long long picture_bytes() const;  // what the decoded pictures take
+    long long picture_bytes() const;  // what the decoded pictures under the budget take (atlas pages stay)
     // Decoded pictures may take this many bytes before the least lately drawn go.
     void set_picture_budget(long long bytes) { budget_ = bytes; }
     // Pictures the game asked to have ready (under a fade) that have not arrived yet.
