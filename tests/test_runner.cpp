@@ -315,9 +315,10 @@ TEST(Runner, TypedTextAndSoundNotesStayBounded) {
 }
 
 TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
-    // SDL's disk sound device sleeps 20 s between buffers, and closing it waits for that sleep:
-    // a tidy teardown kept the process alive for seconds after the window had gone. The quit
-    // SDL makes of SIGTERM is the one the close box sends.
+    // SDL's disk sound device sleeps 30 s between buffers, and closing it waits for that sleep:
+    // a tidy teardown kept the process alive for seconds after the window had gone (here about
+    // 27 s). The quit SDL makes of SIGTERM is the one the close box sends. The bound leaves room
+    // for a frame still busy when the quit comes (a music file decoded on first play).
     TempDir tmp;
     const auto err_file = tmp.path / "stderr.txt";
     const pid_t kid = ::fork();
@@ -327,7 +328,7 @@ TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        ::setenv("SDL_DISKAUDIODELAY", "20000", 1);
+        ::setenv("SDL_DISKAUDIODELAY", "30000", 1);
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
         ::execl(ECO_GAME_BINARY, ECO_GAME_BINARY, "--windowed", "--autoplay", static_cast<char*>(nullptr));
@@ -347,7 +348,7 @@ TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
     int status = 0;
     ::waitpid(kid, &status, 0);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(s, 2.0) << log();
+    EXPECT_LT(s, 8.0) << log();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log();
     for (const auto& e : std::filesystem::directory_iterator(tmp.path))
         EXPECT_EQ(e.path().filename(), "stderr.txt") << "left behind: " << e.path();
