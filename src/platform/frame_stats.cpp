@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -114,6 +115,9 @@ int run_frame_stats(const RunOptions& o) {
         return 1;
     }
     plat.echo_log = false;
+    // tools/frametime --check: every frame drawn in part is compared with the same frame drawn whole
+    const bool check = std::getenv("ECO_CHECK_REDRAW") != nullptr;
+    plat.set_check_redraw(check);
     GameOptions g;
     g.seed = o.seeded ? o.seed : 7;
     g.seeded = true;
@@ -171,18 +175,23 @@ int run_frame_stats(const RunOptions& o) {
         if (plat.take_restart_request() || plat.end_requested()) break;
         // The floor, sampled all through the run so both see the same machine load.
         if (f % 16 == 0) {
-            plat.set_render_enabled(true);
             const auto b0 = clock::now();
-            plat.begin_draw_frame();
-            plat.present();
+            plat.present_bare();
             st.add_bare(ms(b0, clock::now()));
         }
     }
-    char tail[256];
+    char tail[512];
     std::snprintf(tail, sizeof tail,
                   "\n%lld pictures decoded on the drawing thread (not asked for ahead), %lld released to stay in "
-                  "budget, %lld draws left out under a full-canvas picture\n",
-                  plat.pictures_loaded_late(), plat.pictures_released(), plat.hidden_draws());
+                  "budget, %lld draws left out under a full-canvas picture\n"
+                  "frames shown: %lld drawn whole, %lld drawn in part (%.2f screens of pixels a frame on average), "
+                  "%lld unchanged and not drawn\n",
+                  plat.pictures_loaded_late(), plat.pictures_released(), plat.hidden_draws(),
+                  plat.frames_redrawn_whole(), plat.frames_redrawn_part(),
+                  plat.frames_redrawn_part() > 0 ? static_cast<double>(plat.pixels_redrawn_part()) /
+                                                        static_cast<double>(plat.frames_redrawn_part()) / (1920.0 * 1080)
+                                                  : 0.0,
+                  plat.frames_unchanged());
     std::string late;
     {
         std::map<std::string, int> n;
@@ -190,6 +199,9 @@ int run_frame_stats(const RunOptions& o) {
         for (const auto& [name, k] : n) late += (late.empty() ? "decoded late: " : ", ") + name + (k > 1 ? " x" + std::to_string(k) : "");
         if (!late.empty()) late += "\n";
     }
+    if (check)
+        late += "drawn in part and checked against drawn whole: " + std::to_string(plat.redraw_checks()) + " frames, " +
+                std::to_string(plat.redraw_mismatches()) + " differ\n";
     const std::string table = st.table() + tail + late;
     out << table;
     std::cerr << table;

@@ -35,6 +35,26 @@ constexpr std::size_t kVoiceLinesKept = 4;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
+// The pixels a picture drawn into dst may touch, turned by angle degrees about centre (either
+// way round: the box of both is cheap and certain). Filtering reaches a pixel further.
+Box sprite_box(const SDL_FRect& dst, const SDL_FPoint& centre, double angle) {
+    if (std::fmod(angle, 360) == 0) return box_around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 1);
+    const double cx = dst.x + centre.x, cy = dst.y + centre.y;
+    const double rad = degtorad(angle), c = std::cos(rad), s = std::fabs(std::sin(rad));
+    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
+    for (double sn : {s, -s})
+        for (double px : {static_cast<double>(dst.x), static_cast<double>(dst.x + dst.w)})
+            for (double py : {static_cast<double>(dst.y), static_cast<double>(dst.y + dst.h)}) {
+                const double dx = px - cx, dy = py - cy;
+                const double x = cx + dx * c - dy * sn, y = cy + dx * sn + dy * c;
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
+    return box_around(l, t, r, b, 3);
+}
+
 Key map_key(SDL_Keycode k, bool& known) {
     known = true;
     switch (k) {
@@ -321,6 +341,13 @@ void SdlPlatform::open(bool start_fullscreen) {
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    redraw_changes_ = mode_ == Mode::Window && SDL_RenderTargetSupported(renderer_);
+    {
+        SDL_RendererInfo info;
+        // OpenGL's scissor leaves the pixels inside it as they were; the software renderer's clip
+        // moves the sampling of scaled pictures
+        exact_clip_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") != 0;
+    }
     update_transform();
     // Small pictures (buttons, icons, the mini-games' pieces) are cheap to hold and many a
     // screen shows a dozen new ones at once: they are all decoded from the start, and their
@@ -363,6 +390,9 @@ SdlPlatform::~SdlPlatform() {
         if (t.t) SDL_DestroyTexture(t.t);
     for (GlyphTex& g : glyph_tex_)
         if (g.tex) SDL_DestroyTexture(g.tex);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (check_canvas_) SDL_DestroyTexture(check_canvas_);
+    if (forget_binding_) SDL_DestroyTexture(forget_binding_);
     if (audio_ok_) {
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
@@ -390,6 +420,10 @@ void SdlPlatform::update_transform() {
     scale_ = fit.scale;
     off_x_ = fit.x;
     off_y_ = fit.y;
+    // the kept picture is the canvas alone; it goes into the window beside the bars
+    org_x_ = redraw_changes_ ? 0 : off_x_;
+    org_y_ = redraw_changes_ ? 0 : off_y_;
+    redraw_all_ = show_ = true;
 }
 
 void SdlPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
@@ -420,6 +454,7 @@ bool SdlPlatform::poll_events() {
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_transform();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     focus_lost_ = true;
                 break;
@@ -455,6 +490,10 @@ bool SdlPlatform::poll_events() {
             }
             case SDL_TEXTINPUT:
                 type_text(e.text.text);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                redraw_all_ = show_ = true;  // what the kept picture held is lost
                 break;
             default: break;
         }
@@ -500,32 +539,183 @@ void SdlPlatform::begin_draw_frame() {
     ++draw_frame_;
     upload_ahead();
     cmds_.clear();  // a frame drawn but never shown
+    looks_.clear();
     covered_ = false;
 }
 
-void SdlPlatform::record(bool covers_canvas, std::function<void()> draw) {
+void SdlPlatform::record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure,
+                         bool clip_shifts) {
     if (covers_canvas) {
         hidden_draws_ += static_cast<long long>(cmds_.size());
         cmds_.clear();
+        looks_.clear();
         covered_ = true;
     }
-    cmds_.push_back(std::move(draw));
+    cmds_.push_back({std::move(draw), std::move(measure), clip_shifts});
+    looks_.push_back(std::move(look));
+}
+
+void SdlPlatform::set_redraw_changes_only(bool on) {
+    if (on && !SDL_RenderTargetSupported(renderer_)) on = false;
+    redraw_changes_ = on;
+    update_transform();
+}
+
+bool SdlPlatform::ensure_canvas() {
+    const int w = static_cast<int>(std::lround(CANVAS_W * scale_)), h = static_cast<int>(std::lround(CANVAS_H * scale_));
+    if (canvas_ && w == canvas_w_ && h == canvas_h_) return true;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
+                                std::max(h, 1));
+    canvas_w_ = w;
+    canvas_h_ = h;
+    redraw_all_ = show_ = true;
+    if (check_canvas_) SDL_DestroyTexture(check_canvas_);
+    check_canvas_ = nullptr;
+    if (!canvas_) {
+        log(std::string("no picture to draw into (") + SDL_GetError() + "): every frame is drawn whole");
+        redraw_changes_ = false;
+        update_transform();
+        return false;
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlPlatform::copy_canvas_to_window() {
+    const SDL_Rect dst{static_cast<int>(std::lround(off_x_)), static_cast<int>(std::lround(off_y_)), canvas_w_,
+                       canvas_h_};
+    // only the bars beside the canvas need clearing; the canvas is copied over the rest
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < win_w_ || dst.y + dst.h < win_h_) SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, &dst);
 }
 
 // Draws what the frame recorded, from the last opaque draw that hides the whole canvas on.
-void SdlPlatform::draw_recorded() {
-    // Only the black bars beside the canvas are left to clear when a picture hides it all.
-    if (!covered_ || off_x_ > 0 || off_y_ > 0) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+bool SdlPlatform::draw_recorded() {
+    if (!redraw_changes_ || !ensure_canvas()) {
+        // Only the black bars beside the canvas are left to clear when a picture hides it all.
+        if (!covered_ || off_x_ > 0 || off_y_ > 0) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        for (auto& d : cmds_) d.run();
+        cmds_.clear();
+        looks_.clear();
+        return true;
     }
-    for (auto& d : cmds_) d();
+    const Box bounds{0, 0, canvas_w_, canvas_h_};
+    const auto measure = [this](std::size_t i) { return cmds_[i].measure ? cmds_[i].measure() : looks_[i].box; };
+    Damage dmg;
+    if (redraw_all_) {
+        for (std::size_t i = 0; i < looks_.size(); ++i) looks_[i].box = measure(i);
+        dmg.everything = true;
+    } else {
+        dmg = find_damage(prev_looks_, looks_, measure, bounds);
+        if (!exact_clip_) widen_for_clip(dmg, bounds);
+    }
+    redraw_all_ = false;
+    SDL_SetRenderTarget(renderer_, canvas_);
+    if (dmg.everything) {
+        if (!covered_) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        for (auto& d : cmds_) d.run();
+        ++frames_whole_;
+    } else if (!dmg.boxes.empty()) {
+        // Each box is cleared and gets every draw that reaches into it, in order, clipped to it:
+        // the same pixels as drawing the frame whole.
+        for (const Box& b : dmg.boxes) {
+            const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &clip);  // a clear would ignore the clip
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            for (std::size_t i = 0; i < cmds_.size(); ++i)
+                if (overlaps(looks_[i].box, b)) cmds_[i].run();
+            pixels_part_ += b.area();
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        ++frames_part_;
+    } else {
+        ++frames_same_;
+    }
+    if (check_ && !dmg.everything) check_against_whole();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const bool changed = dmg.everything || !dmg.boxes.empty();
     cmds_.clear();
+    prev_looks_.swap(looks_);
+    looks_.clear();
+    if (!changed && !show_) return false;
+    show_ = false;
+    copy_canvas_to_window();
+    return true;
+}
+
+void SdlPlatform::check_against_whole() {
+    if (!check_canvas_) {
+        check_canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvas_w_,
+                                          canvas_h_);
+        if (!check_canvas_) return;
+    }
+    const std::size_t n = static_cast<std::size_t>(canvas_w_) * static_cast<std::size_t>(canvas_h_);
+    std::vector<Uint32> kept(n), whole(n);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), canvas_w_ * 4);
+    SDL_SetRenderTarget(renderer_, check_canvas_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (auto& d : cmds_) d.run();
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), canvas_w_ * 4);
+    ++checks_;
+    if (kept != whole) {
+        ++mismatches_;
+        std::size_t i = 0;
+        while (kept[i] == whole[i]) ++i;
+        log("drawn in part differs from drawn whole at " + std::to_string(i % static_cast<std::size_t>(canvas_w_)) +
+            "," + std::to_string(i / static_cast<std::size_t>(canvas_w_)));
+    }
+    SDL_SetRenderTarget(renderer_, canvas_);
+}
+
+// Grows the boxes until every draw that the clip would shift lies wholly inside or outside them.
+void SdlPlatform::widen_for_clip(Damage& dmg, const Box& bounds) {
+    for (bool grew = true; grew && !dmg.everything;) {
+        grew = false;
+        for (Box& b : dmg.boxes)
+            for (std::size_t i = 0; i < cmds_.size(); ++i) {
+                const Box& d = looks_[i].box;
+                if (!cmds_[i].clip_shifts || !overlaps(d, b)) continue;
+                const Box u = unite(b, intersect(d, bounds));
+                if (u != b) {
+                    b = u;
+                    grew = true;
+                }
+            }
+        if (grew) dmg.boxes = merge_boxes(dmg.boxes, dmg.boxes.size(), bounds);
+        long long area = 0;
+        for (const Box& b : dmg.boxes) area += b.area();
+        if (static_cast<double>(area) > 0.6 * static_cast<double>(bounds.area())) {
+            dmg.everything = true;
+            dmg.boxes.clear();
+        }
+    }
 }
 
 void SdlPlatform::present() {
-    draw_recorded();
+    // nothing changed and the window still shows it: the present can be left out too
+    if (draw_recorded() && mode_ == Mode::Window) SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::present_bare() {
+    cmds_.clear();
+    looks_.clear();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
+    show_ = true;
 }
 
 
@@ -716,6 +906,23 @@ void SdlPlatform::set_texture_look(const Tex& t, Color tint, double alpha) {
     else if (t.page) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
 }
 
+void SdlPlatform::set_filter(const Tex& t, bool exact) {
+    // asked of the texture: an atlas page serves many pictures
+    const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(t.t, &now) == 0 && now == mode) return;
+    // The filter is the texture's, not the draw's: draws queued before keep theirs.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(t.t, mode);
+    // SDL's OpenGL renderer binds the texture to set its filter without noting it, so the next
+    // draw of the texture it thinks is bound would sample this one; updating another texture
+    // makes it forget what is bound.
+    if (!forget_binding_)
+        forget_binding_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 px = 0;
+    if (forget_binding_) SDL_UpdateTexture(forget_binding_, nullptr, &px, 4);
+}
+
 void SdlPlatform::preload_sprite(int sprite, int frame) {
     if (sprite < 0 || sprite >= SPRITE_COUNT) return;
     const SpriteInfo& info = Catalog::global().sprite(sprite);
@@ -757,12 +964,15 @@ void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     const SDL_Rect src{t->sx, t->sy, t->sw, t->sh};
     const bool covers = t->opaque && a8(alpha) == 255 && std::fmod(angle, 360) == 0 && left <= 0 && top <= 0 &&
                         left + t->cw * axs >= CANVAS_W && top + t->ch * ays >= CANVAS_H;
-    record(covers, [this, t, tint, alpha, src, dst, angle, centre, flip, exact] {
+    LookWriter look;
+    look.put('s').put(sprite).put(frame).put(t->t).put(src).put(tint).put(alpha).put(dst).put(angle).put(centre);
+    look.put(flip).put(exact);
+    record(covers, look.done(sprite_box(dst, centre, angle)), [this, t, tint, alpha, src, dst, angle, centre, flip, exact] {
         set_texture_look(*t, tint, alpha);
-        SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        set_filter(*t, exact);
         SDL_RenderCopyExF(renderer_, t->t, src.w > 0 ? &src : nullptr, &dst, -angle, &centre,
                           static_cast<SDL_RendererFlip>(flip));
-    });
+    }, {}, !exact || angle != 0);
 }
 
 void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
@@ -782,11 +992,13 @@ void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     SDL_FRect dst{static_cast<float>(tx(x + (l - left) * axs)), static_cast<float>(ty(y + (tp - top) * ays)),
                   static_cast<float>((r - l) * axs * scale_), static_cast<float>((b - tp) * ays * scale_)};
     const bool exact = std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
-    record(false, [this, t, tint, alpha, src, dst, exact] {
+    LookWriter look;
+    look.put('p').put(sprite).put(frame).put(t->t).put(tint).put(alpha).put(src).put(dst).put(exact);
+    record(false, look.done(box_around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 1)), [this, t, tint, alpha, src, dst, exact] {
         set_texture_look(*t, tint, alpha);
-        SDL_SetTextureScaleMode(t->t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        set_filter(*t, exact);
         SDL_RenderCopyF(renderer_, t->t, &src, &dst);
-    });
+    }, {}, !exact);
 }
 
 void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
@@ -796,7 +1008,9 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
     SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>(w * scale_),
                 static_cast<float>(h * scale_)};
     const bool covers = !outline && a8(alpha) == 255 && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
-    record(covers, [this, c, alpha, r, outline] {
+    LookWriter look;
+    look.put('r').put(c).put(alpha).put(r).put(outline);
+    record(covers, look.done(box_around(r.x, r.y, r.x + r.w, r.y + r.h, 2)), [this, c, alpha, r, outline] {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
         if (outline)
             SDL_RenderDrawRectF(renderer_, &r);
@@ -805,9 +1019,23 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
     });
 }
 
+DrawLook SdlPlatform::geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const {
+    LookWriter look;
+    look.put(kind).put(c).put(alpha).put(scale_).put(org_x_).put(org_y_);
+    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
+    for (const Vec2& p : pts) {
+        look.put(p.x).put(p.y);
+        l = std::min(l, tx(p.x));
+        r = std::max(r, tx(p.x));
+        t = std::min(t, ty(p.y));
+        b = std::max(b, ty(p.y));
+    }
+    return look.done(box_around(l, t, r, b, 2));
+}
+
 void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha) {
     if (pts.size() < 3) return;
-    record(false, [this, pts, c, alpha] { fill_geometry_now(pts, c, alpha); });
+    record(false, geometry_look('f', pts, c, alpha), [this, pts, c, alpha] { fill_geometry_now(pts, c, alpha); });
 }
 
 void SdlPlatform::fill_geometry_now(const std::vector<Vec2>& pts, Color c, double alpha) {
@@ -827,7 +1055,7 @@ void SdlPlatform::fill_geometry_now(const std::vector<Vec2>& pts, Color c, doubl
 
 // The rim of a fan (every point but the hub) as a line.
 void SdlPlatform::draw_rim(const std::vector<Vec2>& pts, Color c, double alpha) {
-    record(false, [this, pts, c, alpha] { draw_rim_now(pts, c, alpha); });
+    record(false, geometry_look('l', pts, c, alpha), [this, pts, c, alpha] { draw_rim_now(pts, c, alpha); });
 }
 
 void SdlPlatform::draw_rim_now(const std::vector<Vec2>& pts, Color c, double alpha) {
@@ -885,6 +1113,7 @@ SDL_Texture* SdlPlatform::glyph_page(int page) {
     if (g.tex && (g.w != src.w || g.h != src.h)) {
         SDL_DestroyTexture(g.tex);
         g.tex = nullptr;
+        redraw_all_ = true;  // glyphs moved: filtered text may pick up other neighbours
         text_bytes_ -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
     }
     g.version = src.version;
@@ -913,13 +1142,22 @@ int SdlPlatform::glyph_textures() const {
 void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
                             double angle, double sep, double width) {
     if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
-    record(false, [this, st, x, y, str = std::string(text), xs, ys, angle, sep, width] {
+    LookWriter look;
+    look.put('t').put(st.font).put(st.halign).put(st.valign).put(st.color).put(st.alpha).put(x).put(y).put(xs).put(ys);
+    look.put(angle).put(sep).put(width).put(scale_).put_text(text);
+    std::string str(text);
+    auto measure = [this, st, x, y, str, xs, ys, angle, sep, width] {
+        Box b;
+        draw_text_now(st, x, y, str, xs, ys, angle, sep, width, &b);
+        return b;
+    };
+    record(false, look.done({}), [this, st, x, y, str = std::move(str), xs, ys, angle, sep, width] {
         draw_text_now(st, x, y, str, xs, ys, angle, sep, width);
-    });
+    }, std::move(measure), true);
 }
 
 void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
-                                double angle, double sep, double width) {
+                                double angle, double sep, double width, Box* bounds) {
     const int base = text_.base_size(st.font);
     // Glyphs are rasterised at the size the text is shown, so scaled text stays crisp.
     const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
@@ -939,8 +1177,9 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
     text_verts_.clear();
     text_index_.clear();
     int batch_page = -1;
+    double bl = 1e30, bt = 1e30, br = -1e30, bb = -1e30;
     const auto flush = [&] {
-        if (!text_index_.empty()) {
+        if (!text_index_.empty() && !bounds) {
             if (SDL_Texture* t = glyph_page(batch_page))
                 SDL_RenderGeometry(renderer_, t, text_verts_.data(), static_cast<int>(text_verts_.size()),
                                    text_index_.data(), static_cast<int>(text_index_.size()));
@@ -995,6 +1234,10 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
                 // counter-clockwise on the screen for a positive angle
                 v.position.x = static_cast<float>(ax + dx * ca + dy * sa);
                 v.position.y = static_cast<float>(ay - dx * sa + dy * ca);
+                bl = std::min(bl, static_cast<double>(v.position.x));
+                br = std::max(br, static_cast<double>(v.position.x));
+                bt = std::min(bt, static_cast<double>(v.position.y));
+                bb = std::max(bb, static_cast<double>(v.position.y));
                 v.color = col;
                 v.tex_coord.x = cu[c];
                 v.tex_coord.y = cv[c];
@@ -1004,6 +1247,7 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
         }
     }
     flush();
+    if (bounds) *bounds = bl <= br ? box_around(bl, bt, br, bb, 2) : Box{};
 }
 
 Mix_Chunk* SdlPlatform::chunk(int s) {
@@ -1131,11 +1375,18 @@ bool SdlPlatform::save_png(const std::string& path) {
     if (!cmds_.empty()) draw_recorded();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // The window's own pixels are gone once presented; the kept picture is not.
+    const bool kept = redraw_changes_ && canvas_;
+    if (kept) {
+        w = canvas_w_;
+        h = canvas_h_;
+        SDL_SetRenderTarget(renderer_, canvas_);
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
+    if (kept) SDL_SetRenderTarget(renderer_, nullptr);
+    if (s) SDL_FreeSurface(s);
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/platform_base.h"
 #include "platform/speech.h"
 
@@ -49,6 +50,9 @@ public:
     bool take_focus_lost() { return std::exchange(focus_lost_, false); }
     void begin_draw_frame() override;
     void present();
+    // A clear and present of an empty frame, the floor frame times are measured against; the
+    // game's picture is kept and shown again by the next present.
+    void present_bare();
     void set_render_enabled(bool on) override { render_ = on; }
     // The game is over: the window disappears and every sound stops now, before the process ends
     // without a teardown.
@@ -99,6 +103,20 @@ public:
     const std::vector<std::string>& pictures_loaded_late_names() const { return late_names_; }
     // Draws left out because a later opaque draw hid the whole canvas.
     long long hidden_draws() const { return hidden_draws_; }
+    // The window draws into a kept picture and draws again only where this frame's draws differ
+    // from the last frame's; offscreen it draws everything unless asked.
+    void set_redraw_changes_only(bool on);
+    // Presented frames drawn whole, drawn in part, and not drawn at all (nothing changed), and
+    // the pixels drawn again in part-drawn frames.
+    long long frames_redrawn_whole() const { return frames_whole_; }
+    long long frames_redrawn_part() const { return frames_part_; }
+    long long frames_unchanged() const { return frames_same_; }
+    long long pixels_redrawn_part() const { return pixels_part_; }
+    // Every frame not drawn whole is also drawn whole aside and the two compared, pixel by
+    // pixel (slow: for tests and checks of a whole run).
+    void set_check_redraw(bool on) { check_ = on; }
+    long long redraw_checks() const { return checks_; }
+    long long redraw_mismatches() const { return mismatches_; }
 
 private:
     // A picture frame on the card: only its visible box, placed inside the frame.
@@ -113,6 +131,8 @@ private:
         int sx = 0, sy = 0, sw = 0, sh = 0;  // the frame's pixels in an atlas page (sw 0: the whole texture)
         bool page = false;         // an atlas page: held for the whole run
     };
+    void set_filter(const Tex& t, bool exact);
+    SDL_Texture* forget_binding_ = nullptr;
     Tex& store(long long key, Decoded& d);
     // Releases the pictures drawn least lately until the pictures fit the budget.
     void make_room();
@@ -130,22 +150,51 @@ private:
     void check_window();
     WindowSizeWatch size_watch_;
     std::uint64_t last_window_check_ms_ = 0;
-    double tx(double x) const { return off_x_ + x * scale_; }
-    double ty(double y) const { return off_y_ + y * scale_; }
+    double tx(double x) const { return org_x_ + x * scale_; }
+    double ty(double y) const { return org_y_ + y * scale_; }
     // A fan: the first point is the hub.
     void fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha);
+    DrawLook geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const;
     void draw_rim(const std::vector<Vec2>& pts, Color c, double alpha);
     void fill_geometry_now(const std::vector<Vec2>& pts, Color c, double alpha);
     void draw_rim_now(const std::vector<Vec2>& pts, Color c, double alpha);
+    // With bounds, only the box the text covers is worked out: nothing is drawn.
     void draw_text_now(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
-                       double angle, double sep, double width);
+                       double angle, double sep, double width, Box* bounds = nullptr);
     // A frame's draws wait until it is shown; an opaque draw over the whole canvas drops all
-    // that came before it, since none of it could be seen.
-    void record(bool covers_canvas, std::function<void()> draw);
-    void draw_recorded();
-    std::vector<std::function<void()>> cmds_;
+    // that came before it, since none of it could be seen. measure, if given, finds the box the
+    // draw covers when it is needed (look's box is used otherwise).
+    // clip_shifts: the software renderer samples a scaled or turned picture differently when
+    // it is cut by the clip, so such a draw is drawn whole or not at all there.
+    void record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure = {},
+                bool clip_shifts = false);
+    // True if the window got a new picture.
+    bool draw_recorded();
+    // The kept picture, made (again) at the size the canvas has in the window.
+    bool ensure_canvas();
+    void copy_canvas_to_window();
+    void widen_for_clip(Damage& dmg, const Box& bounds);
+    struct Cmd {
+        std::function<void()> run;
+        std::function<Box()> measure;
+        bool clip_shifts = false;
+    };
+    std::vector<Cmd> cmds_;
+    std::vector<DrawLook> looks_, prev_looks_;  // this frame's draws and the last shown frame's
     long long hidden_draws_ = 0;
     bool covered_ = false;
+    bool redraw_changes_ = false;
+    bool exact_clip_ = true;  // a clipped draw gives the same pixels as the same draw unclipped
+    SDL_Texture* canvas_ = nullptr;
+    int canvas_w_ = 0, canvas_h_ = 0;
+    bool redraw_all_ = true;  // the kept picture is gone or stale
+    bool show_ = true;        // the window lost its picture (exposed, a bare frame): show it again
+    double org_x_ = 0, org_y_ = 0;  // where the canvas starts in what is drawn to
+    long long frames_whole_ = 0, frames_part_ = 0, frames_same_ = 0, pixels_part_ = 0;
+    bool check_ = false;
+    SDL_Texture* check_canvas_ = nullptr;
+    long long checks_ = 0, mismatches_ = 0;
+    void check_against_whole();
 
     Mode mode_;
     bool ok_ = false;
