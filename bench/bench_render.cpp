@@ -70,6 +70,17 @@ struct Scene {
     }
 };
 
+// What drawing only what changed left to draw: the share of frames drawn whole or not at all,
+// and the screens' worth of pixels drawn a frame (a frame drawn whole counts one).
+void damage_counters(benchmark::State& state, const SdlPlatform& p) {
+    const double whole = static_cast<double>(p.frames_redrawn_whole()), part = static_cast<double>(p.frames_redrawn_part());
+    const double same = static_cast<double>(p.frames_unchanged()), all = whole + part + same;
+    if (all <= 0) return;
+    state.counters["whole"] = whole / all;
+    state.counters["unchanged"] = same / all;
+    state.counters["screens"] = (whole + static_cast<double>(p.pixels_redrawn_part()) / (1920.0 * 1080)) / all;
+}
+
 void render(benchmark::State& state, int screen_id, int continent, int index, int overlay = NONE, int step = 56) {
     Scene s(screen_id, continent, index, overlay, step);
     if (!s.p->ok()) {
@@ -82,6 +93,7 @@ void render(benchmark::State& state, int screen_id, int continent, int index, in
     }
     for (auto _ : state) s.frame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    damage_counters(state, *s.p);
 }
 
 // A screen id without a branch: only the clear, the fade and the present.
@@ -117,6 +129,7 @@ void BM_RenderTextWall(benchmark::State& state) {
     };
     for (auto _ : state) s.frame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    damage_counters(state, *s.p);
 }
 
 // The overlays draw over a whole scene: today the dearest frames.

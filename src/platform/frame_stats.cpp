@@ -178,6 +178,7 @@ int run_frame_stats(const RunOptions& o) {
             const auto b0 = clock::now();
             plat.present_bare();
             st.add_bare(ms(b0, clock::now()));
+            plat.restore_window();  // the measurement's own doing, not the game's
         }
     }
     char tail[512];

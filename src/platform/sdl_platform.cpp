@@ -424,6 +424,8 @@ void SdlPlatform::update_transform() {
     org_x_ = redraw_changes_ ? 0 : off_x_;
     org_y_ = redraw_changes_ ? 0 : off_y_;
     redraw_all_ = show_ = true;
+    // asked again: a driver may swap buffers in fullscreen and copy in a window
+    window_keeps_ = redraw_changes_ && window_keeps_pixels();
 }
 
 void SdlPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
@@ -583,9 +585,32 @@ bool SdlPlatform::ensure_canvas() {
     return true;
 }
 
-void SdlPlatform::copy_canvas_to_window() {
+bool SdlPlatform::window_keeps_pixels() {
+    if (mode_ != Mode::Window) return false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 3, 5, 7, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    Uint32 px[4] = {0, 0, 0, 0};
+    const SDL_Rect probe{std::max(win_w_ / 2 - 1, 0), std::max(win_h_ / 2 - 1, 0), 2, 2};
+    const bool kept = SDL_RenderReadPixels(renderer_, &probe, SDL_PIXELFORMAT_ARGB8888, px, 8) == 0 &&
+                      std::all_of(px, px + 4, [](Uint32 p) { return (p & 0xFFFFFFu) == 0x030507u; });
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    return kept;
+}
+
+void SdlPlatform::copy_canvas_to_window(const std::vector<Box>* boxes) {
     const SDL_Rect dst{static_cast<int>(std::lround(off_x_)), static_cast<int>(std::lround(off_y_)), canvas_w_,
                        canvas_h_};
+    if (boxes && window_keeps_) {
+        // Copying a whole screen costs a software renderer as much as drawing one.
+        for (const Box& b : *boxes) {
+            const SDL_Rect src{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            const SDL_Rect to{dst.x + b.x0, dst.y + b.y0, src.w, src.h};
+            SDL_RenderCopy(renderer_, canvas_, &src, &to);
+        }
+        return;
+    }
     // only the bars beside the canvas need clearing; the canvas is copied over the rest
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < win_w_ || dst.y + dst.h < win_h_) SDL_RenderClear(renderer_);
@@ -650,8 +675,8 @@ bool SdlPlatform::draw_recorded() {
     prev_looks_.swap(looks_);
     looks_.clear();
     if (!changed && !show_) return false;
+    copy_canvas_to_window(show_ || dmg.everything ? nullptr : &dmg.boxes);
     show_ = false;
-    copy_canvas_to_window();
     return true;
 }
 
@@ -702,6 +727,12 @@ void SdlPlatform::widen_for_clip(Damage& dmg, const Box& bounds) {
             dmg.boxes.clear();
         }
     }
+}
+
+void SdlPlatform::restore_window() {
+    if (!redraw_changes_ || !canvas_) return;
+    copy_canvas_to_window();
+    show_ = false;
 }
 
 void SdlPlatform::present() {

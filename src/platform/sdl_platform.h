@@ -53,6 +53,8 @@ public:
     // A clear and present of an empty frame, the floor frame times are measured against; the
     // game's picture is kept and shown again by the next present.
     void present_bare();
+    // Puts the kept picture back into the window after a bare frame, without presenting.
+    void restore_window();
     void set_render_enabled(bool on) override { render_ = on; }
     // The game is over: the window disappears and every sound stops now, before the process ends
     // without a teardown.
@@ -172,7 +174,13 @@ private:
     bool draw_recorded();
     // The kept picture, made (again) at the size the canvas has in the window.
     bool ensure_canvas();
-    void copy_canvas_to_window();
+    // Into the window: the whole kept picture, or only boxes of it where the window keeps its
+    // pixels from one present to the next.
+    void copy_canvas_to_window(const std::vector<Box>* boxes = nullptr);
+    // Whether what was drawn into the window is still there after a present (a copy, not a
+    // swap of buffers): then only what changed needs copying.
+    bool window_keeps_pixels();
+    bool window_keeps_ = false;
     void widen_for_clip(Damage& dmg, const Box& bounds);
     struct Cmd {
         std::function<void()> run;
