@@ -391,7 +391,6 @@ SdlPlatform::~SdlPlatform() {
     for (GlyphTex& g : glyph_tex_)
         if (g.tex) SDL_DestroyTexture(g.tex);
     if (canvas_) SDL_DestroyTexture(canvas_);
-    if (check_canvas_) SDL_DestroyTexture(check_canvas_);
     if (forget_binding_) SDL_DestroyTexture(forget_binding_);
     if (audio_ok_) {
         Mix_HaltChannel(-1);
@@ -420,12 +419,16 @@ void SdlPlatform::update_transform() {
     scale_ = fit.scale;
     off_x_ = fit.x;
     off_y_ = fit.y;
-    // the kept picture is the canvas alone; it goes into the window beside the bars
-    org_x_ = redraw_changes_ ? 0 : off_x_;
-    org_y_ = redraw_changes_ ? 0 : off_y_;
     redraw_all_ = show_ = true;
     // asked again: a driver may swap buffers in fullscreen and copy in a window
-    window_keeps_ = redraw_changes_ && window_keeps_pixels();
+    window_keeps_ = redraw_changes_ && (mode_ == Mode::Offscreen || window_keeps_pixels());
+    // a canvas kept aside is the canvas alone; it goes into the window beside the bars
+    org_x_ = redraw_changes_ && !window_keeps_ ? 0 : off_x_;
+    org_y_ = redraw_changes_ && !window_keeps_ ? 0 : off_y_;
+    if (window_keeps_ && canvas_) {
+        SDL_DestroyTexture(canvas_);
+        canvas_ = nullptr;
+    }
 }
 
 void SdlPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
@@ -456,7 +459,7 @@ bool SdlPlatform::poll_events() {
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_transform();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_all_ = show_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     focus_lost_ = true;
                 break;
@@ -572,8 +575,6 @@ bool SdlPlatform::ensure_canvas() {
     canvas_w_ = w;
     canvas_h_ = h;
     redraw_all_ = show_ = true;
-    if (check_canvas_) SDL_DestroyTexture(check_canvas_);
-    check_canvas_ = nullptr;
     if (!canvas_) {
         log(std::string("no picture to draw into (") + SDL_GetError() + "): every frame is drawn whole");
         redraw_changes_ = false;
@@ -599,18 +600,9 @@ bool SdlPlatform::window_keeps_pixels() {
     return kept;
 }
 
-void SdlPlatform::copy_canvas_to_window(const std::vector<Box>* boxes) {
+void SdlPlatform::copy_canvas_to_window() {
     const SDL_Rect dst{static_cast<int>(std::lround(off_x_)), static_cast<int>(std::lround(off_y_)), canvas_w_,
                        canvas_h_};
-    if (boxes && window_keeps_) {
-        // Copying a whole screen costs a software renderer as much as drawing one.
-        for (const Box& b : *boxes) {
-            const SDL_Rect src{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-            const SDL_Rect to{dst.x + b.x0, dst.y + b.y0, src.w, src.h};
-            SDL_RenderCopy(renderer_, canvas_, &src, &to);
-        }
-        return;
-    }
     // only the bars beside the canvas need clearing; the canvas is copied over the rest
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < win_w_ || dst.y + dst.h < win_h_) SDL_RenderClear(renderer_);
@@ -619,7 +611,7 @@ void SdlPlatform::copy_canvas_to_window(const std::vector<Box>* boxes) {
 
 // Draws what the frame recorded, from the last opaque draw that hides the whole canvas on.
 bool SdlPlatform::draw_recorded() {
-    if (!redraw_changes_ || !ensure_canvas()) {
+    if (!redraw_changes_ || (!window_keeps_ && !ensure_canvas())) {
         // Only the black bars beside the canvas are left to clear when a picture hides it all.
         if (!covered_ || off_x_ > 0 || off_y_ > 0) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -630,7 +622,10 @@ bool SdlPlatform::draw_recorded() {
         looks_.clear();
         return true;
     }
-    const Box bounds{0, 0, canvas_w_, canvas_h_};
+    // Where the window keeps its pixels it is the kept picture itself; else the canvas is kept
+    // aside and copied in.
+    SDL_Texture* const target = window_keeps_ ? nullptr : canvas_;
+    const Box bounds = window_keeps_ ? Box{0, 0, win_w_, win_h_} : Box{0, 0, canvas_w_, canvas_h_};
     const auto measure = [this](std::size_t i) { return cmds_[i].measure ? cmds_[i].measure() : looks_[i].box; };
     Damage dmg;
     if (redraw_all_) {
@@ -641,9 +636,10 @@ bool SdlPlatform::draw_recorded() {
         if (!exact_clip_) widen_for_clip(dmg, bounds);
     }
     redraw_all_ = false;
-    SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_SetRenderTarget(renderer_, target);
     if (dmg.everything) {
-        if (!covered_) {
+        const bool bars = window_keeps_ && (off_x_ > 0 || off_y_ > 0);
+        if (!covered_ || bars) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
@@ -668,41 +664,42 @@ bool SdlPlatform::draw_recorded() {
     } else {
         ++frames_same_;
     }
-    if (check_ && !dmg.everything) check_against_whole();
+    if (check_ && !dmg.everything) check_against_whole(bounds.x1, bounds.y1);
     SDL_SetRenderTarget(renderer_, nullptr);
     const bool changed = dmg.everything || !dmg.boxes.empty();
+    last_cmds_.swap(cmds_);
     cmds_.clear();
     prev_looks_.swap(looks_);
     looks_.clear();
     if (!changed && !show_) return false;
-    copy_canvas_to_window(show_ || dmg.everything ? nullptr : &dmg.boxes);
+    if (!window_keeps_) copy_canvas_to_window();
     show_ = false;
     return true;
 }
 
-void SdlPlatform::check_against_whole() {
-    if (!check_canvas_) {
-        check_canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvas_w_,
-                                          canvas_h_);
-        if (!check_canvas_) return;
-    }
-    const std::size_t n = static_cast<std::size_t>(canvas_w_) * static_cast<std::size_t>(canvas_h_);
+void SdlPlatform::check_against_whole(int w, int h) {
+    // The frame is drawn whole over the same target: a window and a texture may round lines
+    // and filtering differently.
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<Uint32> kept(n), whole(n);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), canvas_w_ * 4);
-    SDL_SetRenderTarget(renderer_, check_canvas_);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), w * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (auto& d : cmds_) d.run();
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), canvas_w_ * 4);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), w * 4);
+    // only the colour is seen; a window without an alpha channel reads back opaque
+    for (std::size_t i = 0; i < n; ++i) {
+        kept[i] |= 0xFF000000u;
+        whole[i] |= 0xFF000000u;
+    }
     ++checks_;
     if (kept != whole) {
         ++mismatches_;
         std::size_t i = 0;
         while (kept[i] == whole[i]) ++i;
-        log("drawn in part differs from drawn whole at " + std::to_string(i % static_cast<std::size_t>(canvas_w_)) +
-            "," + std::to_string(i / static_cast<std::size_t>(canvas_w_)));
+        log("drawn in part differs from drawn whole at " + std::to_string(i % static_cast<std::size_t>(w)) + "," +
+            std::to_string(i / static_cast<std::size_t>(w)));
     }
-    SDL_SetRenderTarget(renderer_, canvas_);
 }
 
 // Grows the boxes until every draw that the clip would shift lies wholly inside or outside them.
@@ -730,8 +727,15 @@ void SdlPlatform::widen_for_clip(Damage& dmg, const Box& bounds) {
 }
 
 void SdlPlatform::restore_window() {
-    if (!redraw_changes_ || !canvas_) return;
-    copy_canvas_to_window();
+    if (!redraw_changes_) return;
+    if (window_keeps_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (auto& d : last_cmds_) d.run();
+        redraw_all_ = false;
+    } else if (canvas_) {
+        copy_canvas_to_window();
+    }
     show_ = false;
 }
 
@@ -747,6 +751,7 @@ void SdlPlatform::present_bare() {
     SDL_RenderClear(renderer_);
     if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
     show_ = true;
+    if (window_keeps_) redraw_all_ = true;  // the window was the kept picture
 }
 
 
@@ -1407,7 +1412,7 @@ bool SdlPlatform::save_png(const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     // The window's own pixels are gone once presented; the kept picture is not.
-    const bool kept = redraw_changes_ && canvas_;
+    const bool kept = redraw_changes_ && !window_keeps_ && canvas_;
     if (kept) {
         w = canvas_w_;
         h = canvas_h_;

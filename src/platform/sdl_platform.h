@@ -174,9 +174,7 @@ private:
     bool draw_recorded();
     // The kept picture, made (again) at the size the canvas has in the window.
     bool ensure_canvas();
-    // Into the window: the whole kept picture, or only boxes of it where the window keeps its
-    // pixels from one present to the next.
-    void copy_canvas_to_window(const std::vector<Box>* boxes = nullptr);
+    void copy_canvas_to_window();
     // Whether what was drawn into the window is still there after a present (a copy, not a
     // swap of buffers): then only what changed needs copying.
     bool window_keeps_pixels();
@@ -187,7 +185,7 @@ private:
         std::function<Box()> measure;
         bool clip_shifts = false;
     };
-    std::vector<Cmd> cmds_;
+    std::vector<Cmd> cmds_, last_cmds_;  // last_cmds_: the frame shown last, to draw it again
     std::vector<DrawLook> looks_, prev_looks_;  // this frame's draws and the last shown frame's
     long long hidden_draws_ = 0;
     bool covered_ = false;
@@ -200,9 +198,8 @@ private:
     double org_x_ = 0, org_y_ = 0;  // where the canvas starts in what is drawn to
     long long frames_whole_ = 0, frames_part_ = 0, frames_same_ = 0, pixels_part_ = 0;
     bool check_ = false;
-    SDL_Texture* check_canvas_ = nullptr;
     long long checks_ = 0, mismatches_ = 0;
-    void check_against_whole();
+    void check_against_whole(int w, int h);
 
     Mode mode_;
     bool ok_ = false;
