@@ -737,6 +737,11 @@ void SdlPlatform::restore_window() {
         copy_canvas_to_window();
     }
     show_ = false;
+    // The renderer works behind the calls; reading a pixel waits until it is done, so none of
+    // this is left to slow the next frame down.
+    Uint32 px = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
 }
 
 void SdlPlatform::present() {
