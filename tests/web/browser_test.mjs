@@ -509,8 +509,11 @@ await check('pictures beyond the budget are let go and come back when drawn agai
     .catch(async () => { throw new Error(`${what}: ${await missing()} pictures missing`); });
   await nonePictureMissing('in the mission');
   // held past the time the budget spares: the earlier screens' pictures go, not those on show
-  await until(page, () => window.ecoGame.status(13) <= 24, null, 8000)
-    .catch(async () => { throw new Error(`${await status(page, 13)} MB of pictures kept, ${await status(page, 6)} let go`); });
+  // (which may alone be more than a small budget)
+  await until(page, () => window.ecoGame.status(13) <= Math.max(24, window.ecoGame.status(14)) + 0.01, null, 8000)
+    .catch(async () => {
+      throw new Error(`${await status(page, 13)} MB of pictures kept (${await status(page, 14)} MB on show), ${await status(page, 6)} let go`);
+    });
   expect(await missing() === 0, 'pictures on show were let go');
   // the rest of the campaign goes back to screens whose pictures went: they come again
   await page.evaluate(() => window.ecoGame.resume());

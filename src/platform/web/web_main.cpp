@@ -239,6 +239,7 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 7: return g_web->plat->pictures_reloaded();
         case 8: return g_web->plat->virtual_keyboard_visible() ? 1 : 0;
         case 13: return static_cast<double>(g_web->plat->picture_bytes()) / (1 << 20);  // MB
+        case 14: return static_cast<double>(g_web->plat->shown_picture_bytes()) / (1 << 20);
         case 9:
         case 10:
         case 11:

@@ -201,8 +201,13 @@ void WebPlatform::present() {
     ++presents_;
     // What is on show counts as drawn, also a frame shown again without being drawn anew (held,
     // or at the end of fast play): the budget must not take its pictures away.
-    for (const Batch& b : batches_)
-        if (b.tex > 0 && b.tex < static_cast<int>(last_drawn_.size())) last_drawn_[static_cast<std::size_t>(b.tex)] = presents_;
+    shown_bytes_ = 0;
+    for (const Batch& b : batches_) {
+        if (b.tex <= 0 || b.tex >= static_cast<int>(last_drawn_.size())) continue;
+        const auto i = static_cast<std::size_t>(b.tex);
+        if (last_drawn_[i] != presents_ && tex_state_[i] == 1) shown_bytes_ += 4LL * tex_pixels_[i];
+        last_drawn_[i] = presents_;
+    }
     if (presents_ % FPS == 0) release_pictures();
     eco_draw(verts_.data(), static_cast<int>(verts_.size()), batches_.data(), static_cast<int>(batches_.size()),
              scale_, off_x_, off_y_);
@@ -276,7 +281,7 @@ void WebPlatform::release_pictures() {
 
 long long WebPlatform::picture_bytes() const {
     long long bytes = 0;
-    for (std::size_t id = 1; id <= static_cast<std::size_t>(page_base_); ++id)
+    for (std::size_t id = 1; id < tex_state_.size(); ++id)
         if (tex_state_[id] == 1) bytes += 4LL * tex_pixels_[id];
     return bytes;
 }

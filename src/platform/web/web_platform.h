@@ -79,7 +79,8 @@ public:
     // Pictures let go over the budget so far, and those asked for again after that.
     int pictures_released() const { return released_; }
     int pictures_reloaded() const { return reloaded_; }
-    long long picture_bytes() const;  // what the decoded pictures under the budget take (atlas pages stay)
+    long long picture_bytes() const;  // what the decoded pictures and atlas pages take, as the budget counts
+    long long shown_picture_bytes() const { return shown_bytes_; }  // of them, those the last frame showed
     // Decoded pictures may take this many bytes before the least lately drawn go.
     void set_picture_budget(long long bytes) { budget_ = bytes; }
     // Pictures the game asked to have ready (under a fade) that have not arrived yet.
@@ -119,6 +120,7 @@ private:
     long long presents_ = 0;
     long long budget_ = 200LL << 20;
     int released_ = 0, reloaded_ = 0;
+    long long shown_bytes_ = 0;
     std::vector<bool> was_released_;
     void release_pictures();
     std::vector<bool> missing_logged_;
