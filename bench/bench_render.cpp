@@ -81,12 +81,16 @@ void damage_counters(benchmark::State& state, const SdlPlatform& p) {
     state.counters["screens"] = (whole + static_cast<double>(p.pixels_redrawn_part()) / (1920.0 * 1080)) / all;
 }
 
-void render(benchmark::State& state, int screen_id, int continent, int index, int overlay = NONE, int step = 56) {
+// whole: every frame drawn whole, as before the window kept its picture (a still scene costs
+// nothing otherwise).
+void render(benchmark::State& state, int screen_id, int continent, int index, int overlay = NONE, int step = 56,
+            bool whole = false) {
     Scene s(screen_id, continent, index, overlay, step);
     if (!s.p->ok()) {
         state.SkipWithError("no renderer");
         return;
     }
+    if (whole) s.p->set_redraw_changes_only(false);
     if (overlay != NONE && s.c->screenB != overlay) {
         state.SkipWithError("the overlay did not stay open");
         return;
@@ -137,6 +141,10 @@ void BM_RenderPause(benchmark::State& s) { render(s, screen::mission, 0, 6, over
 void BM_RenderFact(benchmark::State& s) { render(s, screen::mission, 0, 3, overlay::mission_fact); }
 void BM_RenderQuiz(benchmark::State& s) { render(s, screen::mission, 0, 3, overlay::quiz); }
 void BM_RenderTutorialPicture(benchmark::State& s) { render(s, screen::lobby, 0, 0, overlay::tutorial, 31); }
+void BM_RenderNothingWhole(benchmark::State& s) { render(s, 7, 0, 0, NONE, 56, true); }
+void BM_RenderLobbyWhole(benchmark::State& s) { render(s, screen::lobby, 0, 0, NONE, 56, true); }
+void BM_RenderFireWhole(benchmark::State& s) { render(s, screen::mission, 0, 6, NONE, 56, true); }
+void BM_RenderPauseWhole(benchmark::State& s) { render(s, screen::mission, 0, 6, overlay::pause, 56, true); }
 BENCHMARK(BM_RenderNothing)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderFire)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
@@ -150,5 +158,9 @@ BENCHMARK(BM_RenderPause)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTim
 BENCHMARK(BM_RenderFact)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderQuiz)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderTutorialPicture)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderNothingWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderLobbyWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFireWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderPauseWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
