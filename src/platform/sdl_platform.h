@@ -172,11 +172,12 @@ private:
                 bool clip_shifts = false);
     // True if the window got a new picture.
     bool draw_recorded();
-    // The kept picture, made (again) at the size the canvas has in the window.
+    // The picture kept aside where the window does not keep its own, made (again) at the size
+    // the canvas has in the window, and copied whole into it.
     bool ensure_canvas();
     void copy_canvas_to_window();
     // Whether what was drawn into the window is still there after a present (a copy, not a
-    // swap of buffers): then only what changed needs copying.
+    // swap of buffers): then the window itself is the kept picture.
     bool window_keeps_pixels();
     bool window_keeps_ = false;
     void widen_for_clip(Damage& dmg, const Box& bounds);
