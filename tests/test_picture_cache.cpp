@@ -127,3 +127,26 @@ TEST(PictureCache, AHintedFrameBringsItsPageWhichOutlastsTheBudget) {
             EXPECT_EQ(r.p.pictures_loaded_late(), after) << Catalog::global().sprite(s).name << " " << f;
         }
 }
+
+TEST(PictureCache, PicturesAskedForAheadGoPastTheCeilingButNotThoseOnShow) {
+    Renderer r;
+    ASSERT_TRUE(r.p.ok()) << r.p.error();
+    std::size_t asked = 0;
+    for (int s : kFacts) {
+        r.p.preload_sprite(s);
+        asked += static_cast<std::size_t>(Catalog::global().sprite(s).frames) * 1920u * 1080 * 4;
+    }
+    ASSERT_GT(asked, SdlPlatform::kPictureCeiling) << "the fixture must ask for more than the ceiling";
+    r.p.finish_loading();
+    EXPECT_LE(r.p.picture_bytes(), SdlPlatform::kPictureCeiling);
+    EXPECT_GT(r.p.picture_bytes(), SdlPlatform::kPictureBudget);  // held ones above the budget stay
+    // the one on show stays whatever comes after it within the frame
+    r.p.begin_draw_frame();
+    r.p.draw_sprite(spr_trivia_bg_asia_fact, 0, 0, 0, 1, 1, 0, c_white, 1);
+    const long long late = r.p.pictures_loaded_late();
+    for (int s : {spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz, spr_bg_lobby, spr_bg_title})
+        r.p.draw_sprite(s, 0, 0, 0, 1, 1, 0, c_white, 1);
+    r.p.draw_sprite(spr_trivia_bg_asia_fact, 0, 0, 0, 1, 1, 0, c_white, 1);
+    EXPECT_EQ(r.p.pictures_loaded_late(), late + 4);
+    r.p.present();
+}

@@ -24,7 +24,8 @@ void hint_screen_pictures(oControl& c, int screen_id) {
             for (int s : title_sprites()) p.preload_sprite(s);
             break;
         case screen::lobby:
-            for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main}) p.preload_sprite(s);
+            // the settings are one press away
+            for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main, spr_bg_settings}) p.preload_sprite(s);
             break;
         case screen::avatar:
         case screen::name: p.preload_sprite(spr_bg_creation); break;
@@ -52,6 +53,7 @@ void hint_mission_scene(Platform& p, int cont, int index) {
     if (cont == 1 && kind == 1) p.preload_sprite(spr_bg_na_g3);
     if (cont == 2 && kind == 0) p.preload_sprite(spr_bg_sa_g1);
     if (cont == 2 && kind == 1) p.preload_sprite(spr_bg_game_sa_g2_overlay);
+    if (cont == 2 && kind == 2) p.preload_sprite(spr_animal);  // the rescue's animals, too big for a page
 }
 }  // namespace
 

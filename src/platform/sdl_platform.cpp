@@ -245,7 +245,7 @@ public:
 private:
     static constexpr int kWorkers = 2;
     // Decoded but not yet uploaded; the workers wait above this.
-    static constexpr std::size_t kDoneCap = 32u << 20;
+    static constexpr std::size_t kDoneCap = 16u << 20;  // two frames' uploads
     static std::size_t bytes(const Decoded& d) {
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }
@@ -840,7 +840,8 @@ void SdlPlatform::release_until(std::size_t limit, bool held_too) {
         for (auto it = textures_.begin(); it != textures_.end(); ++it) {
             const Tex& t = it->second;
             // on show this frame or the last, or asked for lately: keep; pages stay for good
-            if (!t.t || t.page || t.used >= draw_frame_ - 1 || (!held_too && t.hold >= draw_frame_)) continue;
+            if (!t.t || t.page || t.shown >= draw_frame_ - 1) continue;
+            if (!held_too && (t.used >= draw_frame_ - 1 || t.hold >= draw_frame_)) continue;
             if (victim == textures_.end() || t.used < victim->second.used) victim = it;
         }
         if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
@@ -926,7 +927,7 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     }
     auto it = textures_.find(key);
     if (it != textures_.end()) {
-        it->second.used = draw_frame_;
+        it->second.used = it->second.shown = draw_frame_;
         return it->second.t ? &it->second : nullptr;
     }
     // Not asked for ahead (or not decoded yet): needed now, so wait for it.
@@ -935,6 +936,7 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     ++loaded_late_;
     if (late_names_.size() < 4096) late_names_.push_back(Catalog::global().sprite(sprite).name + "_" + std::to_string(frame));
     Tex& stored = store(key, d);
+    stored.shown = draw_frame_;
     make_room();
     return stored.t ? &stored : nullptr;
 }
