@@ -257,8 +257,7 @@ void WebPlatform::release_pictures() {
     const long long kBudget = budget_;
     std::vector<int> loaded;
     long long bytes = 0;
-    // atlas pages stay for the run, as on the desktop: shared by many screens, and small
-    for (std::size_t id = 1; id <= static_cast<std::size_t>(page_base_); ++id) {
+    for (std::size_t id = 1; id < tex_state_.size(); ++id) {
         if (tex_state_[id] != 1) continue;
         bytes += 4LL * tex_pixels_[id];
         loaded.push_back(static_cast<int>(id));
