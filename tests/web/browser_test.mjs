@@ -61,7 +61,9 @@ async function open(context, query = '', waitFirstFrame = true) {
 }
 const dump = (page) => page.evaluate(() => window.ecoGame.dump());
 const status = (page, what) => page.evaluate((w) => window.ecoGame.status(w), what);
-const until = (page, fn, arg, timeout = 30000) => page.waitForFunction(fn, arg, { timeout, polling: 50 });
+// Waits for fn to hold in the page; a timeout names what was waited for.
+const until = (page, fn, arg, timeout = 30000) => page.waitForFunction(fn, arg, { timeout, polling: 50 })
+  .catch((e) => { throw new Error(`${e.message.split('\n')[0]} waiting for ${String(fn).replace(/\s+/g, ' ').slice(0, 120)} (${JSON.stringify(arg)})`); });
 // Pictures still on their way are not drawn; a screenshot waits for them.
 const picturesIn = (page) => until(page, () => window.ecoGame.status(5) === 0);
 
@@ -333,7 +335,9 @@ await check('the fullscreen switch uses the browser\'s fullscreen; leaving it by
   const page = await open(context, '', false);
   const cdp = await context.newCDPSession(page);
   const quietly = async (expression) => (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-  for (const t0 = Date.now(); !(await quietly('!!(window.ecoGame && window.ecoGame.status(0) > 30)'));) {
+  // Past the title's first second: a press in its first half second now and then went unseen
+  // in this page that nothing had touched yet; this check is about fullscreen.
+  for (const t0 = Date.now(); !(await quietly('!!(window.ecoGame && window.ecoGame.status(0) > 90)'));) {
     expect(Date.now() - t0 < 30000, 'the title never came');
     await new Promise((r) => setTimeout(r, 50));
   }
