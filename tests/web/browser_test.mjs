@@ -519,14 +519,15 @@ await check('pictures beyond the budget are let go and come back when drawn agai
       throw new Error(`${await status(page, 13)} MB of pictures kept (${await status(page, 14)} MB on show), ${await status(page, 6)} let go`);
     });
   expect(await missing() === 0, 'pictures on show were let go');
+  await page.screenshot({ path: path.join(opt.out, 'mission-small-picture-budget.png') });
+  const n = await colours(page);
+  expect(n > 40, `the canvas shows only ${n} colours`);
   // the rest of the campaign goes back to screens whose pictures went: they come again
   await page.evaluate(() => window.ecoGame.resume());
   await until(page, () => window.ecoGame.botDoneFrame > 0, null, 60000);
   expect(await status(page, 7) > 0, 'no picture that went was asked for again');
-  await nonePictureMissing('in the lobby at the end');
-  await page.screenshot({ path: path.join(opt.out, 'lobby-small-picture-budget.png') });
-  const n = await colours(page);
-  expect(n > 40, `the canvas shows only ${n} colours`);
+  // (fast play shows the last frame it drew, which may be a fade's: no screenshot here)
+  await nonePictureMissing('at the end');
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
