@@ -335,9 +335,7 @@ await check('the fullscreen switch uses the browser\'s fullscreen; leaving it by
   const page = await open(context, '', false);
   const cdp = await context.newCDPSession(page);
   const quietly = async (expression) => (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-  // Past the title's first second: a press in its first half second now and then went unseen
-  // in this page that nothing had touched yet; this check is about fullscreen.
-  for (const t0 = Date.now(); !(await quietly('!!(window.ecoGame && window.ecoGame.status(0) > 90)'));) {
+  for (const t0 = Date.now(); !(await quietly('!!(window.ecoGame && window.ecoGame.status(0) > 30)'));) {
     expect(Date.now() - t0 < 30000, 'the title never came');
     await new Promise((r) => setTimeout(r, 50));
   }
@@ -345,7 +343,10 @@ await check('the fullscreen switch uses the browser\'s fullscreen; leaving it by
   const state = () => page.evaluate(() => ({ page: !!document.fullscreenElement, game: window.ecoGame.dump().fullscreen }));
   const becomes = (on, what) => until(page, (on) => !!document.fullscreenElement === on && window.ecoGame.dump().fullscreen === on, on, 5000)
     .catch(async () => { throw new Error(`${what}: ${JSON.stringify(await state())}`); });
-  await press(page, BUTTON.play);
+  // The first press lands on nothing in particular: the page's very first press now and then
+  // did not reach the game here, and this check is about what the browser does with it.
+  await until(page, () => window.ecoGame.dump().loading === 0);
+  await pressAt(page, 150, 540);
   await becomes(true, 'the saved choice was not taken at the first press');
   // headless chromium keeps its window's size in fullscreen; a real one takes the screen's
   await page.setViewportSize(screenSize);
@@ -356,6 +357,7 @@ await check('the fullscreen switch uses the browser\'s fullscreen; leaving it by
   await becomes(false, 'leaving fullscreen by the browser was not noticed');
   await fitsPage(page, windowed);
   // the settings' switch, both ways; the game's own way out is not taken for the browser's
+  await press(page, BUTTON.play);
   await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
   await press(page, BUTTON.settings);
   await until(page, (o) => { const d = window.ecoGame.dump(); return d.screenB === o && d.counterB === 0; }, OVERLAY.settings);
