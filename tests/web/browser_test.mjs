@@ -390,6 +390,31 @@ await check('a browser that refuses fullscreen leaves the switch off', async () 
   await context.close();
 });
 
+await check('a press that changes the page\'s size before the next frame (its fullscreen, a phone\'s keyboard) lands where it was made', async () => {
+  const viewport = { width: 1000, height: 700 };
+  const context = await browser.newContext({ viewport });
+  const page = await openWithSave(context, { ...nativeRun(opt.seed).save, fulls: false });
+  await until(page, (id) => {
+    const d = window.ecoGame.dump();
+    return d.screenA === 0 && d.loading === 0 && d.counterA === d.counterA_max && d.buttons.some((b) => b.button === id);
+  }, BUTTON.play);
+  const b = (await dump(page)).buttons.find((b) => b.button === BUTTON.play);
+  const [px, py] = toPage(viewport, b.x, b.y);
+  // the press and the new size in one task, so no frame of the game comes between them
+  await page.evaluate(([x, y]) => {
+    const c = document.getElementById('canvas');
+    const at = { clientX: x, clientY: y, pointerId: 1, pointerType: 'mouse', button: 0, isPrimary: true, bubbles: true };
+    c.dispatchEvent(new PointerEvent('pointerdown', at));
+    c.dispatchEvent(new PointerEvent('pointerup', at));
+    c.style.width = '640px';
+    window.dispatchEvent(new Event('resize'));
+  }, [px, py]);
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby, 5000)
+    .catch(async () => { throw new Error(`the press did not reach play: screen ${await status(page, 1)}, last button ${(await dump(page)).button_last}`); });
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await check('the tab switched away or the window left during a mission opens the pause overlay; no second or heart is lost meanwhile', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   const page = await takeOverAt(context, 'game-asia-fire-start');

@@ -27,9 +27,19 @@ mergeInto(LibraryManager.library, {
     // still sound (a browser that never says it ended must not hold the guide up).
     speechUntil: 0,
 
+    // The canvas's size as the last pointer event saw it. A press can change the page's size
+    // before the game's next frame (the fullscreen it asks for, a phone's keyboard): its place is
+    // read in the size it was made in, which goes ahead of it whenever it changed.
+    pointerW: 0,
+    pointerH: 0,
     pushPointer: function (type, btn, e) {
-      var r = ECO.canvas.getBoundingClientRect();
-      var k = ECO.canvas.width / Math.max(1, r.width);
+      var c = ECO.canvas, r = c.getBoundingClientRect();
+      var k = c.width / Math.max(1, r.width);
+      if (c.width !== ECO.pointerW || c.height !== ECO.pointerH) {
+        ECO.pointerW = c.width;
+        ECO.pointerH = c.height;
+        ECO.events.push(8, 0, c.width, c.height);
+      }
       ECO.events.push(type, btn, (e.clientX - r.left) * k, (e.clientY - r.top) * k);
     },
 

@@ -135,9 +135,15 @@ void WebPlatform::window_size(double& w, double& h) const {
 WebPlatform::Events WebPlatform::poll_events() {
     Events ev;
     update_transform();
+    // pointer places are read in the canvas size they were made in (event 8 says when it changed)
+    if (pointer_w_ <= 0) {
+        pointer_w_ = win_w_;
+        pointer_h_ = win_h_;
+    }
     auto to_canvas = [&](double px, double py) {
-        input_.mouse_x = (px - off_x_) / scale_;
-        input_.mouse_y = (py - off_y_) / scale_;
+        const CanvasFit fit = fit_canvas(pointer_w_, pointer_h_);
+        input_.mouse_x = (px - fit.x) / fit.scale;
+        input_.mouse_y = (py - fit.y) / fit.scale;
     };
     int n = 0;
     while ((n = eco_poll(event_buf_.data(), static_cast<int>(event_buf_.size() / 4))) > 0) {
@@ -180,6 +186,12 @@ WebPlatform::Events WebPlatform::poll_events() {
                 case 7:
                     fullscreen_ = false;
                     ev.fullscreen_left = true;
+                    break;
+                case 8:
+                    if (e[2] >= 1 && e[3] >= 1) {
+                        pointer_w_ = e[2];
+                        pointer_h_ = e[3];
+                    }
                     break;
                 default: break;
             }

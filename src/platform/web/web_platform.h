@@ -110,6 +110,7 @@ private:
     bool fullscreen_ = false;
     double scale_ = 1, off_x_ = 0, off_y_ = 0;
     double win_w_ = CANVAS_W, win_h_ = CANVAS_H, pixel_ratio_ = 1;
+    double pointer_w_ = 0, pointer_h_ = 0;  // the canvas size the pending pointer events were made in
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
     std::vector<int> tex_of_frame_;           // per picture texture (frames, then pages), 0 not yet asked for
