@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/speech.h"
@@ -41,4 +42,23 @@ TEST(Speech, ANameIsSaidAsLoudAsTheRecordedLinesAndNeverClips) {
     }
     // nothing to say is not an error of the synthesiser but gives nothing to play
     EXPECT_FALSE(speech.say("", pcm));
+}
+
+// The synthesiser is one per process and cannot be started twice: speakers made and dropped one
+// after another (the render benchmark makes a platform per scene) or side by side all speak, and
+// none leaves it shut down, or hanging, under another.
+TEST(Speech, SpeakersComeAndGoAndEveryOneSpeaks) {
+    if (!ECO_HAVE_ESPEAK) GTEST_SKIP() << "built without the speech library";
+    std::vector<std::int16_t> pcm;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        eco::Speech alone;
+        ASSERT_TRUE(alone.say("ROBIN", pcm));
+    }
+    auto first = std::make_unique<eco::Speech>();
+    ASSERT_TRUE(first->say("ROBIN", pcm));
+    eco::Speech second;
+    first.reset();
+    ASSERT_TRUE(second.say("ROBIN", pcm));
+    EXPECT_GT(pcm.size(), 0u);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "voice_settings.h"
@@ -14,29 +15,50 @@ namespace eco {
 
 #if ECO_HAVE_ESPEAK
 namespace {
+// espeak-ng is one engine per process, and it cannot be started again once shut down (the second
+// shutdown waits for ever). So every speaker of the process shares one engine, started on first
+// use and shut down once, at exit; the render benchmark makes and drops a platform per scene.
+std::mutex engine_mutex;
+
 int collect(short* wav, int count, espeak_EVENT* events) {
     auto* out = static_cast<std::vector<std::int16_t>*>(events ? events->user_data : nullptr);
     if (out && wav && count > 0) out->insert(out->end(), wav, wav + count);
     return 0;
 }
+
+struct Engine {
+    int rate = 0;
+    Engine() {
+        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+        if (r <= 0) return;
+        rate = r;
+        espeak_SetSynthCallback(collect);
+        if (espeak_SetVoiceByName(kVoiceName) != EE_OK) {
+            rate = -1;  // started, but without our voice: said nothing, still shut down at exit
+            return;
+        }
+        espeak_SetParameter(espeakRATE, kVoiceSpeed, 0);
+        espeak_SetParameter(espeakPITCH, kVoicePitch, 0);
+        espeak_SetParameter(espeakWORDGAP, kVoiceWordGap, 0);
+    }
+    ~Engine() {
+        if (rate != 0) espeak_Terminate();
+    }
+};
+
+int engine_rate() {
+    static Engine engine;
+    return engine.rate;
+}
 }  // namespace
 
-Speech::~Speech() {
-    if (rate_ > 0) espeak_Terminate();
-}
+Speech::~Speech() = default;
 
 bool Speech::start() {
     tried_ = true;
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+    std::lock_guard<std::mutex> lock(engine_mutex);
+    const int rate = engine_rate();
     if (rate <= 0) return false;
-    espeak_SetSynthCallback(collect);
-    if (espeak_SetVoiceByName(kVoiceName) != EE_OK) {
-        espeak_Terminate();
-        return false;
-    }
-    espeak_SetParameter(espeakRATE, kVoiceSpeed, 0);
-    espeak_SetParameter(espeakPITCH, kVoicePitch, 0);
-    espeak_SetParameter(espeakWORDGAP, kVoiceWordGap, 0);
     rate_ = rate;
     return true;
 }
@@ -53,6 +75,7 @@ bool Speech::say(std::string_view words, std::vector<std::int16_t>& out) {
         const bool first = i == 0 || words[i - 1] == ' ';
         text += (!first && ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
     }
+    std::lock_guard<std::mutex> lock(engine_mutex);
     if (espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &out) !=
         EE_OK)
         return false;
