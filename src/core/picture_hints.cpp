@@ -24,7 +24,8 @@ void hint_screen_pictures(oControl& c, int screen_id) {
             for (int s : title_sprites()) p.preload_sprite(s);
             break;
         case screen::lobby:
-            for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main}) p.preload_sprite(s);
+            // the settings are one press away
+            for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main, spr_bg_settings}) p.preload_sprite(s);
             break;
         case screen::avatar:
         case screen::name: p.preload_sprite(spr_bg_creation); break;
