@@ -367,6 +367,23 @@ void WebPlatform::quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1
     triangles(tex, 6);
 }
 
+namespace {
+// A frame's box in its own units and where that box lies in its texture. On an atlas page only
+// the frame's visible box is there, at its place in the frame, one pixel a unit as the build cut it.
+struct FrameBox {
+    double left, top, w, h;  // in the frame
+    double u, v, uw, vh;     // in the texture, 0 to 1
+};
+FrameBox frame_box(int sprite, int frame, const SpriteInfo& s) {
+    const AtlasFrame* af = Catalog::global().atlas_frame(sprite, frame);
+    if (!af) return {0, 0, static_cast<double>(s.width), static_cast<double>(s.height), 0, 0, 1, 1};
+    const AtlasPage& pg = Catalog::global().pages()[static_cast<std::size_t>(af->page)];
+    const double pw = pg.width, ph = pg.height;
+    return {static_cast<double>(af->left), static_cast<double>(af->top), static_cast<double>(af->w),
+            static_cast<double>(af->h), af->x / pw, af->y / ph, af->w / pw, af->h / ph};
+}
+}  // namespace
+
 void WebPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
                               Color tint, double alpha) {
     if (!render_ || xs == 0 || ys == 0 || alpha <= 0) return;
@@ -380,23 +397,11 @@ void WebPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
         const double dx = (u - s.xorig) * xs, dy = (v - s.yorig) * ys;
         return Vec2{x + dx * ca + dy * sa, y - dx * sa + dy * ca};
     };
-    // On an atlas page only the frame's visible box is there, at its place in the frame.
-    double l = 0, t = 0, r = s.width, b = s.height;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (const AtlasFrame* af = Catalog::global().atlas_frame(sprite, frame)) {
-        const AtlasPage& pg = Catalog::global().pages()[static_cast<std::size_t>(af->page)];
-        // a page's frames are drawn one pixel a unit, as the build cut them
-        l = af->left;
-        t = af->top;
-        r = af->left + af->w;
-        b = af->top + af->h;
-        u0 = static_cast<float>(static_cast<double>(af->x) / pg.width);
-        v0 = static_cast<float>(static_cast<double>(af->y) / pg.height);
-        u1 = static_cast<float>(static_cast<double>(af->x + af->w) / pg.width);
-        v1 = static_cast<float>(static_cast<double>(af->y + af->h) / pg.height);
-    }
+    const FrameBox fb = frame_box(sprite, frame, s);
+    const double l = fb.left, t = fb.top, r = fb.left + fb.w, b = fb.top + fb.h;
     const Vec2 p[4] = {at(l, t), at(r, t), at(r, b), at(l, b)};
-    quad(tex, p, u0, v0, u1, v1, pack(tint, alpha));
+    quad(tex, p, static_cast<float>(fb.u), static_cast<float>(fb.v), static_cast<float>(fb.u + fb.uw),
+         static_cast<float>(fb.v + fb.vh), pack(tint, alpha));
 }
 
 void WebPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
@@ -407,29 +412,16 @@ void WebPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     const int tex = texture(sprite, frame);
     if (tex < 0) return;
     // only what lies inside the frame is drawn
-    // the frame's box in its own units, and where that box lies in the texture
-    double bl = 0, bt = 0, bw = s.width, bh = s.height;
-    double tu = 0, tv = 0, tw = 1, th = 1;
-    if (const AtlasFrame* af = Catalog::global().atlas_frame(sprite, frame)) {
-        const AtlasPage& pg = Catalog::global().pages()[static_cast<std::size_t>(af->page)];
-        bl = af->left;
-        bt = af->top;
-        bw = af->w;
-        bh = af->h;
-        tu = static_cast<double>(af->x) / pg.width;
-        tv = static_cast<double>(af->y) / pg.height;
-        tw = static_cast<double>(af->w) / pg.width;
-        th = static_cast<double>(af->h) / pg.height;
-    }
-    const double l = std::max(left, bl), r = std::min(left + w, bl + bw);
-    const double t = std::max(top, bt), b = std::min(top + h, bt + bh);
+    const FrameBox fb = frame_box(sprite, frame, s);
+    const double l = std::max(left, fb.left), r = std::min(left + w, fb.left + fb.w);
+    const double t = std::max(top, fb.top), b = std::min(top + h, fb.top + fb.h);
     if (r <= l || b <= t) return;
     const double axs = std::fabs(xs), ays = std::fabs(ys);
     const double x0 = x + (l - left) * axs, y0 = y + (t - top) * ays;
     const double x1 = x0 + (r - l) * axs, y1 = y0 + (b - t) * ays;
     const Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    auto u = [&](double v) { return static_cast<float>(tu + (v - bl) / bw * tw); };
-    auto v = [&](double q) { return static_cast<float>(tv + (q - bt) / bh * th); };
+    auto u = [&](double q) { return static_cast<float>(fb.u + (q - fb.left) / fb.w * fb.uw); };
+    auto v = [&](double q) { return static_cast<float>(fb.v + (q - fb.top) / fb.h * fb.vh); };
     quad(tex, p, u(l), v(t), u(r), v(b), pack(tint, alpha));
 }
 
