@@ -99,6 +99,7 @@ if(GTest_FOUND AND (NOT DEFINED ECO_TESTS OR ECO_TESTS))
   add_executable(assetgen_tests ${ECO_ASSETGEN_DIR}/assetgen_test.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)
   target_compile_features(assetgen_tests PRIVATE cxx_std_20)
   target_compile_options(assetgen_tests PRIVATE ${ECO_WARNINGS})
+  target_include_directories(assetgen_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(assetgen_tests PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json PkgConfig::ECO_WEBP)
   target_compile_definitions(assetgen_tests PRIVATE
     ASSETGEN_EXE="$<TARGET_FILE:assetgen>" ASSETGEN_RSVG="${ECO_RSVG_CONVERT}"

@@ -22,6 +22,7 @@
 #include "platform/real_window.h"
 #include "core/helpers.h"
 #include "core/utf8.h"
+#include "core/visible_box.h"
 
 namespace eco {
 
@@ -113,32 +114,20 @@ Decoded decode_picture(const std::string& file, bool whole = false) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!argb) return d;
-    bool opaque = true;
-    int l = argb->w, t = argb->h, r = -1, b = -1;
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            const Uint32 a = row[x] >> 24;
-            if (a != 0xFF) opaque = false;
-            if (a != 0) {
-                l = std::min(l, x);
-                r = std::max(r, x);
-                t = std::min(t, y);
-                b = std::max(b, y);
-            }
-        }
-    }
-    if (opaque) {
+    const Uint8* px = static_cast<const Uint8*>(argb->pixels);
+    const VisibleBox v = visible_box(argb->w, argb->h, [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(px + y * argb->pitch)[x] >> 24;
+    });
+    if (v.opaque) {
         d.surface = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0);
         SDL_FreeSurface(argb);
         return d;
     }
-    if (r < 0) l = t = r = b = 0;  // nothing visible: keep one clear pixel
-    const SDL_Rect box{l, t, r - l + 1, b - t + 1};
-    if (static_cast<long long>(box.w) * box.h * 10 > static_cast<long long>(argb->w) * argb->h * 9) {
+    if (v.w == argb->w && v.h == argb->h) {
         d.surface = argb;  // hardly any margin: not worth a copy
         return d;
     }
+    const SDL_Rect box{v.x, v.y, v.w, v.h};
     SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (cut) {
         SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);

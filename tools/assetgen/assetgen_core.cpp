@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/visible_box.h"
+
 namespace assetgen {
 
 namespace {
@@ -214,27 +216,10 @@ Packing pack(const std::vector<PackItem>& items, int side, int border) {
 }
 
 Trim trim(const std::uint8_t* rgba, int width, int height, int pitch) {
-    bool opaque = true;
-    int l = width, t = height, r = -1, b = -1;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t a = row[x * 4 + 3];
-            if (a != 0xFF) opaque = false;
-            if (a != 0) {
-                l = std::min(l, x);
-                r = std::max(r, x);
-                t = std::min(t, y);
-                b = std::max(b, y);
-            }
-        }
-    }
-    if (opaque) return {0, 0, width, height, true};
-    if (r < 0) return {0, 0, 1, 1, false};  // nothing visible: one clear pixel
-    const Trim box{l, t, r - l + 1, b - t + 1, false};
-    if (static_cast<long long>(box.w) * box.h * 10 > static_cast<long long>(width) * height * 9)
-        return {0, 0, width, height, false};
-    return box;
+    const eco::VisibleBox v = eco::visible_box(width, height, [&](int x, int y) {
+        return rgba[static_cast<std::ptrdiff_t>(y) * pitch + x * 4 + 3];
+    });
+    return {v.x, v.y, v.w, v.h, v.opaque};
 }
 
 void blit_extruded(std::uint8_t* page, int pw, int ph, const std::uint8_t* src, int w, int h, int pitch, int x,
