@@ -81,6 +81,16 @@ struct Harness {
     void settle(int max = 120) {
         for (int i = 0; i < max && (c().loading != 0 || c().screenA != c().screenA_to); ++i) step();
     }
+    // A lesson step open in the overlay over the database screen (no screen input of its own),
+    // its entry countdown run out.
+    void open_lesson(int step) {
+        c().player_name = "ANA";
+        c().screenA_to = screen::database;
+        settle();
+        c().tutorial_progress = c().tutorial_progress_last = step;
+        c().screenB = overlay::tutorial;
+        steps(FPS / 4 + 1);
+    }
     oButton* button(int id) { return find_button(c(), id); }
     bool playing(int snd) { return platform->sound_is_playing(snd); }
 };

@@ -384,17 +384,10 @@ TEST(TutorialHand, FingertipTouchesWhatTheGuideTalksAbout) {
 
 namespace {
 
-// Opens the overlay at a step over the database screen (no screen input of its own) and lets
-// the entry countdown run out.
+// Opens the overlay at a step and checks its entry countdown has run out.
 void open_at(Harness& h, int step) {
-    oControl& c = h.c();
-    c.player_name = "ANA";
-    c.screenA_to = screen::database;
-    h.settle();
-    c.tutorial_progress = c.tutorial_progress_last = step;
-    c.screenB = overlay::tutorial;
-    h.steps(FPS / 4 + 1);
-    ASSERT_EQ(c.counterB, 0);
+    h.open_lesson(step);
+    ASSERT_EQ(h.c().counterB, 0);
 }
 
 }  // namespace

@@ -76,17 +76,6 @@ std::vector<QuizRef> quizzes(Harness& h) {
 
 bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
-// A lesson step open in the overlay over a quiet screen, its entry countdown run out.
-void open_step(Harness& h, int step) {
-    oControl& c = h.c();
-    c.player_name = "ANA";
-    c.screenA_to = screen::database;
-    h.settle();
-    c.tutorial_progress = c.tutorial_progress_last = step;
-    c.screenB = overlay::tutorial;
-    h.steps(FPS / 4 + 1);
-}
-
 long long frames_of(const std::string& clip) {
     const nlohmann::json& e = voice_index()[clip];
     const long long samples = e.value("samples", 0LL), rate = e.value("rate", 1LL);
@@ -218,7 +207,7 @@ TEST(VoiceAssets, FactAndQuizRecordingsSayTheWordsOnTheirPictures) {
 
 TEST(VoicePlaying, AStepIsReadWhenShownAndTheNextStepTakesOver) {
     Harness h;
-    open_step(h, 4);
+    h.open_lesson(4);
     EXPECT_TRUE(has(h.platform->playing_sounds(), "voice_step_4"));
     for (const std::string& s : h.platform->playing_sounds()) EXPECT_EQ(s.rfind("voice_", 0) == 0, s == "voice_step_4");
 
@@ -239,7 +228,7 @@ TEST(VoicePlaying, AStepIsReadWhenShownAndTheNextStepTakesOver) {
 
 TEST(VoicePlaying, ClosingTheLessonStopsItsLine) {
     Harness h;
-    open_step(h, 6);  // READY, then the mission
+    h.open_lesson(6);  // READY, then the mission
     ASSERT_TRUE(h.platform->voice_is_playing());
     h.tap(960, 756);
     h.step();
