@@ -4,6 +4,8 @@
 mergeInto(LibraryManager.library, {
   $ECO: {
     gl: null,
+    lost: true,       // the canvas keeps nothing worth keeping: draw the next frame whole
+    check: null,
     prog: null,
     buf: null,
     textures: [],
@@ -190,13 +192,20 @@ mergeInto(LibraryManager.library, {
     ECO.textures[0] = white;
 
     // The canvas fills the page; its backing store has the device's pixels.
+    // A new size empties the drawing buffer: the next frame is drawn whole.
     function resize() {
       var dpr = window.devicePixelRatio || 1;
-      canvas.width = Math.max(1, Math.round(canvas.clientWidth * dpr));
-      canvas.height = Math.max(1, Math.round(canvas.clientHeight * dpr));
+      var w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+      if (w === canvas.width && h === canvas.height) return;
+      canvas.width = w;
+      canvas.height = h;
+      ECO.lost = true;
     }
+    ECO.lost = true;
     resize();
     window.addEventListener('resize', resize);
+    canvas.addEventListener('webglcontextlost', function () { ECO.lost = true; });
+    canvas.addEventListener('webglcontextrestored', function () { ECO.lost = true; });
 
     // Pointer: mouse, touch and pen alike; the first finger is the main button.
     canvas.addEventListener('pointerdown', function (e) {
@@ -352,25 +361,88 @@ mergeInto(LibraryManager.library, {
     return p;
   },
 
+  // Draws the frame: whole (nboxes 0), or only the boxes that changed (the canvas keeps its
+  // pixels, so the rest of it is the last frame's). Each box is cleared and gets, in order, the
+  // batches of every draw that reaches into it; the scissor keeps the rest as it was.
   eco_draw__deps: ['$ECO'],
-  eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy) {
+  eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy, boxes, nboxes) {
     var gl = ECO.gl;
     if (!gl) return;
-    gl.viewport(0, 0, ECO.canvas.width, ECO.canvas.height);
+    var W = ECO.canvas.width, H = ECO.canvas.height;
+    gl.viewport(0, 0, W, H);
     gl.clearColor(0, 0, 0, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT);
-    if (nverts === 0) return;
-    gl.uniform3f(ECO.uXf, scale, ox, oy);
-    gl.uniform2f(ECO.uVp, ECO.canvas.width, ECO.canvas.height);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(verts, verts + nverts * 20), gl.STREAM_DRAW);
-    var b = batches >> 2, skipped = 0;
-    for (var i = 0; i < nbatches; ++i, b += 3) {
-      var t = ECO.textures[HEAP32[b]];
-      if (!t) { ++skipped; continue; }  // still on its way
-      gl.bindTexture(gl.TEXTURE_2D, t);
-      gl.drawArrays(gl.TRIANGLES, HEAP32[b + 1], HEAP32[b + 2]);
+    if (nboxes === 0) {
+      ECO.lost = false;
+      gl.clear(gl.COLOR_BUFFER_BIT);
     }
-    ECO.skipped = skipped;  // for the test hook: pictures asked for but not drawn in this frame
+    if (nverts === 0 && nboxes === 0) return;
+    gl.uniform3f(ECO.uXf, scale, ox, oy);
+    gl.uniform2f(ECO.uVp, W, H);
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(verts, verts + nverts * 20), gl.STREAM_DRAW);
+    function draw(b, n) {
+      for (var i = 0; i < n; ++i, b += 3) {
+        var t = ECO.textures[HEAP32[b]];
+        if (!t) continue;  // still on its way
+        gl.bindTexture(gl.TEXTURE_2D, t);
+        gl.drawArrays(gl.TRIANGLES, HEAP32[b + 1], HEAP32[b + 2]);
+      }
+    }
+    if (nboxes === 0) {
+      draw(batches >> 2, nbatches);
+      return;
+    }
+    gl.enable(gl.SCISSOR_TEST);
+    for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 6) {
+      var x0 = HEAP32[bx], y0 = HEAP32[bx + 1], x1 = HEAP32[bx + 2], y1 = HEAP32[bx + 3];
+      gl.scissor(x0, H - y1, x1 - x0, y1 - y0);  // from the bottom, in the drawing buffer's pixels
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      draw((batches >> 2) + 3 * HEAP32[bx + 4], HEAP32[bx + 5]);
+    }
+    gl.disable(gl.SCISSOR_TEST);
+  },
+
+  // Whether the canvas lost what it showed (a resize, a lost context) since it was last drawn whole.
+  eco_canvas_lost__deps: ['$ECO'],
+  eco_canvas_lost: function () { return ECO.lost ? 1 : 0; },
+
+  // The check of drawing in part: every WebGL call is counted, and each frame drawn in part or
+  // not at all is drawn whole as well, over the same canvas, and the pixels compared.
+  eco_damage_check__deps: ['$ECO'],
+  eco_damage_check: function (on) {
+    var gl = ECO.gl;
+    ECO.check = { calls: 0, atPresent: 0, checked: 0, differ: 0, sameWithCalls: 0, first: '' };
+    if (!on || !gl || gl.counted) return;
+    gl.counted = true;
+    for (var k in gl) {
+      if (typeof gl[k] !== 'function') continue;
+      (function (name, real) {
+        gl[name] = function () { ECO.check.calls++; return real.apply(gl, arguments); };
+      })(k, gl[k]);
+    }
+  },
+
+  eco_present_begin__deps: ['$ECO'],
+  eco_present_begin: function () { ECO.check.atPresent = ECO.check.calls; },
+
+  // kind 0: the frame was not drawn at all, 1: drawn in part. batches are the whole frame's.
+  eco_check__deps: ['$ECO', 'eco_draw'],
+  eco_check: function (verts, nverts, batches, nbatches, scale, ox, oy, kind) {
+    var c = ECO.check, gl = ECO.gl;
+    if (kind === 0 && c.calls !== c.atPresent) c.sameWithCalls++;
+    var W = ECO.canvas.width, H = ECO.canvas.height;
+    var kept = new Uint8Array(W * H * 4), whole = new Uint8Array(W * H * 4);
+    gl.readPixels(0, 0, W, H, gl.RGBA, gl.UNSIGNED_BYTE, kept);
+    _eco_draw(verts, nverts, batches, nbatches, scale, ox, oy, 0, 0);
+    gl.readPixels(0, 0, W, H, gl.RGBA, gl.UNSIGNED_BYTE, whole);
+    c.checked++;
+    for (var i = 0; i < kept.length; i += 4) {
+      if (kept[i] !== whole[i] || kept[i + 1] !== whole[i + 1] || kept[i + 2] !== whole[i + 2]) {
+        c.differ++;
+        var p = i >> 2;
+        if (!c.first) c.first = (kind ? 'drawn in part' : 'not drawn') + ' at ' + (p % W) + ',' + (H - 1 - Math.floor(p / W));
+        break;
+      }
+    }
   },
 
   // Fetches and decodes a picture in the browser; state[id] becomes 1 when drawable, 2 if it failed.

@@ -39,6 +39,7 @@ struct WebOptions {
     // cost is recorded, for measuring.
     bool measure = false;
     long long picture_budget = 0;  // bytes; 0 keeps the platform's own
+    bool check_damage = false;     // every frame drawn in part is drawn whole too and compared
 };
 
 struct WebGame {
@@ -225,7 +226,7 @@ EMSCRIPTEN_KEEPALIVE const char* eco_dump() {
 }
 
 // A few numbers without touching what the dump collects: frame, screen, overlay, bot done,
-// pictures, the phone keyboard, where the canvas sits.
+// pictures, the phone keyboard, where the canvas sits, how frames were drawn.
 EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
     if (!g_web || !g_web->game) return -1;
     switch (what) {
@@ -240,6 +241,12 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 8: return g_web->plat->virtual_keyboard_visible() ? 1 : 0;
         case 13: return static_cast<double>(g_web->plat->picture_bytes()) / (1 << 20);  // MB
         case 14: return static_cast<double>(g_web->plat->shown_picture_bytes()) / (1 << 20);
+        // frames drawn whole, in part, not at all, and the pixels of the parts drawn
+        case 15: return static_cast<double>(g_web->plat->draw_counts().whole);
+        case 16: return static_cast<double>(g_web->plat->draw_counts().part);
+        case 17: return static_cast<double>(g_web->plat->draw_counts().same);
+        case 18: return static_cast<double>(g_web->plat->draw_counts().part_pixels);
+        case 19: return g_web->plat->pictures_skipped();
         case 9:
         case 10:
         case 11:
@@ -303,6 +310,8 @@ int main(int argc, char** argv) {
         } else if ((a == "--hold-at" || a == "--measure-at") && i + 1 < argc) {
             web.opt.hold_at = argv[++i];
             web.opt.measure = a == "--measure-at";
+        } else if (a == "--check-damage") {
+            web.opt.check_damage = true;
         } else if (a == "--picture-budget" && i + 1 < argc) {
             web.opt.picture_budget = std::strtoll(argv[++i], nullptr, 10) << 20;
         }
@@ -324,6 +333,7 @@ int main(int argc, char** argv) {
     }
     if (own_save) web.plat->file_delete(SAVE_FILE);
     if (web.opt.picture_budget > 0) web.plat->set_picture_budget(web.opt.picture_budget);
+    web.plat->set_damage_check(web.opt.check_damage);
     // A bot's game runs on the frame clock, so it plays out exactly as a headless run.
     web.plat->set_frame_clock(web.opt.autoplay);
     web.plat->echo_log = true;

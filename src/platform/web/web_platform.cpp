@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,7 +18,15 @@ int eco_gl_init();
 void eco_canvas_size(double* out);
 int eco_poll(double* out, int cap);
 char* eco_take_text();
-void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy);
+// nboxes 0 draws the whole frame; else boxes holds x0, y0, x1, y1, first batch, batches per box
+void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
+              const void* boxes, int nboxes);
+int eco_canvas_lost();
+void eco_damage_check(int on);
+void eco_present_begin();
+// kind 0: a frame not drawn, 1: drawn in part; batches are the whole frame's
+void eco_check(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
+               int kind);
 void eco_tex_load(int id, const char* url, std::uint8_t* state, std::int32_t* pixels);
 void eco_tex_free(int id);
 void eco_tex_alpha(int id, int w, int h, const std::uint8_t* luminance_alpha);
@@ -206,6 +215,97 @@ void WebPlatform::begin_draw_frame() {
     if (!render_) return;  // keep the last drawn frame for the page to show again
     verts_.clear();
     batches_.clear();
+    looks_.clear();
+    spans_.clear();
+    fresh_ = true;
+}
+
+void WebPlatform::set_damage_check(bool on) {
+    check_ = on;
+    eco_damage_check(on ? 1 : 0);
+}
+
+bool WebPlatform::texture_ready(int tex) const {
+    // the white texel and the glyph pages are there from the start; pictures when they arrived
+    if (tex <= 0 || tex >= static_cast<int>(tex_state_.size())) return true;
+    return tex_state_[static_cast<std::size_t>(tex)] == 1;
+}
+
+namespace {
+std::uint64_t look_hash(const std::string& s) {
+    // eight bytes at a time: a frame's draws are some hundred kilobytes of vertices
+    std::uint64_t h = 1469598103934665603ull;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < s.size(); ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 1099511628211ull;
+    return h;
+}
+}  // namespace
+
+// A draw looks the same as one of the last frame when its vertices (places, texels, colours),
+// its textures and whether they had arrived are the same byte for byte: then its pixels are too.
+void WebPlatform::end_draw(std::size_t v0) {
+    const std::size_t v1 = verts_.size();
+    if (v1 == v0) return;
+    std::string bytes;
+    bytes.reserve((v1 - v0) * sizeof(Vertex) + 16);
+    auto put = [&](const auto& v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    std::size_t k = batches_.size();
+    while (k > 0 && static_cast<std::size_t>(batches_[k - 1].first) > v0) --k;
+    for (k = k > 0 ? k - 1 : 0; k < batches_.size(); ++k) {
+        const Batch& b = batches_[k];
+        const std::size_t from = std::max<std::size_t>(static_cast<std::size_t>(b.first), v0);
+        const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(b.first + b.count), v1);
+        if (to <= from) continue;
+        put(b.tex);
+        put(static_cast<std::uint8_t>(texture_ready(b.tex)));
+        put(static_cast<std::uint32_t>(to - from));
+    }
+    bytes.append(reinterpret_cast<const char*>(verts_.data() + v0), (v1 - v0) * sizeof(Vertex));
+    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
+    for (std::size_t i = v0; i < v1; ++i) {
+        l = std::min(l, static_cast<double>(verts_[i].x));
+        r = std::max(r, static_cast<double>(verts_[i].x));
+        t = std::min(t, static_cast<double>(verts_[i].y));
+        b = std::max(b, static_cast<double>(verts_[i].y));
+    }
+    // a pixel belongs to a triangle by its centre, and filtering reads no texel outside it: a
+    // little room is enough
+    const Box box = box_around(l * scale_ + off_x_, t * scale_ + off_y_, r * scale_ + off_x_, b * scale_ + off_y_, 2);
+    DrawLook look;
+    look.hash = look_hash(bytes);
+    look.bytes = std::move(bytes);
+    look.box = box;
+    looks_.push_back(std::move(look));
+    spans_.push_back({v0, v1});
+}
+
+// The batches of the draws that reach into b, in order.
+void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out) const {
+    std::size_t k = 0;
+    bool joined = false;  // the last run may grow: it ends where the next draw starts
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (!overlaps(looks[i].box, b)) {
+            joined = false;
+            continue;
+        }
+        const Span& sp = spans_[i];
+        while (k < batches_.size() && static_cast<std::size_t>(batches_[k].first + batches_[k].count) <= sp.v0) ++k;
+        for (std::size_t j = k; j < batches_.size() && static_cast<std::size_t>(batches_[j].first) < sp.v1; ++j) {
+            const int from = std::max(batches_[j].first, static_cast<int>(sp.v0));
+            const int to = std::min(batches_[j].first + batches_[j].count, static_cast<int>(sp.v1));
+            if (joined && out.back().tex == batches_[j].tex && out.back().first + out.back().count == from)
+                out.back().count += to - from;
+            else
+                out.push_back({batches_[j].tex, from, to - from});
+            joined = true;
+        }
+    }
 }
 
 void WebPlatform::present() {
@@ -214,15 +314,62 @@ void WebPlatform::present() {
     // What is on show counts as drawn, also a frame shown again without being drawn anew (held,
     // or at the end of fast play): the budget must not take its pictures away.
     shown_bytes_ = 0;
+    skipped_ = 0;
     for (const Batch& b : batches_) {
+        if (!texture_ready(b.tex)) ++skipped_;
         if (b.tex <= 0 || b.tex >= static_cast<int>(last_drawn_.size())) continue;
         const auto i = static_cast<std::size_t>(b.tex);
         if (last_drawn_[i] != presents_ && tex_state_[i] == 1) shown_bytes_ += 4LL * tex_pixels_[i];
         last_drawn_[i] = presents_;
     }
     if (presents_ % FPS == 0) release_pictures();
-    eco_draw(verts_.data(), static_cast<int>(verts_.size()), batches_.data(), static_cast<int>(batches_.size()),
-             scale_, off_x_, off_y_);
+    if (check_) eco_present_begin();
+
+    // A resize or a lost context leaves nothing of the last picture.
+    if (eco_canvas_lost()) {
+        update_transform();
+        redraw_all_ = true;
+    }
+    const Box bounds{0, 0, static_cast<int>(win_w_), static_cast<int>(win_h_)};
+    std::vector<std::uint8_t> ready(batches_.size());
+    for (std::size_t i = 0; i < batches_.size(); ++i) ready[i] = texture_ready(batches_[i].tex) ? 1 : 0;
+    Damage dmg;
+    if (!fresh_)  // the last frame shown again: only a picture that arrived (or went) changes it
+        dmg.everything = redraw_all_ || ready != ready_shown_;
+    else if (redraw_all_)
+        dmg.everything = true;
+    else
+        dmg = find_damage(prev_looks_, looks_, [this](std::size_t i) { return looks_[i].box; }, bounds);
+    redraw_all_ = false;
+    ready_shown_.swap(ready);
+    runs_.clear();
+    boxes_.clear();
+    for (const Box& b : dmg.boxes) {
+        const std::size_t first = runs_.size();
+        runs_into(looks_, b, runs_);
+        boxes_.insert(boxes_.end(), {b.x0, b.y0, b.x1, b.y1, static_cast<std::int32_t>(first),
+                                     static_cast<std::int32_t>(runs_.size() - first)});
+        counts_.part_pixels += b.area();
+    }
+    if (fresh_) {
+        prev_looks_.swap(looks_);
+        looks_.clear();
+        fresh_ = false;
+    }
+    const int nverts = static_cast<int>(verts_.size()), nbatches = static_cast<int>(batches_.size());
+    if (dmg.everything) {
+        ++counts_.whole;
+        eco_draw(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, nullptr, 0);
+        return;
+    }
+    if (dmg.boxes.empty()) {
+        ++counts_.same;  // and no call at all, so the browser has no new picture to show either
+    } else {
+        ++counts_.part;
+        eco_draw(verts_.data(), nverts, runs_.data(), static_cast<int>(runs_.size()), scale_, off_x_, off_y_,
+                 boxes_.data(), static_cast<int>(dmg.boxes.size()));
+    }
+    if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, dmg.boxes.empty() ? 0 : 1);
 }
 
 int WebPlatform::tex_id(int sprite, int frame) const {
@@ -391,6 +538,7 @@ void WebPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     frame = ((frame % s.frames) + s.frames) % s.frames;
     const int tex = texture(sprite, frame);
     if (tex < 0) return;
+    const DrawScope scope(*this);
     // Scale about the origin (a negative scale mirrors about it), then turn anticlockwise.
     const double a = degtorad(angle), ca = std::cos(a), sa = std::sin(a);
     auto at = [&](double u, double v) {
@@ -411,6 +559,7 @@ void WebPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     frame = ((frame % s.frames) + s.frames) % s.frames;
     const int tex = texture(sprite, frame);
     if (tex < 0) return;
+    const DrawScope scope(*this);
     // only what lies inside the frame is drawn
     const FrameBox fb = frame_box(sprite, frame, s);
     const double l = std::max(left, fb.left), r = std::min(left + w, fb.left + fb.w);
@@ -437,6 +586,7 @@ void WebPlatform::line(Vec2 a, Vec2 b, std::uint32_t rgba) {
 
 void WebPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
     if (!render_ || alpha <= 0) return;
+    const DrawScope scope(*this);
     // both end points belong to the rectangle
     const double l = std::min(x1, x2), t = std::min(y1, y2);
     const double r = l + std::fabs(x2 - x1) + 1, b = t + std::fabs(y2 - y1) + 1;
@@ -468,6 +618,7 @@ void WebPlatform::rim(const std::vector<Vec2>& pts, std::uint32_t rgba) {
 void WebPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
                                  bool outline) {
     if (!render_ || alpha <= 0) return;
+    const DrawScope scope(*this);
     const double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
     radius = std::min({radius, (r - l) / 2, (b - t) / 2});
     std::vector<Vec2> pts;
@@ -485,6 +636,7 @@ void WebPlatform::draw_roundrect(double x1, double y1, double x2, double y2, dou
 
 void WebPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
     if (!render_ || alpha <= 0) return;
+    const DrawScope scope(*this);
     std::vector<Vec2> pts;
     pts.push_back({x, y});
     const int n = std::clamp(static_cast<int>(r * scale_ / 2), 16, 96);
@@ -498,6 +650,7 @@ void WebPlatform::draw_circle(double x, double y, double r, Color c, double alph
 
 void WebPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {
     if (!render_ || count < 3) return;
+    const DrawScope scope(*this);
     fan(std::vector<Vec2>(pts, pts + count), pack(c, alpha));
 }
 
@@ -508,6 +661,9 @@ int WebPlatform::glyph_tex(int page) {
     const int id = frame_base_[SPRITE_COUNT] + 1 + page;
     std::uint32_t& seen = glyph_version_[static_cast<std::size_t>(page)];
     if (seen != pg.version + 1) {
+        // A page that grew, or was freed and given to other glyphs, may change what text drawn
+        // before samples, though its draws stay the same: rare enough to draw everything again.
+        if (seen != 0) redraw_all_ = true;
         // white with the coverage as alpha, premultiplied: both channels carry the coverage
         glyph_upload_.resize(pg.alpha.size() * 2);
         for (std::size_t i = 0; i < pg.alpha.size(); ++i) glyph_upload_[2 * i] = glyph_upload_[2 * i + 1] = pg.alpha[i];
@@ -520,6 +676,7 @@ int WebPlatform::glyph_tex(int page) {
 void WebPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
                             double angle, double sep, double width) {
     if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
+    const DrawScope scope(*this);
     const int base = text_.base_size(st.font);
     // Glyphs are rasterised at the size the text is shown on this screen, so they stay crisp.
     const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/platform_base.h"
 
 namespace eco {
@@ -86,6 +87,18 @@ public:
     // Pictures the game asked to have ready (under a fade) that have not arrived yet.
     bool loading_pictures();
 
+    // The canvas keeps its pixels, so only what changed since the last frame is drawn again.
+    // How the frames went so far: drawn whole, in part (and the pixels of those parts), or not at all.
+    struct DrawCounts {
+        long long whole = 0, part = 0, same = 0, part_pixels = 0;
+    };
+    const DrawCounts& draw_counts() const { return counts_; }
+    // Every frame drawn in part or not at all is drawn whole as well and the pixels compared (the
+    // page counts the frames that differ); slow, for tests.
+    void set_damage_check(bool on);
+    // Pictures the last frame shown wanted but could not draw yet.
+    int pictures_skipped() const { return skipped_; }
+
 private:
     struct Vertex {
         float x, y, u, v;
@@ -104,6 +117,18 @@ private:
     void fan(const std::vector<Vec2>& pts, std::uint32_t rgba);
     void rim(const std::vector<Vec2>& pts, std::uint32_t rgba);
     void line(Vec2 a, Vec2 b, std::uint32_t rgba);
+    // A draw's vertices, from v0 to the end: recorded as what the next frame is compared with.
+    void end_draw(std::size_t v0);
+    struct DrawScope {
+        WebPlatform& p;
+        std::size_t v0;
+        explicit DrawScope(WebPlatform& w) : p(w), v0(w.verts_.size()) {}
+        ~DrawScope() { p.end_draw(v0); }
+        DrawScope(const DrawScope&) = delete;
+        DrawScope& operator=(const DrawScope&) = delete;
+    };
+    bool texture_ready(int tex) const;
+    void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out) const;
 
     int gl_ = 0;  // WebGL version, 0 none
     bool render_ = true;
@@ -113,6 +138,20 @@ private:
     double pointer_w_ = 0, pointer_h_ = 0;  // the canvas size the pending pointer events were made in
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
+    // per draw of the frame: what it looks like, and its vertices
+    struct Span {
+        std::size_t v0, v1;
+    };
+    std::vector<DrawLook> looks_, prev_looks_;
+    std::vector<Span> spans_;
+    bool fresh_ = false;      // drawn anew since the last present (else the last frame is shown again)
+    bool redraw_all_ = true;  // the canvas holds nothing to keep
+    bool check_ = false;
+    std::vector<std::uint8_t> ready_shown_;  // per batch of the frame on show: was its texture there
+    std::vector<Batch> runs_;                // the batches of each box drawn again
+    std::vector<std::int32_t> boxes_;        // x0, y0, x1, y1, first run, runs
+    DrawCounts counts_;
+    int skipped_ = 0;
     std::vector<int> tex_of_frame_;           // per picture texture (frames, then pages), 0 not yet asked for
     std::vector<std::uint8_t> tex_state_;      // written by the page: 1 loaded, 2 failed
     std::vector<double> event_buf_;
