@@ -559,6 +559,52 @@ await check('pictures beyond the budget are let go and come back when drawn agai
   await context.close();
 });
 
+await check('only what changed is drawn again, with the same pixels as the frame drawn whole; a frame like the last one makes no WebGL call', async () => {
+  // A pixel ratio that is no whole number: boxes are in the drawing buffer's pixels, not the page's.
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, deviceScaleFactor: 1.5 });
+  // ?check: each frame drawn in part or not at all is drawn whole as well and the pixels compared
+  const page = await open(context, `?autoplay&fast&check&seed=${opt.seed}&measure=${encodeURIComponent(BUSY_MOMENT)}`);
+  await until(page, () => window.ecoGame.measuring, null, 60000);
+  // from here the bot plays in real time: the busy mission, its result over it, a fade, the map
+  const drawing = () => page.evaluate(() => window.ecoGame.drawing());
+  const clean = async (what) => {
+    const d = await drawing();
+    expect(d.differ === 0, `${what}: ${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
+    expect(d.sameWithCalls === 0, `${what}: ${d.sameWithCalls} frames drawn as unchanged made WebGL calls`);
+    return d;
+  };
+  const start = await drawing();
+  const seen = { screens: new Set(), overlays: new Set(), fades: 0 };
+  const look = () => page.evaluate(() => { const d = window.ecoGame.dump(); return [d.screenA, d.screenB, d.loading]; });
+  // pictures asked for from now on come late, past the wait at the black between screens: they
+  // appear on a screen already shown, with the same draws as before
+  await page.route(/\/assets\/(sprites|atlas)\//, async (r) => { await new Promise((ok) => setTimeout(ok, 2000)); await r.continue(); });
+  for (const t0 = Date.now(); Date.now() - t0 < 9000;) {
+    const [a, b, loading] = await look();
+    seen.screens.add(a);
+    if (b !== OVERLAY.none) seen.overlays.add(b);
+    if (loading > 0) ++seen.fades;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const played = await clean('a stretch of play');
+  expect(seen.overlays.size > 0 && seen.fades > 0,
+    `the stretch saw screens ${[...seen.screens]}, overlays ${[...seen.overlays]}, ${seen.fades} looks at a fade`);
+  expect(played.part - start.part > 100, `only ${played.part - start.part} frames drawn in part`);
+  // the canvas a new size: drawn whole once, then in part again
+  await page.setViewportSize({ width: 800, height: 600 });
+  await until(page, (whole) => window.ecoGame.drawing().whole > whole, played.whole, 5000);
+  const resized = await drawing();
+  await until(page, (n) => { const d = window.ecoGame.drawing(); return d.part + d.same > n + 30; }, resized.part + resized.same, 10000);
+  // a still screen, sooner or later: frames neither drawn nor shown anew
+  await until(page, (n) => window.ecoGame.drawing().same > n + 20, resized.same, 15000);
+  const end = await clean('after a resize');
+  await page.unroute(/\/assets\/(sprites|atlas)\//);
+  console.log(`      frames: ${end.whole} whole, ${end.part} in part (${(end.partPixels / Math.max(1, end.part) / (1200 * 900) * 100).toFixed(1)} % of the canvas each), ` +
+    `${end.same} not drawn; ${end.checked} compared with drawn whole`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await check('a change made just before the page is hidden or closed is kept, though no frame ran after it', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   for (const way of ['hidden', 'closed']) {
