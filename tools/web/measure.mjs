@@ -2,6 +2,8 @@
 //   - the first frame of the title after the page starts loading (from localhost)
 //   - frame times on a busy mission: the game's own work per display frame and the time
 //     between display frames, median and 99th percentile
+//   - how the frames were drawn there: whole, in part (and how much of the canvas) or not at all
+//   - the time between display frames on a still screen (the title, untouched)
 //   - what the page downloads
 // usage: node tools/web/measure.mjs [build/web] [--loads N] [--seconds S]
 import fs from 'node:fs';
@@ -61,6 +63,26 @@ function downloadSize() {
   return { raw, packed, pictures, sounds, pictureFiles };
 }
 
+// CPU time of the browser's processes (all descendants of this one; Linux), in ms: with
+// software WebGL the drawing is done there, outside the game's own work.
+function browserCpuMs() {
+  if (!fs.existsSync('/proc/self/stat')) return NaN;
+  const parent = new Map(), ticks = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    let st;
+    try { st = fs.readFileSync(`/proc/${d}/stat`, 'utf8'); } catch { continue; }
+    const f = st.slice(st.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(d), Number(f[1]));
+    ticks.set(Number(d), Number(f[11]) + Number(f[12]));  // utime + stime
+  }
+  let sum = 0;
+  for (const [p, t] of ticks) {
+    for (let q = parent.get(p); q; q = parent.get(q)) if (q === process.pid) { sum += t; break; }
+  }
+  return sum * 10;  // USER_HZ is 100 on Linux
+}
+
 const { server, url } = await serve(dir);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -87,8 +109,15 @@ page.on('request', (r) => {
 });
 await page.goto(`${url}?autoplay&fast&seed=20261224&measure=${encodeURIComponent(MOMENT)}`);
 await page.waitForFunction(() => window.ecoGame && window.ecoGame.measuring, null, { timeout: 60000, polling: 100 });
+// (a build from before drawing in part has no such counts)
+const drawing = () => page.evaluate(() => window.ecoGame.drawing ? window.ecoGame.drawing() : null);
+const drawn0 = await drawing();
+const cpu0 = browserCpuMs(), n0 = (await page.evaluate(() => window.ecoGame.frameTimes())).interval.length;
 await page.waitForTimeout(seconds * 1000);
 const frames = await page.evaluate(() => window.ecoGame.frameTimes());
+const busyCpu = (browserCpuMs() - cpu0) / Math.max(1, frames.interval.length - n0);
+const drawn1 = await drawing();
+
 
 // The floor: a page that only clears a WebGL canvas of the same size each display frame.
 const bare = await context.newPage();
@@ -111,6 +140,33 @@ const floor = await bare.evaluate((secs) => new Promise((done) => {
   }
   requestAnimationFrame(frame);
 }), Math.min(seconds, 10));
+// alone: the busy mission's page would go on playing beside it
+await page.close();
+await bare.close();
+// A still screen: the title, nobody touching it, once its pictures are in.
+const intervals = (p, secs) => p.evaluate((secs) => new Promise((done) => {
+  const out = [];
+  let last = -1;
+  const end = performance.now() + secs * 1000;
+  function frame(t) {
+    if (last >= 0) out.push(t - last);
+    last = t;
+    if (t < end) requestAnimationFrame(frame);
+    else done(out);
+  }
+  requestAnimationFrame(frame);
+}), secs);
+const still = await context.newPage();
+await still.goto(url);
+await still.waitForFunction(() => window.ecoGame && window.ecoGame.firstFrameMs > 0 && window.ecoGame.status(5) === 0 &&
+  window.ecoGame.dump().loading === 0, null, { timeout: 30000, polling: 100 });
+await still.waitForTimeout(1000);
+const stillDrawn0 = await still.evaluate(() => window.ecoGame.drawing ? window.ecoGame.drawing() : null);
+const stillCpu0 = browserCpuMs();
+const stillTimes = await intervals(still, Math.min(seconds, 10));
+const stillCpu = (browserCpuMs() - stillCpu0) / Math.max(1, stillTimes.length);
+const stillDrawn1 = await still.evaluate(() => window.ecoGame.drawing ? window.ecoGame.drawing() : null);
+await still.close();
 await browser.close();
 server.close();
 
@@ -122,6 +178,17 @@ console.log(`  game work per display frame: median ${ms(pct(frames.work, 50))}, 
 console.log(`  between display frames:      median ${ms(pct(frames.interval, 50))}, p99 ${ms(pct(frames.interval, 99))}`);
 console.log(`  bare clear of the same canvas: median ${ms(pct(floor, 50))}, p99 ${ms(pct(floor, 99))}` +
   ` (the game: ${(pct(frames.interval, 50) / pct(floor, 50)).toFixed(2)} x the floor)`);
+const share = (a, b, canvas) => {
+  if (!a || !b) return 'every frame drawn whole (no counts in this build)';
+  const whole = b.whole - a.whole, part = b.part - a.part, same = b.same - a.same, all = Math.max(1, whole + part + same);
+  const pct = (n) => (n / all * 100).toFixed(0) + ' %';
+  return `${pct(whole)} drawn whole, ${pct(part)} in part (${((b.partPixels - a.partPixels) / Math.max(1, part) / canvas * 100).toFixed(1)} % of the canvas each), ${pct(same)} not drawn`;
+};
+console.log(`  frames: ${share(drawn0, drawn1, 1920 * 1080)}`);
+console.log(`  the browser's CPU time per display frame (all its processes): ${ms(busyCpu)}`);
+console.log(`still title, ${stillTimes.length} display frames: between display frames median ${ms(pct(stillTimes, 50))}, p99 ${ms(pct(stillTimes, 99))}`);
+console.log(`  frames: ${share(stillDrawn0, stillDrawn1, 1920 * 1080)}`);
+console.log(`  the browser's CPU time per display frame (all its processes): ${ms(stillCpu)}`);
 console.log(`download: ${mb(size.raw)} as files, ${mb(size.packed)} with the code and data compressed in transit` +
   ` (pictures ${mb(size.pictures)} in ${size.pictureFiles} files, sounds ${mb(size.sounds)})`);
 console.log(`requests on the way to the busy mission: ${requests.all}, ${requests.pictures} of them pictures`);
