@@ -605,6 +605,24 @@ await check('only what changed is drawn again, with the same pixels as the frame
   await context.close();
 });
 
+await check('pictures that arrive while fast play holds its moment appear, though the game draws nothing new', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // every picture a while late: fast play reaches its moment before the mission's came
+  await context.route(/\/assets\/(sprites|atlas)\//, async (r) => { await new Promise((ok) => setTimeout(ok, 1500)); await r.continue(); });
+  const page = await open(context, `?autoplay&fast&check&seed=${opt.seed}&hold=game-asia-fire-start`);
+  await until(page, () => window.ecoGame.heldFrame > 0, null, 60000);
+  const missing = await page.evaluate(() => window.ecoGame.skipped());
+  await until(page, () => window.ecoGame.status(5) === 0 && window.ecoGame.skipped() === 0, null, 15000);
+  const at = await page.evaluate(() => window.ecoGame.drawing().same);
+  await until(page, (n) => window.ecoGame.drawing().same > n + 10, at, 5000);
+  const d = await page.evaluate(() => window.ecoGame.drawing());
+  expect(missing > 0, 'every picture was there at the moment: nothing arrived while it was held');
+  expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
+  expect(d.sameWithCalls === 0, `${d.sameWithCalls} frames drawn as unchanged made WebGL calls`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await check('a change made just before the page is hidden or closed is kept, though no frame ran after it', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   for (const way of ['hidden', 'closed']) {
