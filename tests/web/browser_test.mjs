@@ -606,7 +606,7 @@ await check('only what changed is drawn again, with the same pixels as the frame
   await context.close();
 });
 
-await check('pictures that arrive while fast play holds its moment appear, though the game draws nothing new', async () => {
+await check('pictures that arrive while fast play holds its moment appear, and so does a new size, though the game draws nothing new', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   // every picture a while late: fast play reaches its moment before the mission's came
   await context.route(/\/assets\/(sprites|atlas)\//, async (r) => { await new Promise((ok) => setTimeout(ok, 1500)); await r.continue(); });
@@ -614,6 +614,10 @@ await check('pictures that arrive while fast play holds its moment appear, thoug
   await until(page, () => window.ecoGame.heldFrame > 0, null, 60000);
   const missing = await page.evaluate(() => window.ecoGame.skipped());
   await until(page, () => window.ecoGame.status(5) === 0 && window.ecoGame.skipped() === 0, null, 15000);
+  // and a new size while held: the same frame drawn whole again, at that size
+  const before = await page.evaluate(() => window.ecoGame.drawing());
+  await page.setViewportSize({ width: 700, height: 600 });
+  await until(page, (n) => window.ecoGame.drawing().whole > n, before.whole, 5000);
   const at = await page.evaluate(() => window.ecoGame.drawing().same);
   await until(page, (n) => window.ecoGame.drawing().same > n + 10, at, 5000);
   const d = await page.evaluate(() => window.ecoGame.drawing());

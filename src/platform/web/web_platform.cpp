@@ -326,7 +326,8 @@ void WebPlatform::present() {
     if (check_) eco_present_begin();
 
     // A resize or a lost context leaves nothing of the last picture.
-    if (eco_canvas_lost()) {
+    const bool lost = eco_canvas_lost() != 0;
+    if (lost) {
         update_transform();
         redraw_all_ = true;
     }
@@ -340,7 +341,8 @@ void WebPlatform::present() {
         dmg.everything = true;
     else
         dmg = find_damage(prev_looks_, looks_, [this](std::size_t i) { return looks_[i].box; }, bounds);
-    redraw_all_ = false;
+    // A frame shown again at a new size keeps the boxes of the old one: the next is drawn whole too.
+    redraw_all_ = lost && !fresh_;
     ready_shown_.swap(ready);
     runs_.clear();
     boxes_.clear();
