@@ -131,6 +131,12 @@ int run_frame_stats(const RunOptions& o) {
     using clock = std::chrono::steady_clock;
     auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
     FrameStats st;
+    // tools/frametime --log FILE: one line per drawn frame, to find what a slow frame was doing
+    std::ofstream trace;
+    if (const char* t = std::getenv("ECO_FRAME_LOG")) {
+        trace.open(t, std::ios::binary | std::ios::trunc);
+        trace << "frame\tplace\tms\tdrawn\tpart_px\tuploaded_kb\tlate\tfade\toverlay_count\ttextures_mb\n";
+    }
     constexpr long long kCap = 2LL * 60 * 60 * FPS;
     const long long frames = o.frames >= 0 ? o.frames : kCap;
     const auto t_start = clock::now();
@@ -156,6 +162,9 @@ int run_frame_stats(const RunOptions& o) {
         bot.before_frame(*game, plat);
         const bool draw = place_since < 2 * FPS || f % 3 == 0;
         plat.set_render_enabled(draw);
+        const long long whole0 = plat.frames_redrawn_whole(), part0 = plat.frames_redrawn_part(),
+                        px0 = plat.pixels_redrawn_part(), up0 = plat.bytes_uploaded(), late0 = plat.pictures_loaded_late();
+        const int fade = game->loading, overlay_count = game->counterB;
         const auto t0 = clock::now();
         plat.begin_draw_frame();
         game->frame();
@@ -172,6 +181,17 @@ int run_frame_stats(const RunOptions& o) {
         }
         if (!draw) continue;
         st.add(place, ms(t0, t1), plat.texture_bytes(), resident_bytes());
+        if (trace.is_open()) {
+            const char* kind = plat.frames_redrawn_whole() > whole0 ? "whole"
+                               : plat.frames_redrawn_part() > part0 ? "part"
+                                                                    : "same";
+            char row[320];
+            std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\n", f, place.c_str(),
+                          ms(t0, t1), kind, plat.pixels_redrawn_part() - px0, (plat.bytes_uploaded() - up0) / 1024,
+                          plat.pictures_loaded_late() - late0, fade, overlay_count,
+                          static_cast<double>(plat.texture_bytes()) / (1024.0 * 1024.0));
+            trace << row;
+        }
         if (plat.take_restart_request() || plat.end_requested()) break;
         // The floor, sampled all through the run so both see the same machine load.
         if (f % 16 == 0) {

@@ -779,6 +779,7 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
         if (!tex.t) log("picture missing: " + Catalog::global().page_file(static_cast<int>(key - kPageKey)));
         else SDL_SetTextureBlendMode(tex.t, SDL_BLENDMODE_BLEND);
         tex.used = draw_frame_;
+        uploaded_ += static_cast<long long>(tex.bytes);
         picture_bytes_ += tex.bytes;
         peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         return textures_[key] = tex;
@@ -811,6 +812,7 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
         tex.hold = h->second;
         holds_.erase(h);
     }
+    uploaded_ += static_cast<long long>(tex.bytes);
     picture_bytes_ += tex.bytes;
     peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
     return textures_[key] = tex;

@@ -102,6 +102,8 @@ public:
     // pictures released to stay in budget.
     long long pictures_loaded_late() const { return loaded_late_; }
     long long pictures_released() const { return released_; }
+    // bytes of pictures uploaded into textures so far
+    long long bytes_uploaded() const { return uploaded_; }
     const std::vector<std::string>& pictures_loaded_late_names() const { return late_names_; }
     // Draws left out because a later opaque draw hid the whole canvas.
     long long hidden_draws() const { return hidden_draws_; }
@@ -217,7 +219,7 @@ private:
     std::unordered_map<long long, Tex> textures_;
     std::size_t picture_bytes_ = 0, text_bytes_ = 0, peak_picture_bytes_ = 0;
     long long draw_frame_ = 0;
-    long long loaded_late_ = 0, released_ = 0;
+    long long loaded_late_ = 0, released_ = 0, uploaded_ = 0;
     std::vector<std::string> late_names_;
     std::unordered_map<long long, long long> holds_;  // asked for, not yet uploaded
     void set_texture_look(const Tex& t, Color tint, double alpha);
