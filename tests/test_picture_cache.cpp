@@ -3,7 +3,13 @@
 // picture are left out.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <cstring>
 #include <functional>
+#include <thread>
 
 #include "core/catalog.h"
 #include "harness.h"
@@ -149,4 +155,44 @@ TEST(PictureCache, PicturesAskedForAheadGoPastTheCeilingButNotThoseOnShow) {
     r.p.draw_sprite(spr_trivia_bg_asia_fact, 0, 0, 0, 1, 1, 0, c_white, 1);
     EXPECT_EQ(r.p.pictures_loaded_late(), late + 4);
     r.p.present();
+}
+
+// A full-screen picture asked for ahead goes up a band of rows a frame; drawn before its last
+// band it is finished then, not decoded again, and looks the same as one loaded in one piece.
+TEST(PictureCache, APictureUploadedInBandsIsWholeWhenDrawnHalfWay) {
+    TempDir shots;
+    const std::string banded = (shots.path / "banded.png").string(), whole = (shots.path / "whole.png").string();
+    {
+        Renderer r;
+        ASSERT_TRUE(r.p.ok()) << r.p.error();
+        r.p.set_upload_cap(0);
+        r.p.preload_sprite(spr_bg_lobby);
+        for (int i = 0; i < 2000 && r.p.bytes_uploaded() == 0; ++i) {
+            r.p.begin_draw_frame();
+            r.p.present();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        r.p.begin_draw_frame();  // a second band
+        r.p.present();
+        const long long part = r.p.bytes_uploaded();
+        ASSERT_GT(part, 0) << "never decoded";
+        ASSERT_EQ(r.p.textures_loaded(), 0) << "a band a frame: not finished yet";
+        r.draw(spr_bg_lobby, 0);
+        EXPECT_EQ(r.p.pictures_loaded_late(), 0);
+        EXPECT_EQ(r.p.textures_loaded(), 1);
+        EXPECT_GT(r.p.bytes_uploaded(), part);
+        EXPECT_EQ(static_cast<std::size_t>(r.p.bytes_uploaded()), r.p.picture_bytes()) << "each row once";
+        ASSERT_TRUE(r.p.save_png(banded));
+    }
+    Renderer r;
+    r.draw(spr_bg_lobby, 0);
+    EXPECT_EQ(r.p.pictures_loaded_late(), 1);
+    ASSERT_TRUE(r.p.save_png(whole));
+    SDL_Surface* a = IMG_Load(banded.c_str());
+    SDL_Surface* b = IMG_Load(whole.c_str());
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->h * a->pitch, b->h * b->pitch);
+    EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->h * a->pitch)), 0);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
 }

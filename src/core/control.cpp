@@ -143,8 +143,10 @@ void oControl::draw_phase() {
     step_scrolling(*this);
     // Asked again now and then, so what the screen leads to (a result, a fact, the next
     // lesson) is still at hand however long the player stays.
-    if ((frames_run % (FPS / 2) == 0 || hinted_stage_ != stage_selected) && screenA == screenA_to) {
+    if ((frames_run % (FPS / 2) == 0 || hinted_stage_ != stage_selected || hinted_overlay_ != screenB) &&
+        screenA == screenA_to) {
         hinted_stage_ = stage_selected;
+        hinted_overlay_ = screenB;
         hint_screen_pictures(*this, screenA);
     }
     fade_step();

@@ -82,9 +82,10 @@ public:
     Rng rng;
     World world;
     GameOptions options;
-    long long frames_run = 0;
+    long long frames_run = 0;  // every frame, paused or not (for tools and the debug panel)
     int hinted_screen_ = NONE;  // the screen whose pictures were last asked for ahead
-    int hinted_stage_ = NONE;   // and the mission they were asked for  // every frame, paused or not (for tools and the debug panel)
+    int hinted_stage_ = NONE;   // and the mission they were asked for
+    int hinted_overlay_ = NONE;  // and the overlay then on show
     int saves_written = 0;
     std::vector<std::string> saves_log;  // files written so far
 

@@ -15,6 +15,18 @@ constexpr int kFacts[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_t
 constexpr int kQuizBg[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz};
 
 int continent_of(const oControl& c) { return continent_row(c.continent); }
+
+void hint_lesson(Platform& p, int step) {
+    p.preload_sprite(spr_tutorial_bg);
+    p.preload_sprite(spr_tutorial_drsunny);
+    // the lessons go a step at a time, often through steps without a speech box
+    for (int k = 0; k < 3; ++k)
+        if (const int s = tutorial_picture(step + k); s != NONE) p.preload_sprite(s);
+}
+
+void hint_stageselect(oControl& c) {
+    for (int s : {kMaps[continent_of(c)], int{spr_screen_07}, int{spr_stage_preview_overlay}}) c.platform.preload_sprite(s);
+}
 }  // namespace
 
 void hint_screen_pictures(oControl& c, int screen_id) {
@@ -26,6 +38,8 @@ void hint_screen_pictures(oControl& c, int screen_id) {
         case screen::lobby:
             // the settings are one press away
             for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main, spr_bg_settings}) p.preload_sprite(s);
+            // a first run opens the introduction there
+            if (c.player_name.empty() && c.tutorial_progress == NONE) hint_lesson(p, 1);
             break;
         case screen::avatar:
         case screen::name: p.preload_sprite(spr_bg_creation); break;
@@ -35,9 +49,7 @@ void hint_screen_pictures(oControl& c, int screen_id) {
             // the mission select of any continent is one press away
             for (int s : kMaps) p.preload_sprite(s);
             break;
-        case screen::stageselect:
-            for (int s : {kMaps[continent_of(c)], int{spr_screen_07}, int{spr_stage_preview_overlay}}) p.preload_sprite(s);
-            break;
+        case screen::stageselect: hint_stageselect(c); break;
         case screen::database: p.preload_sprite(spr_bg_database); break;
         case screen::mission: hint_mission_pictures(c); break;
         default: break;
@@ -64,6 +76,11 @@ void hint_mission_pictures(oControl& c) {
     // "further" on the result panel starts the next mission without a fade
     if (c.stage_selected >= 0 && c.stage_selected < 8) hint_mission_scene(p, cont, c.stage_selected + 1);
     for (int s : {spr_header, spr_paused_bg, spr_overlay_win, spr_overlay_lose, spr_star_win}) p.preload_sprite(s);
+    // The pause menu, a lost mission and the last one won go back to mission select in a cut,
+    // with no fade to decode it in.
+    if (c.screenB == overlay::pause || c.screenB == overlay::failed ||
+        (c.screenB == overlay::complete && c.stage_selected >= 8))
+        hint_stageselect(c);
     if (c.stage_selected >= 0 && c.stage_selected <= 8) {
         const int fact = get_trivia_fact()[static_cast<std::size_t>(cont)][static_cast<std::size_t>(c.stage_selected)];
         if (fact != NONE) p.preload_sprite(kFacts[cont], fact);
@@ -77,13 +94,7 @@ void hint_mission_pictures(oControl& c) {
 }
 
 void hint_tutorial_pictures(oControl& c) {
-    const int step = c.tutorial_progress;
-    if (step == NONE) return;
-    c.platform.preload_sprite(spr_tutorial_bg);
-    c.platform.preload_sprite(spr_tutorial_drsunny);
-    // the lessons go a step at a time, often through steps without a speech box
-    for (int k = 0; k < 3; ++k)
-        if (const int s = tutorial_picture(step + k); s != NONE) c.platform.preload_sprite(s);
+    if (c.tutorial_progress != NONE) hint_lesson(c.platform, c.tutorial_progress);
 }
 
 }  // namespace eco

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
+#include <webp/decode.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -12,6 +13,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <unordered_set>
 #include <mutex>
@@ -27,8 +30,13 @@
 namespace eco {
 
 namespace {
-// What the render thread uploads of pictures decoded ahead, per frame: one full-screen picture.
-constexpr std::size_t kUploadPerFrame = 1920u * 1080 * 4;
+// Time the drawing thread gives uploads of pictures decoded ahead in a frame: most after a frame
+// that drew little, little after one drawn whole (a fade or a new screen, more of it coming),
+// and much in a frame that is all black (the turn of a fade), where nothing else is drawn.
+// A full-screen picture takes some 15 ms to upload on two llvmpipe threads.
+constexpr double kUploadCalmMs = 12, kUploadBusyMs = 2.5, kUploadDarkMs = 14;
+// A band of rows uploaded at a time; smaller pictures go in one piece.
+constexpr std::size_t kUploadBand = 512u * 1024;
 // Frames a picture asked for ahead stays, drawn or not.
 constexpr long long kHoldFrames = 10 * FPS;
 // Recorded lines kept decoded (a line said again, a lesson stepped back).
@@ -91,28 +99,63 @@ constexpr long long kPageKey = 1LL << 40;
 long long page_key(int page) { return kPageKey + page; }
 
 
+// A WebP decoded straight into the layout its texture takes (ARGB8888, or RGB888 where it has no
+// alpha): no second copy to convert, which on a worker is time and, twice over, memory.
+// Null for anything else.
+SDL_Surface* load_webp(const std::string& file) {
+    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".webp") != 0) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WebPBitstreamFeatures f;
+    if (data.empty() || WebPGetFeatures(data.data(), data.size(), &f) != VP8_STATUS_OK) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, f.width, f.height, 32,
+                                                    f.has_alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    if (!s) return nullptr;
+    // BGRA in memory is ARGB8888 read as little-endian words
+    if (!WebPDecodeBGRAInto(data.data(), data.size(), static_cast<std::uint8_t*>(s->pixels),
+                            static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h), s->pitch)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
 // Decodes a picture, cut down to the box of its visible pixels (an overlay that covers a corner of
 // the screen is drawn at the size of that corner). One without a single see-through pixel comes
 // back without an alpha channel, so drawing it needs no blending.
 // An atlas page (`whole`) is kept as it is: its frames were cut at build time.
 Decoded decode_picture(const std::string& file, bool whole = false) {
     Decoded d;
-    SDL_Surface* s = IMG_Load(file.c_str());
+    SDL_Surface* s = load_webp(file);
+    if (!s) s = IMG_Load(file.c_str());
     if (!s) return d;
     d.full_w = s->w;
     d.full_h = s->h;
     d.crop = {0, 0, s->w, s->h};
     if (whole) {
-        d.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
+        if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            d.surface = s;
+        } else {
+            d.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+        }
         return d;
     }
     if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
-        d.surface = s;
+        // in the texture's own format, so the drawing thread only copies it
+        if (s->format->format == SDL_PIXELFORMAT_RGB888) {
+            d.surface = s;
+        } else {
+            d.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+            SDL_FreeSurface(s);
+        }
         return d;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
+    SDL_Surface* argb = s;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+    }
     if (!argb) return d;
     const Uint8* px = static_cast<const Uint8*>(argb->pixels);
     const VisibleBox v = visible_box(argb->w, argb->h, [&](int x, int y) {
@@ -199,11 +242,16 @@ public:
         cv_.notify_all();
         return true;
     }
-    // Any finished picture, without waiting.
+    // The finished picture asked for first, without waiting: the screen's own pictures are
+    // asked for before what it leads to.
     bool take_any(long long& key, Decoded& out) {
         std::lock_guard<std::mutex> lock(m_);
-        if (done_.empty()) return false;
-        auto it = done_.begin();
+        auto it = done_.end();
+        while (!done_order_.empty() && it == done_.end()) {
+            it = done_.find(done_order_.front());
+            done_order_.pop_front();
+        }
+        if (it == done_.end()) return false;
         key = it->first;
         out = it->second;
         done_bytes_ -= bytes(out);
@@ -228,20 +276,25 @@ public:
         for (auto& [k, d] : done_)
             if (d.surface) SDL_FreeSurface(d.surface);
         done_.clear();
+        done_order_.clear();
         done_bytes_ = 0;
     }
 
 private:
     static constexpr int kWorkers = 2;
-    // Decoded but not yet uploaded; the workers wait above this.
-    static constexpr std::size_t kDoneCap = 16u << 20;  // two frames' uploads
+    // Decoded or being decoded but not yet uploaded; the workers wait above this. Two
+    // full-screen pictures: the drawing thread takes one in a frame or two, and each waiting one
+    // is memory held twice.
+    static constexpr std::size_t kFullScreen = 1920u * 1080 * 4;
+    static constexpr std::size_t kDoneCap = 2 * kFullScreen + 1;
     static std::size_t bytes(const Decoded& d) {
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }
     void work() {
         std::unique_lock<std::mutex> lock(m_);
         while (true) {
-            cv_.wait(lock, [&] { return stop_ || (!queue_.empty() && done_bytes_ < kDoneCap); });
+            // a decode in flight counts as a full-screen picture: each holds its pixels until taken
+            cv_.wait(lock, [&] { return stop_ || (!queue_.empty() && done_bytes_ + running_.size() * kFullScreen < kDoneCap); });
             if (stop_) return;
             auto [key, file] = std::move(queue_.front());
             queue_.pop_front();
@@ -253,6 +306,7 @@ private:
             running_.erase(key);
             done_bytes_ += bytes(d);
             done_.emplace(key, d);
+            done_order_.push_back(key);
             cv_.notify_all();
         }
     }
@@ -261,12 +315,21 @@ private:
     std::deque<std::pair<long long, std::string>> queue_;
     std::unordered_set<long long> queued_, running_;
     std::unordered_map<long long, Decoded> done_;
+    std::deque<long long> done_order_;  // may name pictures taken since
     std::size_t done_bytes_ = 0;
     std::vector<std::thread> threads_;
     bool stop_ = false;
 };
 
 }  // namespace
+
+struct SdlPlatform::Upload {
+    long long key = 0;
+    Decoded d;
+    SDL_Texture* t = nullptr;
+    int rows = 0;  // uploaded so far, from the top
+    std::size_t bytes() const { return static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4; }
+};
 
 SdlPlatform::SdlPlatform(Mode mode, std::string save_dir) : PlatformBase(std::move(save_dir)), mode_(mode) {}
 
@@ -374,6 +437,11 @@ void SdlPlatform::open(bool start_fullscreen) {
 
 SdlPlatform::~SdlPlatform() {
     Decoder::get().drop_all();
+    if (upload_) {
+        SDL_DestroyTexture(upload_->t);
+        SDL_FreeSurface(upload_->d.surface);
+        upload_.reset();
+    }
     holds_.clear();
     for (auto& [k, t] : textures_)
         if (t.t) SDL_DestroyTexture(t.t);
@@ -531,7 +599,19 @@ bool SdlPlatform::is_fullscreen() const {
 
 void SdlPlatform::begin_draw_frame() {
     ++draw_frame_;
-    upload_ahead();
+    // A frame much like the last one is likely: after one drawn whole, little time for uploads;
+    // after one that drew little or nothing, most of it (a frame not drawn at all counts as calm).
+    double ms = kUploadCalmMs;
+    if (frames_whole_ > seen_whole_) {
+        ms = kUploadBusyMs;
+    } else if (frames_part_ > seen_part_) {
+        const double screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
+        ms = std::max(kUploadBusyMs, kUploadCalmMs * (1 - screens));
+    }
+    seen_whole_ = frames_whole_;
+    seen_part_ = frames_part_;
+    seen_part_px_ = pixels_part_;
+    upload_ahead(ms);
     cmds_.clear();  // a frame drawn but never shown
     looks_.clear();
     covered_ = false;
@@ -766,12 +846,14 @@ void SdlPlatform::start_page(int page) {
     if (!textures_.count(page_key(page))) Decoder::get().start(page_key(page), Catalog::global().page_file(page));
 }
 
-SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
+SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d, SDL_Texture* made) {
+    // a banded upload counted its bytes as it went
+    const long long counted = made ? -1 : 1;
     if (key >= kPageKey) {
         Tex tex;
         tex.page = true;
         if (d.surface) {
-            tex.t = SDL_CreateTextureFromSurface(renderer_, d.surface);
+            tex.t = made ? made : SDL_CreateTextureFromSurface(renderer_, d.surface);
             if (tex.t) tex.bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
             SDL_FreeSurface(d.surface);
             d.surface = nullptr;
@@ -779,7 +861,7 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
         if (!tex.t) log("picture missing: " + Catalog::global().page_file(static_cast<int>(key - kPageKey)));
         else SDL_SetTextureBlendMode(tex.t, SDL_BLENDMODE_BLEND);
         tex.used = draw_frame_;
-        uploaded_ += static_cast<long long>(tex.bytes);
+        if (counted > 0) uploaded_ += static_cast<long long>(tex.bytes);
         picture_bytes_ += tex.bytes;
         peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         return textures_[key] = tex;
@@ -787,7 +869,7 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
     const int sprite = static_cast<int>(key / 1024);
     Tex tex;
     if (d.surface) {
-        tex.t = SDL_CreateTextureFromSurface(renderer_, d.surface);
+        tex.t = made ? made : SDL_CreateTextureFromSurface(renderer_, d.surface);
         tex.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
         if (tex.t) tex.bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
         SDL_FreeSurface(d.surface);
@@ -812,17 +894,18 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d) {
         tex.hold = h->second;
         holds_.erase(h);
     }
-    uploaded_ += static_cast<long long>(tex.bytes);
+    if (counted > 0) uploaded_ += static_cast<long long>(tex.bytes);
     picture_bytes_ += tex.bytes;
     peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
     return textures_[key] = tex;
 }
 
-void SdlPlatform::make_room() {
-    release_until(kPictureBudget, false);
+void SdlPlatform::make_room(std::size_t coming) {
+    coming = std::min(coming, kPictureBudget);
+    release_until(kPictureBudget - coming, false);
     // Past the ceiling even pictures asked for ahead go, those drawn least lately first: a
     // screen asks for its pictures again twice a second, so they come back decoded ahead.
-    release_until(kPictureCeiling, true);
+    release_until(kPictureCeiling - coming, true);
 }
 
 void SdlPlatform::release_until(std::size_t limit, bool held_too) {
@@ -843,22 +926,68 @@ void SdlPlatform::release_until(std::size_t limit, bool held_too) {
     }
 }
 
-void SdlPlatform::upload_ahead() {
-    std::size_t done = 0;
-    long long key = 0;
-    Decoded d;
-    while (done < kUploadPerFrame && Decoder::get().take_any(key, d)) {
-        if (textures_.count(key)) {
-            if (d.surface) SDL_FreeSurface(d.surface);
-            continue;
+void SdlPlatform::upload_ahead(double ms) {
+    if (upload_cap_ms_ >= 0) ms = std::min(ms, upload_cap_ms_);
+    using clk = std::chrono::steady_clock;
+    const auto t0 = clk::now();
+    bool stored = false;
+    do {
+        if (!upload_) {
+            long long key = 0;
+            Decoded d;
+            if (!Decoder::get().take_any(key, d)) break;
+            if (textures_.count(key)) {
+                if (d.surface) SDL_FreeSurface(d.surface);
+                continue;
+            }
+            // room first: old pictures go before the new one's memory is taken
+            if (d.surface) make_room(static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4);
+            SDL_Texture* t = nullptr;
+            if (d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploadBand)
+                t = SDL_CreateTexture(renderer_, d.surface->format->format, SDL_TEXTUREACCESS_STATIC, d.surface->w,
+                                      d.surface->h);
+            if (!t) {  // small, or a format the renderer takes only through a conversion
+                store(key, d);
+                stored = true;
+                continue;
+            }
+            upload_ = std::make_unique<Upload>();
+            upload_->key = key;
+            upload_->d = d;
+            upload_->t = t;
+            picture_bytes_ += upload_->bytes();  // held already, if not drawn yet
+            peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         }
-        done += d.surface ? static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4 : 1;
-        store(key, d);
+        SDL_Surface* s = upload_->d.surface;
+        const int rows = std::min(s->h - upload_->rows, std::max(1, static_cast<int>(kUploadBand / static_cast<std::size_t>(s->pitch))));
+        const SDL_Rect band{0, upload_->rows, s->w, rows};
+        SDL_UpdateTexture(upload_->t, &band, static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(upload_->rows) * s->pitch,
+                          s->pitch);
+        upload_->rows += rows;
+        uploaded_ += static_cast<long long>(rows) * s->w * 4;
+        if (upload_->rows == s->h) {
+            finish_upload();
+            stored = true;
+        }
+    } while (std::chrono::duration<double, std::milli>(clk::now() - t0).count() < ms);
+    if (stored) make_room();
+}
+
+void SdlPlatform::finish_upload() {
+    if (!upload_) return;
+    std::unique_ptr<Upload> u = std::move(upload_);
+    SDL_Surface* s = u->d.surface;
+    if (u->rows < s->h) {
+        const SDL_Rect rest{0, u->rows, s->w, s->h - u->rows};
+        SDL_UpdateTexture(u->t, &rest, static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(u->rows) * s->pitch, s->pitch);
+        uploaded_ += static_cast<long long>(s->h - u->rows) * s->w * 4;
     }
-    if (done) make_room();
+    picture_bytes_ -= u->bytes();  // store counts it again
+    store(u->key, u->d, u->t);
 }
 
 void SdlPlatform::finish_loading() {
+    finish_upload();
     do {
         Decoder::get().wait_idle();
         long long key = 0;
@@ -880,6 +1009,10 @@ const SdlPlatform::Tex* SdlPlatform::page_texture(int page, int sprite, int fram
     if (it != textures_.end()) {
         it->second.used = draw_frame_;
         return it->second.t ? &it->second : nullptr;
+    }
+    if (upload_ && upload_->key == key) {
+        finish_upload();
+        return page_texture(page, sprite, frame);
     }
     Decoded d;
     if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().page_file(page), true);
@@ -920,6 +1053,10 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     if (it != textures_.end()) {
         it->second.used = it->second.shown = draw_frame_;
         return it->second.t ? &it->second : nullptr;
+    }
+    if (upload_ && upload_->key == key) {  // on its way up: the rest of it now
+        finish_upload();
+        return texture(sprite, frame);
     }
     // Not asked for ahead (or not decoded yet): needed now, so wait for it.
     Decoded d;
@@ -1042,6 +1179,8 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
     SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>(w * scale_),
                 static_cast<float>(h * scale_)};
     const bool covers = !outline && a8(alpha) == 255 && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
+    // All black at the turn of a fade: nothing else is drawn this frame, time to upload.
+    if (covers && c.r == 0 && c.g == 0 && c.b == 0) upload_ahead(kUploadDarkMs);
     LookWriter look;
     look.put('r').put(c).put(alpha).put(r).put(outline);
     record(covers, look.done(box_around(r.x, r.y, r.x + r.w, r.y + r.h, 2)), [this, c, alpha, r, outline] {

@@ -33,7 +33,7 @@ public:
     // asked for lately stay, even if that means going over for a while.
     static constexpr std::size_t kPictureBudget = 128u << 20;
     // Never more than this while any picture not on show could go.
-    static constexpr std::size_t kPictureCeiling = 152u << 20;
+    static constexpr std::size_t kPictureCeiling = 144u << 20;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     // The save area only: the window opens with open(), once the save file could be asked how.
     SdlPlatform(Mode mode, std::string save_dir);
@@ -93,6 +93,8 @@ public:
 
     // Waits for every picture asked for ahead and uploads it (tests and tools want a settled state).
     void finish_loading();
+    // At most this long for uploads in a frame (0: a single band), for tests; below zero, no cap.
+    void set_upload_cap(double ms) { upload_cap_ms_ = ms; }
     int textures_loaded() const { return static_cast<int>(textures_.size()); }
     int glyph_textures() const;  // glyph pages held as textures
     // Memory of the textures held now: pictures and glyph pages, 4 bytes a pixel.
@@ -138,12 +140,22 @@ private:
     };
     void set_filter(const Tex& t, bool exact);
     SDL_Texture* forget_binding_ = nullptr;
-    Tex& store(long long key, Decoded& d);
-    // Releases the pictures drawn least lately until the pictures fit the budget.
-    void make_room();
+    // made: the texture already holding d's pixels (uploaded a band at a time), else made here.
+    Tex& store(long long key, Decoded& d, SDL_Texture* made = nullptr);
+    // Releases the pictures drawn least lately until the pictures fit the budget, with room
+    // for this many bytes more.
+    void make_room(std::size_t coming = 0);
     void release_until(std::size_t limit, bool held_too);
-    // Uploads some of what the workers decoded ahead.
-    void upload_ahead();
+    // Uploads what the workers decoded ahead for about this long (at least one band).
+    void upload_ahead(double ms);
+    // A big picture goes into its texture a band of rows at a time, over as many frames as it
+    // takes, so no frame pays for a whole full-screen copy.
+    struct Upload;
+    std::unique_ptr<Upload> upload_;
+    void finish_upload();
+    // What the last frame drew, to judge how much time this one has for uploads.
+    long long seen_whole_ = 0, seen_part_ = 0, seen_part_px_ = 0;
+    double upload_cap_ms_ = -1;
     const Tex* texture(int sprite, int frame);
     // An atlas page's texture, decoded now if nobody asked for it in time.
     const Tex* page_texture(int page, int sprite, int frame);
