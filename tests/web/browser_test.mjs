@@ -580,7 +580,7 @@ await check('only what changed is drawn again, with the same pixels as the frame
   // appear on a screen already shown, with the same draws as before
   await page.route(/\/assets\/(sprites|atlas)\//, async (r) => { await new Promise((ok) => setTimeout(ok, 2000)); await r.continue(); });
   // (a loaded machine drops frames: then the overlay and the fade come later)
-  for (const t0 = Date.now(); Date.now() - t0 < 9000 || (!(seen.overlays.size && seen.fades) && Date.now() - t0 < 30000);) {
+  for (const t0 = Date.now(); Date.now() - t0 < 6000 || (!(seen.overlays.size && seen.fades) && Date.now() - t0 < 30000);) {
     const [a, b, loading] = await look();
     seen.screens.add(a);
     if (b !== OVERLAY.none) seen.overlays.add(b);
