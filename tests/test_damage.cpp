@@ -152,4 +152,8 @@ TEST(Damage, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
     EXPECT_EQ(p.redraw_mismatches(), 0) << log;
     EXPECT_GT(p.frames_redrawn_part(), 50) << "the fixture must draw in part";
     EXPECT_GT(p.redraw_checks(), 100);
+    // The fades in between come from the scene kept aside; the software renderer darkens a
+    // copy exactly as it blends black over the scene.
+    EXPECT_GT(p.frames_redrawn_dimmed(), 10) << "the fixture must fade";
+    EXPECT_EQ(p.dimmed_mismatches(), 0) << log;
 }

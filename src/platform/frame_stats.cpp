@@ -118,6 +118,8 @@ int run_frame_stats(const RunOptions& o) {
     // tools/frametime --check: every frame drawn in part is compared with the same frame drawn whole
     const bool check = std::getenv("ECO_CHECK_REDRAW") != nullptr;
     plat.set_check_redraw(check);
+    // tools/frametime --whole-fades: the fades drawn over the scene every frame, to compare
+    plat.set_dim_from_kept_scene(std::getenv("ECO_WHOLE_FADES") == nullptr);
     GameOptions g;
     g.seed = o.seeded ? o.seed : 7;
     g.seeded = true;
@@ -135,7 +137,7 @@ int run_frame_stats(const RunOptions& o) {
     std::ofstream trace;
     if (const char* t = std::getenv("ECO_FRAME_LOG")) {
         trace.open(t, std::ios::binary | std::ios::trunc);
-        trace << "frame\tplace\tms\tdrawn\tpart_px\tuploaded_kb\tlate\tfade\toverlay_count\ttextures_mb\n";
+        trace << "frame\tplace\tms\tdrawn\tpart_px\tuploaded_kb\tlate\tfade\toverlay_count\ttextures_mb\tdiffers\n";
     }
     constexpr long long kCap = 2LL * 60 * 60 * FPS;
     const long long frames = o.frames >= 0 ? o.frames : kCap;
@@ -163,6 +165,7 @@ int run_frame_stats(const RunOptions& o) {
         const bool draw = place_since < 2 * FPS || f % 3 == 0;
         plat.set_render_enabled(draw);
         const long long whole0 = plat.frames_redrawn_whole(), part0 = plat.frames_redrawn_part(),
+                        dimmed0 = plat.frames_redrawn_dimmed(), differ0 = plat.redraw_mismatches() + plat.dimmed_mismatches(),
                         px0 = plat.pixels_redrawn_part(), up0 = plat.bytes_uploaded(), late0 = plat.pictures_loaded_late();
         const int fade = game->loading, overlay_count = game->counterB;
         const auto t0 = clock::now();
@@ -171,7 +174,8 @@ int run_frame_stats(const RunOptions& o) {
         if (draw) plat.present();
         const auto t1 = clock::now();
         plat.advance_logical_sounds();
-        plat.take_log();
+        for (const std::string& line : plat.take_log())
+            if (check && line.find("differs") != std::string::npos) std::cerr << "frame " << f << ": " << line << '\n';
         const std::string now = place_label(*game);
         if (now != place) {
             place = now;
@@ -184,12 +188,14 @@ int run_frame_stats(const RunOptions& o) {
         if (trace.is_open()) {
             const char* kind = plat.frames_redrawn_whole() > whole0 ? "whole"
                                : plat.frames_redrawn_part() > part0 ? "part"
+                               : plat.frames_redrawn_dimmed() > dimmed0 ? "dimmed"
                                                                     : "same";
             char row[320];
-            std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\n", f, place.c_str(),
+            std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\t%lld\n", f, place.c_str(),
                           ms(t0, t1), kind, plat.pixels_redrawn_part() - px0, (plat.bytes_uploaded() - up0) / 1024,
                           plat.pictures_loaded_late() - late0, fade, overlay_count,
-                          static_cast<double>(plat.texture_bytes()) / (1024.0 * 1024.0));
+                          static_cast<double>(plat.texture_bytes()) / (1024.0 * 1024.0),
+                          plat.redraw_mismatches() + plat.dimmed_mismatches() - differ0);
             trace << row;
         }
         if (plat.take_restart_request() || plat.end_requested()) break;
@@ -206,13 +212,13 @@ int run_frame_stats(const RunOptions& o) {
                   "\n%lld pictures decoded on the drawing thread (not asked for ahead), %lld released to stay in "
                   "budget, %lld draws left out under a full-canvas picture\n"
                   "frames shown: %lld drawn whole, %lld drawn in part (%.2f screens of pixels a frame on average), "
-                  "%lld unchanged and not drawn\n",
+                  "%lld unchanged and not drawn, %lld of a fade or dimming drawn from the scene kept aside\n",
                   plat.pictures_loaded_late(), plat.pictures_released(), plat.hidden_draws(),
                   plat.frames_redrawn_whole(), plat.frames_redrawn_part(),
                   plat.frames_redrawn_part() > 0 ? static_cast<double>(plat.pixels_redrawn_part()) /
                                                         static_cast<double>(plat.frames_redrawn_part()) / (1920.0 * 1080)
                                                   : 0.0,
-                  plat.frames_unchanged());
+                  plat.frames_unchanged(), plat.frames_redrawn_dimmed());
     std::string late;
     {
         std::map<std::string, int> n;
@@ -222,7 +228,10 @@ int run_frame_stats(const RunOptions& o) {
     }
     if (check)
         late += "drawn in part and checked against drawn whole: " + std::to_string(plat.redraw_checks()) + " frames, " +
-                std::to_string(plat.redraw_mismatches()) + " differ\n";
+                std::to_string(plat.redraw_mismatches()) + " differ\n" +
+                "drawn from the scene kept aside and checked against drawn whole: " +
+                std::to_string(plat.dimmed_checks()) + " frames, " + std::to_string(plat.dimmed_mismatches()) +
+                " differ, in at most " + std::to_string(plat.dimmed_worst_pixels()) + " pixels\n";
     const std::string table = st.table() + tail + late;
     out << table;
     std::cerr << table;

@@ -448,6 +448,7 @@ SdlPlatform::~SdlPlatform() {
     for (GlyphTex& g : glyph_tex_)
         if (g.tex) SDL_DestroyTexture(g.tex);
     if (canvas_) SDL_DestroyTexture(canvas_);
+    drop_scene();
     if (forget_binding_) SDL_DestroyTexture(forget_binding_);
     if (audio_ok_) {
         Mix_HaltChannel(-1);
@@ -618,14 +619,14 @@ void SdlPlatform::begin_draw_frame() {
 }
 
 void SdlPlatform::record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure,
-                         bool clip_shifts) {
+                         bool clip_shifts, int dim) {
     if (covers_canvas) {
         hidden_draws_ += static_cast<long long>(cmds_.size());
         cmds_.clear();
         looks_.clear();
         covered_ = true;
     }
-    cmds_.push_back({std::move(draw), std::move(measure), clip_shifts});
+    cmds_.push_back({std::move(draw), std::move(measure), clip_shifts, dim});
     looks_.push_back(std::move(look));
 }
 
@@ -696,6 +697,38 @@ bool SdlPlatform::draw_recorded() {
     SDL_Texture* const target = window_keeps_ ? nullptr : canvas_;
     const Box bounds = window_keeps_ ? Box{0, 0, win_w_, win_h_} : Box{0, 0, canvas_w_, canvas_h_};
     const auto measure = [this](std::size_t i) { return cmds_[i].measure ? cmds_[i].measure() : looks_[i].box; };
+    if (redraw_all_) scene_ok_ = false;
+    // While the last dimmer of the frame keeps changing its darkness (a fade, an overlay
+    // dimming the screen as it opens), the scene is drawn aside and copied in darkened.
+    std::size_t dimmer = cmds_.size();
+    for (std::size_t i = cmds_.size(); i-- > 0;)
+        if (cmds_[i].dim) {
+            dimmer = i;
+            break;
+        }
+    const int dim = dimmer < cmds_.size() ? cmds_[dimmer].dim : 0;
+    const bool moving = dim != last_dim_;
+    const bool dimmed = dim_aside_ && window_keeps_ && dim && moving && dim_moved_last_ &&
+                        intersect(looks_[dimmer].box, bounds) == bounds;
+    last_dim_ = dim;
+    dim_moved_last_ = moving;
+    if (dimmed && draw_dimmed(dimmer, bounds, measure)) {
+        dimmed_last_ = true;
+        redraw_all_ = false;
+        ++frames_dimmed_;
+        if (check_) check_against_whole(bounds.x1, bounds.y1, true);
+        last_cmds_.swap(cmds_);
+        cmds_.clear();
+        prev_looks_.swap(looks_);
+        looks_.clear();
+        show_ = false;
+        return true;
+    }
+    // Drawn into a texture, edges of lines and shapes may fall a row apart from the window's
+    // own: once the darkness stands still, the window is drawn whole again.
+    if (dimmed_last_) redraw_all_ = true;
+    dimmed_last_ = false;
+    drop_scene();
     Damage dmg;
     if (redraw_all_) {
         for (std::size_t i = 0; i < looks_.size(); ++i) looks_[i].box = measure(i);
@@ -746,7 +779,74 @@ bool SdlPlatform::draw_recorded() {
     return true;
 }
 
-void SdlPlatform::check_against_whole(int w, int h) {
+bool SdlPlatform::draw_dimmed(std::size_t dimmer, const Box& bounds, const std::function<Box(std::size_t)>& measure) {
+    int w = 0, h = 0;
+    if (scene_ && (SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h) != 0 || w != bounds.x1 || h != bounds.y1)) drop_scene();
+    if (!scene_) {
+        scene_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bounds.x1, bounds.y1);
+        if (!scene_) return false;
+        SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(scene_, SDL_ScaleModeNearest);
+        scene_ok_ = false;
+        // it shares the pictures' room: pictures not asked for make way for it
+        release_until(kPictureBudget - std::min(kPictureBudget / 2, static_cast<std::size_t>(bounds.area()) * 4), false);
+    }
+    // The scene beneath the dimmer, brought up to date as the window would be.
+    std::vector<DrawLook> scene(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(dimmer));
+    Damage dmg;
+    if (!scene_ok_) {
+        for (std::size_t i = 0; i < dimmer; ++i) scene[i].box = measure(i);
+        dmg.everything = true;
+    } else {
+        dmg = find_damage(scene_looks_, scene, measure, bounds);
+        // Most of the scene changed: drawing it whole with the dimmer over it costs less than
+        // drawing it aside and copying it in.
+        if (dmg.everything) {
+            drop_scene();
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < cmds_.size(); ++i) looks_[i].box = i < dimmer ? scene[i].box : measure(i);
+    if (!exact_clip_ && !dmg.everything) widen_for_clip(dmg, bounds);
+    if (SDL_SetRenderTarget(renderer_, scene_) != 0) {
+        drop_scene();
+        return false;
+    }
+    if (dmg.everything) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (std::size_t i = 0; i < dimmer; ++i) cmds_[i].run();
+    } else {
+        for (const Box& b : dmg.boxes) {
+            const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            for (std::size_t i = 0; i < dimmer; ++i)
+                if (overlaps(looks_[i].box, b)) cmds_[i].run();
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    scene_looks_ = std::move(scene);
+    scene_ok_ = true;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // Black at opacity a over a pixel leaves (255 - a) / 255 of it: the same as the tint.
+    const Uint8 keep = static_cast<Uint8>(255 - (dimmer < cmds_.size() ? cmds_[dimmer].dim : 0));
+    SDL_SetTextureColorMod(scene_, keep, keep, keep);
+    SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
+    for (std::size_t i = dimmer + 1; i < cmds_.size(); ++i) cmds_[i].run();
+    return true;
+}
+
+void SdlPlatform::drop_scene() {
+    if (scene_) SDL_DestroyTexture(scene_);
+    scene_ = nullptr;
+    scene_ok_ = false;
+}
+
+void SdlPlatform::check_against_whole(int w, int h, bool dimmed) {
     // The frame is drawn whole over the same target: a window and a texture may round lines
     // and filtering differently.
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -761,13 +861,25 @@ void SdlPlatform::check_against_whole(int w, int h) {
         kept[i] |= 0xFF000000u;
         whole[i] |= 0xFF000000u;
     }
-    ++checks_;
+    ++(dimmed ? dimmed_checks_ : checks_);
     if (kept != whole) {
-        ++mismatches_;
-        std::size_t i = 0;
+        ++(dimmed ? dimmed_mismatches_ : mismatches_);
+        std::size_t i = 0, n_diff = 0;
         while (kept[i] == whole[i]) ++i;
+        int worst = 0;
+        for (std::size_t k = i; k < n; ++k)
+            if (kept[k] != whole[k]) {
+                ++n_diff;
+                for (int sh = 0; sh < 24; sh += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((kept[k] >> sh) & 255) -
+                                                     static_cast<int>((whole[k] >> sh) & 255)));
+            }
+        if (dimmed) dimmed_worst_ = std::max(dimmed_worst_, static_cast<long long>(n_diff));
+        char hex[64];
+        std::snprintf(hex, sizeof hex, " (%06X, not %06X)", kept[i] & 0xFFFFFFu, whole[i] & 0xFFFFFFu);
         log("drawn in part differs from drawn whole at " + std::to_string(i % static_cast<std::size_t>(w)) + "," +
-            std::to_string(i / static_cast<std::size_t>(w)));
+            std::to_string(i / static_cast<std::size_t>(w)) + hex + ": " + std::to_string(n_diff) +
+            " pixels, by up to " + std::to_string(worst));
     }
 }
 
@@ -1178,18 +1290,23 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
     const double w = std::fabs(x2 - x1) + 1, h = std::fabs(y2 - y1) + 1;  // both end points belong to it
     SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>(w * scale_),
                 static_cast<float>(h * scale_)};
-    const bool covers = !outline && a8(alpha) == 255 && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
+    const bool whole = !outline && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
+    const bool covers = whole && a8(alpha) == 255;
+    const int dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
     // All black at the turn of a fade: nothing else is drawn this frame, time to upload.
-    if (covers && c.r == 0 && c.g == 0 && c.b == 0) upload_ahead(kUploadDarkMs);
+    if (covers && c == Color{0, 0, 0}) upload_ahead(kUploadDarkMs);
     LookWriter look;
     look.put('r').put(c).put(alpha).put(r).put(outline);
-    record(covers, look.done(box_around(r.x, r.y, r.x + r.w, r.y + r.h, 2)), [this, c, alpha, r, outline] {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
-        if (outline)
-            SDL_RenderDrawRectF(renderer_, &r);
-        else
-            SDL_RenderFillRectF(renderer_, &r);
-    });
+    record(
+        covers, look.done(box_around(r.x, r.y, r.x + r.w, r.y + r.h, 2)),
+        [this, c, alpha, r, outline] {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
+            if (outline)
+                SDL_RenderDrawRectF(renderer_, &r);
+            else
+                SDL_RenderFillRectF(renderer_, &r);
+        },
+        {}, false, dim);
 }
 
 DrawLook SdlPlatform::geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const {
@@ -1304,6 +1421,12 @@ SDL_Texture* SdlPlatform::glyph_page(int page) {
     for (std::size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<Uint32>(src.alpha[i]) << 24) | 0xFFFFFFu;
     SDL_UpdateTexture(g.tex, nullptr, px.data(), src.w * 4);
     return g.tex;
+}
+
+std::size_t SdlPlatform::texture_bytes() const {
+    int w = 0, h = 0;
+    if (scene_) SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
+    return picture_bytes_ + text_bytes_ + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
 int SdlPlatform::glyph_textures() const {

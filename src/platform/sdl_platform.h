@@ -98,7 +98,7 @@ public:
     int textures_loaded() const { return static_cast<int>(textures_.size()); }
     int glyph_textures() const;  // glyph pages held as textures
     // Memory of the textures held now: pictures and glyph pages, 4 bytes a pixel.
-    std::size_t texture_bytes() const { return picture_bytes_ + text_bytes_; }
+    std::size_t texture_bytes() const;
     std::size_t picture_bytes() const { return picture_bytes_; }
     // Pictures decoded on the drawing thread because nobody asked for them in time, and
     // pictures released to stay in budget.
@@ -117,12 +117,21 @@ public:
     long long frames_redrawn_whole() const { return frames_whole_; }
     long long frames_redrawn_part() const { return frames_part_; }
     long long frames_unchanged() const { return frames_same_; }
+    // frames of a fade or dimming drawn from the scene kept aside
+    long long frames_redrawn_dimmed() const { return frames_dimmed_; }
     long long pixels_redrawn_part() const { return pixels_part_; }
     // Every frame not drawn whole is also drawn whole aside and the two compared, pixel by
     // pixel (slow: for tests and checks of a whole run).
     void set_check_redraw(bool on) { check_ = on; }
+    // Off: fades and dimming are drawn over the scene every frame, as before (to compare).
+    void set_dim_from_kept_scene(bool on) { dim_aside_ = on; }
     long long redraw_checks() const { return checks_; }
     long long redraw_mismatches() const { return mismatches_; }
+    // Frames drawn from the scene kept aside, checked the same way: a texture rounds some edges
+    // a row apart from the window, so these may differ in a few pixels.
+    long long dimmed_checks() const { return dimmed_checks_; }
+    long long dimmed_mismatches() const { return dimmed_mismatches_; }
+    long long dimmed_worst_pixels() const { return dimmed_worst_; }
 
 private:
     // A picture frame on the card: only its visible box, placed inside the frame.
@@ -183,8 +192,9 @@ private:
     // draw covers when it is needed (look's box is used otherwise).
     // clip_shifts: the software renderer samples a scaled or turned picture differently when
     // it is cut by the clip, so such a draw is drawn whole or not at all there.
+    // dim: for a black rectangle over the whole canvas, its opacity (1 to 254), else 0.
     void record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure = {},
-                bool clip_shifts = false);
+                bool clip_shifts = false, int dim = 0);
     // True if the window got a new picture.
     bool draw_recorded();
     // The picture kept aside where the window does not keep its own, made (again) at the size
@@ -200,7 +210,22 @@ private:
         std::function<void()> run;
         std::function<Box()> measure;
         bool clip_shifts = false;
+        int dim = 0;
     };
+    // While a fade or an overlay's dimming changes its darkness, every pixel changes each
+    // frame. The scene beneath is kept aside undimmed and copied into the window darkened
+    // (the same sum as the black rectangle over it): one copy instead of the scene and a
+    // blended layer drawn again.
+    bool draw_dimmed(std::size_t dimmer, const Box& bounds, const std::function<Box(std::size_t)>& measure);
+    void drop_scene();
+    SDL_Texture* scene_ = nullptr;
+    bool scene_ok_ = false;  // scene_ holds the draws of scene_looks_
+    std::vector<DrawLook> scene_looks_;
+    int last_dim_ = 0;  // the darkness of the last shown frame's dimmer
+    bool dim_aside_ = true;
+    bool dim_moved_last_ = false;
+    bool dimmed_last_ = false;  // the last shown frame came from the scene kept aside
+    long long frames_dimmed_ = 0;
     std::vector<Cmd> cmds_, last_cmds_;  // last_cmds_: the frame shown last, to draw it again
     std::vector<DrawLook> looks_, prev_looks_;  // this frame's draws and the last shown frame's
     long long hidden_draws_ = 0;
@@ -215,7 +240,8 @@ private:
     long long frames_whole_ = 0, frames_part_ = 0, frames_same_ = 0, pixels_part_ = 0;
     bool check_ = false;
     long long checks_ = 0, mismatches_ = 0;
-    void check_against_whole(int w, int h);
+    void check_against_whole(int w, int h, bool dimmed = false);
+    long long dimmed_checks_ = 0, dimmed_mismatches_ = 0, dimmed_worst_ = 0;
 
     Mode mode_;
     bool ok_ = false;
