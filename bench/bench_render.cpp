@@ -51,7 +51,9 @@ struct Scene {
         for (int i = 0; i < FPS; ++i) frame(false);  // past its pop-in
     }
     std::function<void()> overlay;  // more drawing on top of the game's frame
+    bool fading = false;  // a fade that never ends: its darkness changes every frame
     void frame(bool draw = true) {
+        if (fading) c->loading = 1 + static_cast<int>(f % (c->fadeMax - 1));
         // a running mission, neither won nor lost, so no result panel covers it
         if (c->screenA == screen::mission && c->screenB == NONE) {
             c->stage_timer = c->stage_timer_max;
@@ -70,27 +72,33 @@ struct Scene {
     }
 };
 
-// What drawing only what changed left to draw: the share of frames drawn whole or not at all,
-// and the screens' worth of pixels drawn a frame (a frame drawn whole counts one).
+// What drawing only what changed left to draw: the share of frames drawn whole, not at all or
+// from the scene kept aside under a fade, and the screens' worth of pixels drawn a frame (a
+// frame drawn whole counts one).
 void damage_counters(benchmark::State& state, const SdlPlatform& p) {
     const double whole = static_cast<double>(p.frames_redrawn_whole()), part = static_cast<double>(p.frames_redrawn_part());
-    const double same = static_cast<double>(p.frames_unchanged()), all = whole + part + same;
+    const double same = static_cast<double>(p.frames_unchanged()), dimmed = static_cast<double>(p.frames_redrawn_dimmed());
+    const double all = whole + part + same + dimmed;
     if (all <= 0) return;
     state.counters["whole"] = whole / all;
+    state.counters["dimmed"] = dimmed / all;
     state.counters["unchanged"] = same / all;
     state.counters["screens"] = (whole + static_cast<double>(p.pixels_redrawn_part()) / (1920.0 * 1080)) / all;
 }
 
 // whole: every frame drawn whole, as before the window kept its picture (a still scene costs
 // nothing otherwise).
+// fade: the scene under a fade; with whole, the fade drawn over the scene every frame.
 void render(benchmark::State& state, int screen_id, int continent, int index, int overlay = NONE, int step = 56,
-            bool whole = false) {
+            bool whole = false, bool fade = false) {
     Scene s(screen_id, continent, index, overlay, step);
     if (!s.p->ok()) {
         state.SkipWithError("no renderer");
         return;
     }
-    if (whole) s.p->set_redraw_changes_only(false);
+    s.fading = fade;
+    if (whole && fade) s.p->set_dim_from_kept_scene(false);
+    else if (whole) s.p->set_redraw_changes_only(false);
     if (overlay != NONE && s.c->screenB != overlay) {
         state.SkipWithError("the overlay did not stay open");
         return;
@@ -145,6 +153,10 @@ void BM_RenderNothingWhole(benchmark::State& s) { render(s, 7, 0, 0, NONE, 56, t
 void BM_RenderLobbyWhole(benchmark::State& s) { render(s, screen::lobby, 0, 0, NONE, 56, true); }
 void BM_RenderFireWhole(benchmark::State& s) { render(s, screen::mission, 0, 6, NONE, 56, true); }
 void BM_RenderPauseWhole(benchmark::State& s) { render(s, screen::mission, 0, 6, overlay::pause, 56, true); }
+void BM_RenderFadeFire(benchmark::State& s) { render(s, screen::mission, 0, 6, NONE, 56, false, true); }
+void BM_RenderFadeFireWhole(benchmark::State& s) { render(s, screen::mission, 0, 6, NONE, 56, true, true); }
+void BM_RenderFadeLobby(benchmark::State& s) { render(s, screen::lobby, 0, 0, NONE, 56, false, true); }
+void BM_RenderFadeLobbyWhole(benchmark::State& s) { render(s, screen::lobby, 0, 0, NONE, 56, true, true); }
 BENCHMARK(BM_RenderNothing)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderFire)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
@@ -162,5 +174,9 @@ BENCHMARK(BM_RenderNothingWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->Use
 BENCHMARK(BM_RenderLobbyWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderFireWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_RenderPauseWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFadeFire)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFadeFireWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFadeLobby)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderFadeLobbyWhole)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace

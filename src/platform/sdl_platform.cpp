@@ -712,7 +712,9 @@ bool SdlPlatform::draw_recorded() {
                         intersect(looks_[dimmer].box, bounds) == bounds;
     last_dim_ = dim;
     dim_moved_last_ = moving;
-    if (dimmed && draw_dimmed(dimmer, bounds, measure)) {
+    const std::size_t prev_dimmer = prev_dimmer_;
+    prev_dimmer_ = dimmer;
+    if (dimmed && draw_dimmed(dimmer, prev_dimmer, bounds, measure)) {
         dimmed_last_ = true;
         redraw_all_ = false;
         ++frames_dimmed_;
@@ -779,32 +781,43 @@ bool SdlPlatform::draw_recorded() {
     return true;
 }
 
-bool SdlPlatform::draw_dimmed(std::size_t dimmer, const Box& bounds, const std::function<Box(std::size_t)>& measure) {
+bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const Box& bounds,
+                              const std::function<Box(std::size_t)>& measure) {
+    // Worth it only while the scene beneath stands nearly still: the copy costs about what a
+    // full-screen picture does, and each box the scene changed in is drawn twice over.
+    const auto much = [&bounds](const Damage& d) {
+        long long area = 0;
+        for (const Box& b : d.boxes) area += b.area();
+        return d.everything || static_cast<double>(area) > 0.15 * static_cast<double>(bounds.area());
+    };
     int w = 0, h = 0;
     if (scene_ && (SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h) != 0 || w != bounds.x1 || h != bounds.y1)) drop_scene();
+    // The scene beneath the dimmer, brought up to date as the window would be.
+    std::vector<DrawLook> scene(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(dimmer));
+    Damage dmg;
+    if (scene_ok_) {
+        dmg = find_damage(scene_looks_, scene, measure, bounds);
+        if (much(dmg)) {
+            scene_ok_ = false;
+            return false;
+        }
+    } else {
+        // Not drawn aside yet: drawn so if it changed little since the last frame.
+        std::vector<DrawLook> before(prev_looks_.begin(),
+                                     prev_looks_.begin() + static_cast<std::ptrdiff_t>(std::min(prev_dimmer, prev_looks_.size())));
+        if (much(find_damage(before, scene, measure, bounds))) return false;
+        dmg.everything = true;
+    }
     if (!scene_) {
         scene_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bounds.x1, bounds.y1);
         if (!scene_) return false;
         SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(scene_, SDL_ScaleModeNearest);
-        scene_ok_ = false;
-        // it shares the pictures' room: pictures not asked for make way for it
-        release_until(kPictureBudget - std::min(kPictureBudget / 2, static_cast<std::size_t>(bounds.area()) * 4), false);
-    }
-    // The scene beneath the dimmer, brought up to date as the window would be.
-    std::vector<DrawLook> scene(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(dimmer));
-    Damage dmg;
-    if (!scene_ok_) {
-        for (std::size_t i = 0; i < dimmer; ++i) scene[i].box = measure(i);
-        dmg.everything = true;
-    } else {
-        dmg = find_damage(scene_looks_, scene, measure, bounds);
-        // Most of the scene changed: drawing it whole with the dimmer over it costs less than
-        // drawing it aside and copying it in.
-        if (dmg.everything) {
-            drop_scene();
-            return false;
-        }
+        // It shares the pictures' room: those drawn least lately make way for it, as for a
+        // picture; the screen asks again for what it still needs.
+        const std::size_t room = std::min(kPictureBudget / 2, static_cast<std::size_t>(bounds.area()) * 4);
+        release_until(kPictureBudget - room, false);
+        release_until(kPictureCeiling - room, true);
     }
     for (std::size_t i = 0; i < cmds_.size(); ++i) looks_[i].box = i < dimmer ? scene[i].box : measure(i);
     if (!exact_clip_ && !dmg.everything) widen_for_clip(dmg, bounds);

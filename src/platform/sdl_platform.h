@@ -216,7 +216,9 @@ private:
     // frame. The scene beneath is kept aside undimmed and copied into the window darkened
     // (the same sum as the black rectangle over it): one copy instead of the scene and a
     // blended layer drawn again.
-    bool draw_dimmed(std::size_t dimmer, const Box& bounds, const std::function<Box(std::size_t)>& measure);
+    bool draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const Box& bounds,
+                     const std::function<Box(std::size_t)>& measure);
+    std::size_t prev_dimmer_ = 0;  // where the last shown frame's dimmer was in prev_looks_
     void drop_scene();
     SDL_Texture* scene_ = nullptr;
     bool scene_ok_ = false;  // scene_ holds the draws of scene_looks_
