@@ -35,6 +35,8 @@ namespace {
 // and much in a frame that is all black (the turn of a fade), where nothing else is drawn.
 // A full-screen picture takes some 15 ms to upload on two llvmpipe threads.
 constexpr double kUploadCalmMs = 12, kUploadBusyMs = 2.5, kUploadDarkMs = 14;
+// What starting a full-screen picture's texture costs (its memory taken), about.
+constexpr double kUploadStartMs = 4;
 // A band of rows uploaded at a time; smaller pictures go in one piece.
 constexpr std::size_t kUploadBand = 512u * 1024;
 // Frames a picture asked for ahead stays, drawn or not.
@@ -1056,8 +1058,12 @@ void SdlPlatform::upload_ahead(double ms) {
     using clk = std::chrono::steady_clock;
     const auto t0 = clk::now();
     bool stored = false;
+    const auto spent = [&] { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); };
     do {
         if (!upload_) {
+            // Starting a picture (room made, its texture taken) costs more than a band: only
+            // first thing in a frame, or with the time for it left.
+            if (stored && spent() + kUploadStartMs > ms) break;
             long long key = 0;
             Decoded d;
             if (!Decoder::get().take_any(key, d)) break;
@@ -1094,7 +1100,7 @@ void SdlPlatform::upload_ahead(double ms) {
             finish_upload();
             stored = true;
         }
-    } while (std::chrono::duration<double, std::milli>(clk::now() - t0).count() < ms);
+    } while (spent() < ms);
     if (stored) make_room();
 }
 
