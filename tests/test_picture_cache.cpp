@@ -33,6 +33,16 @@ struct Renderer {
 
 const int kFacts[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
 
+bool same_pixels(const std::string& png_a, const std::string& png_b) {
+    SDL_Surface* a = IMG_Load(png_a.c_str());
+    SDL_Surface* b = IMG_Load(png_b.c_str());
+    const bool same = a && b && a->h * a->pitch == b->h * b->pitch &&
+                      std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->h * a->pitch)) == 0;
+    if (a) SDL_FreeSurface(a);
+    if (b) SDL_FreeSurface(b);
+    return same;
+}
+
 }  // namespace
 
 TEST(PictureCache, ManyFullScreenPicturesStayWithinTheBudgetReleasingTheOldest) {
@@ -188,11 +198,35 @@ TEST(PictureCache, APictureUploadedInBandsIsWholeWhenDrawnHalfWay) {
     r.draw(spr_bg_lobby, 0);
     EXPECT_EQ(r.p.pictures_loaded_late(), 1);
     ASSERT_TRUE(r.p.save_png(whole));
-    SDL_Surface* a = IMG_Load(banded.c_str());
-    SDL_Surface* b = IMG_Load(whole.c_str());
-    ASSERT_TRUE(a && b);
-    ASSERT_EQ(a->h * a->pitch, b->h * b->pitch);
-    EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->h * a->pitch)), 0);
-    SDL_FreeSurface(a);
-    SDL_FreeSurface(b);
+    EXPECT_TRUE(same_pixels(banded, whole));
+}
+
+// Past the budget, the texture of a released picture of the same size is taken over by the
+// next one going up: it must show only the new picture, every row of it.
+TEST(PictureCache, AReleasedTextureTakenOverShowsOnlyTheNewPicture) {
+    TempDir shots;
+    const std::string taken = (shots.path / "taken.png").string(), fresh = (shots.path / "fresh.png").string();
+    {
+        Renderer r;
+        ASSERT_TRUE(r.p.ok()) << r.p.error();
+        for (int s : kFacts)
+            for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) r.draw(s, f);
+        ASSERT_GT(r.p.pictures_released(), 0) << "the fixture must fill the budget";
+        const long long late = r.p.pictures_loaded_late(), released = r.p.pictures_released();
+        r.p.preload_sprite(spr_bg_lobby);
+        const long long up = r.p.bytes_uploaded();
+        for (int i = 0; i < 2000 && r.p.bytes_uploaded() - up < 1920LL * 1080 * 4; ++i) {
+            r.p.begin_draw_frame();
+            r.p.present();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_GT(r.p.pictures_released(), released) << "room was made for it";
+        r.draw(spr_bg_lobby, 0);
+        EXPECT_EQ(r.p.pictures_loaded_late(), late) << "it was ready";
+        ASSERT_TRUE(r.p.save_png(taken));
+    }
+    Renderer r;
+    r.draw(spr_bg_lobby, 0);
+    ASSERT_TRUE(r.p.save_png(fresh));
+    EXPECT_TRUE(same_pixels(taken, fresh));
 }

@@ -451,6 +451,7 @@ SdlPlatform::~SdlPlatform() {
         if (g.tex) SDL_DestroyTexture(g.tex);
     if (canvas_) SDL_DestroyTexture(canvas_);
     drop_scene();
+    if (spare_) SDL_DestroyTexture(spare_);
     if (forget_binding_) SDL_DestroyTexture(forget_binding_);
     if (audio_ok_) {
         Mix_HaltChannel(-1);
@@ -1046,7 +1047,15 @@ void SdlPlatform::release_until(std::size_t limit, bool held_too) {
             if (victim == textures_.end() || t.used < victim->second.used) victim = it;
         }
         if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
-        SDL_DestroyTexture(victim->second.t);
+        // One of the size and format of the picture about to go up is kept for it: its memory
+        // is taken already.
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        if (!spare_ && reuse_w_ > 0 && SDL_QueryTexture(victim->second.t, &format, nullptr, &w, &h) == 0 &&
+            format == reuse_format_ && w == reuse_w_ && h == reuse_h_)
+            spare_ = victim->second.t;
+        else
+            SDL_DestroyTexture(victim->second.t);
         picture_bytes_ -= victim->second.bytes;
         ++released_;
         textures_.erase(victim);
@@ -1071,10 +1080,18 @@ void SdlPlatform::upload_ahead(double ms) {
                 if (d.surface) SDL_FreeSurface(d.surface);
                 continue;
             }
+            const bool banded =
+                d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploadBand;
             // room first: old pictures go before the new one's memory is taken
+            if (banded) {
+                reuse_format_ = d.surface->format->format;
+                reuse_w_ = d.surface->w;
+                reuse_h_ = d.surface->h;
+            }
             if (d.surface) make_room(static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4);
-            SDL_Texture* t = nullptr;
-            if (d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploadBand)
+            reuse_w_ = 0;
+            SDL_Texture* t = std::exchange(spare_, nullptr);
+            if (banded && !t)
                 t = SDL_CreateTexture(renderer_, d.surface->format->format, SDL_TEXTUREACCESS_STATIC, d.surface->w,
                                       d.surface->h);
             if (!t) {  // small, or a format the renderer takes only through a conversion

@@ -1,6 +1,7 @@
 #pragma once
 // The real renderer: a resizable window (accelerated, software as the fallback) or, offscreen,
 // a 1920 x 1080 surface without a window for screenshots. Audio through SDL_mixer.
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -165,6 +166,10 @@ private:
     // What the last frame drew, to judge how much time this one has for uploads.
     long long seen_whole_ = 0, seen_part_ = 0, seen_part_px_ = 0;
     double upload_cap_ms_ = -1;
+    // A released texture taken over by the picture going up next, when they match.
+    SDL_Texture* spare_ = nullptr;
+    std::uint32_t reuse_format_ = 0;
+    int reuse_w_ = 0, reuse_h_ = 0;
     const Tex* texture(int sprite, int frame);
     // An atlas page's texture, decoded now if nobody asked for it in time.
     const Tex* page_texture(int page, int sprite, int frame);
