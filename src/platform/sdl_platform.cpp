@@ -606,13 +606,15 @@ void SdlPlatform::begin_draw_frame() {
     // A frame much like the last one is likely: after one drawn whole, little time for uploads;
     // after one that drew little or nothing, most of it (a frame not drawn at all counts as calm).
     double ms = kUploadCalmMs;
-    if (frames_whole_ > seen_whole_) {
+    // a frame dimmed over the scene kept aside costs a full-screen copy at least
+    if (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_) {
         ms = kUploadBusyMs;
     } else if (frames_part_ > seen_part_) {
         const double screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
         ms = std::max(kUploadBusyMs, kUploadCalmMs * (1 - screens));
     }
     seen_whole_ = frames_whole_;
+    seen_dimmed_ = frames_dimmed_;
     seen_part_ = frames_part_;
     seen_part_px_ = pixels_part_;
     upload_ahead(ms);

@@ -164,7 +164,7 @@ private:
     std::unique_ptr<Upload> upload_;
     void finish_upload();
     // What the last frame drew, to judge how much time this one has for uploads.
-    long long seen_whole_ = 0, seen_part_ = 0, seen_part_px_ = 0;
+    long long seen_whole_ = 0, seen_dimmed_ = 0, seen_part_ = 0, seen_part_px_ = 0;
     double upload_cap_ms_ = -1;
     // A released texture taken over by the picture going up next, when they match.
     SDL_Texture* spare_ = nullptr;
