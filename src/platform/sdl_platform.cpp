@@ -46,6 +46,11 @@ constexpr std::size_t kVoiceLinesKept = 4;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
+// Places and sizes of pictures on the rasteriser's grid of 1/256 pixel. An easing creeps
+// toward its end for seconds by amounts nobody can see; on the grid the draw stops changing
+// when its pixels do, so it is not drawn again for nothing.
+float grid(double v) { return static_cast<float>(std::round(v * 256) / 256); }
+
 // The pixels a picture drawn into dst may touch, turned by angle degrees about centre (either
 // way round: the box of both is cheap and certain). Filtering reaches a pixel further.
 Box sprite_box(const SDL_FRect& dst, const SDL_FPoint& centre, double angle) {
@@ -1275,9 +1280,8 @@ void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     // Distances from the drawn box's top-left to the origin; the origin stays put when mirrored.
     const double ox = (xs < 0 ? s.width - s.xorig : s.xorig) - (xs < 0 ? s.width - t->cl - t->cw : t->cl);
     const double oy = (ys < 0 ? s.height - s.yorig : s.yorig) - (ys < 0 ? s.height - t->ct - t->ch : t->ct);
-    SDL_FRect dst{static_cast<float>(tx(x - ox * axs)), static_cast<float>(ty(y - oy * ays)),
-                  static_cast<float>(t->cw * axs * scale_), static_cast<float>(t->ch * ays * scale_)};
-    SDL_FPoint centre{static_cast<float>(ox * axs * scale_), static_cast<float>(oy * ays * scale_)};
+    SDL_FRect dst{grid(tx(x - ox * axs)), grid(ty(y - oy * ays)), grid(t->cw * axs * scale_), grid(t->ch * ays * scale_)};
+    SDL_FPoint centre{grid(ox * axs * scale_), grid(oy * ays * scale_)};
     // Pixel for pixel, filtering changes nothing and costs a software renderer dearly.
     const bool exact = angle == 0 && std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
     const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -1286,7 +1290,7 @@ void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double 
     const bool covers = t->opaque && a8(alpha) == 255 && std::fmod(angle, 360) == 0 && left <= 0 && top <= 0 &&
                         left + t->cw * axs >= CANVAS_W && top + t->ch * ays >= CANVAS_H;
     LookWriter look;
-    look.put('s').put(sprite).put(frame).put(t->t).put(src).put(tint).put(alpha).put(dst).put(angle).put(centre);
+    look.put('s').put(sprite).put(frame).put(t->t).put(src).put(tint).put(a8(alpha)).put(dst).put(angle).put(centre);
     look.put(flip).put(exact);
     record(covers, look.done(sprite_box(dst, centre, angle)), [this, t, tint, alpha, src, dst, angle, centre, flip, exact] {
         set_texture_look(*t, tint, alpha);
@@ -1310,11 +1314,11 @@ void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double to
     const double axs = std::fabs(xs), ays = std::fabs(ys);
     SDL_Rect src{t->sx + static_cast<int>((l - t->cl) * t->kx), t->sy + static_cast<int>((tp - t->ct) * t->ky),
                  static_cast<int>((r - l) * t->kx), static_cast<int>((b - tp) * t->ky)};
-    SDL_FRect dst{static_cast<float>(tx(x + (l - left) * axs)), static_cast<float>(ty(y + (tp - top) * ays)),
-                  static_cast<float>((r - l) * axs * scale_), static_cast<float>((b - tp) * ays * scale_)};
+    SDL_FRect dst{grid(tx(x + (l - left) * axs)), grid(ty(y + (tp - top) * ays)), grid((r - l) * axs * scale_),
+                  grid((b - tp) * ays * scale_)};
     const bool exact = std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
     LookWriter look;
-    look.put('p').put(sprite).put(frame).put(t->t).put(tint).put(alpha).put(src).put(dst).put(exact);
+    look.put('p').put(sprite).put(frame).put(t->t).put(tint).put(a8(alpha)).put(src).put(dst).put(exact);
     record(false, look.done(box_around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 1)), [this, t, tint, alpha, src, dst, exact] {
         set_texture_look(*t, tint, alpha);
         set_filter(*t, exact);
