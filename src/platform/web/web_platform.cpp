@@ -504,9 +504,9 @@ void WebPlatform::triangles(int tex, int n) {
 
 void WebPlatform::quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, std::uint32_t rgba) {
     // p: top-left, top-right, bottom-right, bottom-left
-    auto v = [&](const Vec2& q, float u, float w) {
-        verts_.push_back({static_cast<float>(q.x), static_cast<float>(q.y), u, w, rgba});
-    };
+    // On a grid of 1/256 unit: an easing's last invisible creep leaves the draw as it was.
+    auto grid = [](double c) { return static_cast<float>(std::round(c * 256) / 256); };
+    auto v = [&](const Vec2& q, float u, float w) { verts_.push_back({grid(q.x), grid(q.y), u, w, rgba}); };
     v(p[0], u0, v0);
     v(p[1], u1, v0);
     v(p[2], u1, v1);
