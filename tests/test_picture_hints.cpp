@@ -9,6 +9,7 @@
 #include "core/control.h"
 #include "core/picture_hints.h"
 #include "harness.h"
+#include "tutorial/tutorial.h"
 
 using namespace eco;
 using eco::test::TempDir;
@@ -31,6 +32,7 @@ TEST(PictureHints, WhatFollowsInACutIsAskedForWhileTheScreenBeforeIsShown) {
         bool named;
         int sprite;  // asked for or not
         bool asked;
+        int lesson = NONE;
     };
     const Case cases[] = {
         {"pause menu: quit goes to mission select", screen::mission, overlay::pause, 3, true, spr_screen_07, true},
@@ -40,7 +42,11 @@ TEST(PictureHints, WhatFollowsInACutIsAskedForWhileTheScreenBeforeIsShown) {
         {"playing: nothing of mission select", screen::mission, NONE, 3, true, spr_screen_07, false},
         {"first run: the lobby opens the introduction", screen::lobby, NONE, 0, false, spr_tutorial_bg, true},
         {"a known captain: no introduction", screen::lobby, NONE, 0, true, spr_tutorial_bg, false},
+        // after the introduction, mission select opens the first lesson, steps further on
+        {"mission select moves the lesson on", screen::stageselect, NONE, 0, true, tutorial_picture(4), true, 101},
     };
+    ASSERT_NE(tutorial_picture(4), NONE) << "the fixture needs the first lesson's picture";
+    ASSERT_EQ(tutorial_picture(101), NONE);
     for (const Case& k : cases) {
         TempDir dir;
         Recorder p(dir.str());
@@ -52,7 +58,7 @@ TEST(PictureHints, WhatFollowsInACutIsAskedForWhileTheScreenBeforeIsShown) {
         c.screenB = k.overlay;
         c.stage_selected = k.stage;
         c.player_name = k.named ? "Ana" : "";
-        c.tutorial_progress = NONE;
+        c.tutorial_progress = k.lesson;
         p.asked.clear();
         hint_screen_pictures(c, k.screen);
         EXPECT_EQ(p.asked.count(k.sprite) == 1, k.asked) << k.what;

@@ -49,7 +49,11 @@ void hint_screen_pictures(oControl& c, int screen_id) {
             // the mission select of any continent is one press away
             for (int s : kMaps) p.preload_sprite(s);
             break;
-        case screen::stageselect: hint_stageselect(c); break;
+        case screen::stageselect:
+            hint_stageselect(c);
+            // its lesson may move on (or back) as it opens
+            if (c.tutorial_progress != NONE) hint_lesson(p, stageselect_lesson_step(c));
+            break;
         case screen::database: p.preload_sprite(spr_bg_database); break;
         case screen::mission: hint_mission_pictures(c); break;
         default: break;

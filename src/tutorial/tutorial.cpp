@@ -433,13 +433,19 @@ bool completed(const oControl& c, int continent, int mission) {
 
 void open_tutorial(oControl& c) { c.screenB = overlay::tutorial; }
 
-void check_stageselect(oControl& c) {
+const SelectRule* stageselect_rule(const oControl& c) {
     for (const SelectRule& r : kSelectRules) {
         if (c.tutorial_progress != r.from) continue;
         if (r.done_mission > 0 && completed(c, r.done_continent, r.done_mission) == r.rewind) continue;
-        if (r.to == NONE) open_tutorial(c);
-        else c.tutorial_progress = r.to;
-        return;
+        return &r;
+    }
+    return nullptr;
+}
+
+void check_stageselect(oControl& c) {
+    if (const SelectRule* r = stageselect_rule(c)) {
+        if (r->to == NONE) open_tutorial(c);
+        else c.tutorial_progress = r->to;
     }
 }
 
@@ -461,6 +467,11 @@ void check_mission(oControl& c) {
 }
 
 }  // namespace
+
+int stageselect_lesson_step(const oControl& c) {
+    const SelectRule* r = stageselect_rule(c);
+    return r && r->to != NONE ? r->to : c.tutorial_progress;
+}
 
 void tutorial_checker(oControl& c) {
     if (c.screenB != NONE) return;

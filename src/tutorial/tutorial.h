@@ -17,6 +17,8 @@ void tutorial_fill_info(oControl& c, int step);
 
 // The full picture a step shows behind its speech box, or NONE.
 int tutorial_picture(int step);
+// The lesson step mission select moves the guide to when it opens (the step as it is if none).
+int stageselect_lesson_step(const oControl& c);
 
 // A recorded line of the guide: its clip id and the words it says, as the speech box shows them.
 struct VoiceLine {
