@@ -269,7 +269,19 @@ public:
     // Waits until nothing is queued or running.
     void wait_idle() {
         std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [&] { return (queue_.empty() || done_bytes_ >= kDoneCap) && running_.empty(); });
+        cv_.wait(lock, [&] { return (queue_.empty() || done_bytes_ + held_bytes_ >= kDoneCap) && running_.empty(); });
+    }
+    // A picture taken but still held while it goes up counts toward the cap until let go.
+    void hold(std::size_t bytes) {
+        std::lock_guard<std::mutex> lock(m_);
+        held_bytes_ += bytes;
+    }
+    void let_go(std::size_t bytes) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            held_bytes_ -= std::min(bytes, held_bytes_);
+        }
+        cv_.notify_all();
     }
     bool idle() {
         std::lock_guard<std::mutex> lock(m_);
@@ -289,7 +301,7 @@ public:
 
 private:
     static constexpr int kWorkers = 2;
-    // Decoded or being decoded but not yet uploaded; the workers wait above this. Two
+    // Decoded, being decoded or going up, not yet a texture; the workers wait above this. Two
     // full-screen pictures: the drawing thread takes one in a frame or two, and each waiting one
     // is memory held twice.
     static constexpr std::size_t kFullScreen = 1920u * 1080 * 4;
@@ -301,7 +313,9 @@ private:
         std::unique_lock<std::mutex> lock(m_);
         while (true) {
             // a decode in flight counts as a full-screen picture: each holds its pixels until taken
-            cv_.wait(lock, [&] { return stop_ || (!queue_.empty() && done_bytes_ + running_.size() * kFullScreen < kDoneCap); });
+            cv_.wait(lock, [&] {
+                return stop_ || (!queue_.empty() && done_bytes_ + held_bytes_ + running_.size() * kFullScreen < kDoneCap);
+            });
             if (stop_) return;
             auto [key, file] = std::move(queue_.front());
             queue_.pop_front();
@@ -323,7 +337,7 @@ private:
     std::unordered_set<long long> queued_, running_;
     std::unordered_map<long long, Decoded> done_;
     std::deque<long long> done_order_;  // may name pictures taken since
-    std::size_t done_bytes_ = 0;
+    std::size_t done_bytes_ = 0, held_bytes_ = 0;
     std::vector<std::thread> threads_;
     bool stop_ = false;
 };
@@ -445,6 +459,7 @@ void SdlPlatform::open(bool start_fullscreen) {
 SdlPlatform::~SdlPlatform() {
     Decoder::get().drop_all();
     if (upload_) {
+        Decoder::get().let_go(upload_->bytes());
         SDL_DestroyTexture(upload_->t);
         SDL_FreeSurface(upload_->d.surface);
         upload_.reset();
@@ -1110,6 +1125,7 @@ void SdlPlatform::upload_ahead(double ms) {
             upload_->key = key;
             upload_->d = d;
             upload_->t = t;
+            Decoder::get().hold(upload_->bytes());
             picture_bytes_ += upload_->bytes();  // held already, if not drawn yet
             peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         }
@@ -1138,6 +1154,7 @@ void SdlPlatform::finish_upload() {
         uploaded_ += static_cast<long long>(s->h - u->rows) * s->w * 4;
     }
     picture_bytes_ -= u->bytes();  // store counts it again
+    Decoder::get().let_go(u->bytes());
     store(u->key, u->d, u->t);
 }
 
