@@ -35,12 +35,13 @@ TEST(FrameStats, RowsPerPlaceWithSlowFramesAndPeaks) {
     st.add("mission asia-fire", 40, 30 << 20, 150 << 20);
     st.add("screen lobby", 34, 20 << 20, 120 << 20);
     st.add("screen lobby", 33, 5 << 20, 90 << 20);  // exactly two frame times is not slow
-    EXPECT_EQ(st.slow_frames(), 2);
+    st.add("screen lobby", 50, 5 << 20, 90 << 20, true);  // a fade: counts, but not outside fades
+    EXPECT_EQ(st.slow_frames(), 3);
     const std::string t = st.table();
     const auto bare = t.find("| bare clear and present | 2 | 2.00 |");
-    const auto lobby = t.find("| screen lobby | 3 | 33.00 | 34.00 | 16.50 | 1 | 20 | 120 |");
-    const auto fire = t.find("| mission asia-fire | 1 | 40.00 | 40.00 | 20.00 | 1 | 30 | 150 |");
-    const auto whole = t.find("| **whole run** | 4 |");
+    const auto lobby = t.find("| screen lobby | 4 | 33.00 | 50.00 | 16.50 | 2 | 20 | 120 | 33.00 | 34.00 | 16.50 |");
+    const auto fire = t.find("| mission asia-fire | 1 | 40.00 | 40.00 | 20.00 | 1 | 30 | 150 | 40.00 | 40.00 | 20.00 |");
+    const auto whole = t.find("| **whole run** | 5 |");
     ASSERT_NE(bare, std::string::npos) << t;
     ASSERT_NE(lobby, std::string::npos) << t;
     ASSERT_NE(fire, std::string::npos) << t;

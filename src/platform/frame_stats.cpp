@@ -29,11 +29,12 @@ double percentile(std::vector<double> v, double pct) {
     return v[i];
 }
 
-void FrameStats::add(const std::string& place, double ms, std::size_t tex, std::size_t rss) {
+void FrameStats::add(const std::string& place, double ms, std::size_t tex, std::size_t rss, bool fading) {
     auto [it, fresh] = groups_.try_emplace(place);
     if (fresh) order_.push_back(place);
     Group& g = it->second;
     g.ms.push_back(ms);
+    if (!fading) g.steady.push_back(ms);
     if (ms > kSlowMs) ++g.slow;
     g.peak_tex = std::max(g.peak_tex, tex);
     g.peak_rss = std::max(g.peak_rss, rss);
@@ -52,24 +53,28 @@ std::string FrameStats::table() const {
     auto mb = [](std::size_t b) { return static_cast<double>(b) / (1024.0 * 1024.0); };
     std::string out;
     char line[256];
-    out += "| where | frames | median ms | p99 ms | median / bare | over 33 ms | peak textures MB | peak RSS MB |\n";
-    out += "|---|---:|---:|---:|---:|---:|---:|---:|\n";
-    std::snprintf(line, sizeof line, "| bare clear and present | %zu | %.2f | %.2f | 1.00 | - | - | - |\n", bare_.size(),
-                  bare, percentile(bare_, 99));
+    out += "| where | frames | median ms | p99 ms | median / bare | over 33 ms | peak textures MB | peak RSS MB | "
+           "outside fades: median ms | p99 ms | median / bare |\n";
+    out += "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::snprintf(line, sizeof line, "| bare clear and present | %zu | %.2f | %.2f | 1.00 | - | - | - | - | - | - |\n",
+                  bare_.size(), bare, percentile(bare_, 99));
     out += line;
-    std::vector<double> all;
+    std::vector<double> all, all_steady;
     for (const std::string& name : order_) {
         const Group& g = groups_.at(name);
         all.insert(all.end(), g.ms.begin(), g.ms.end());
-        const double med = percentile(g.ms, 50);
-        std::snprintf(line, sizeof line, "| %s | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f |\n", name.c_str(),
-                      g.ms.size(), med, percentile(g.ms, 99), bare > 0 ? med / bare : 0.0, g.slow, mb(g.peak_tex),
-                      mb(g.peak_rss));
+        all_steady.insert(all_steady.end(), g.steady.begin(), g.steady.end());
+        const double med = percentile(g.ms, 50), med_steady = percentile(g.steady, 50);
+        std::snprintf(line, sizeof line, "| %s | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f | %.2f | %.2f | %.2f |\n",
+                      name.c_str(), g.ms.size(), med, percentile(g.ms, 99), bare > 0 ? med / bare : 0.0, g.slow,
+                      mb(g.peak_tex), mb(g.peak_rss), med_steady, percentile(g.steady, 99),
+                      bare > 0 ? med_steady / bare : 0.0);
         out += line;
     }
-    const double med = percentile(all, 50);
-    std::snprintf(line, sizeof line, "| **whole run** | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f |\n", all.size(), med,
-                  percentile(all, 99), bare > 0 ? med / bare : 0.0, slow_frames(), mb(peak_tex_), mb(peak_rss_));
+    const double med = percentile(all, 50), med_steady = percentile(all_steady, 50);
+    std::snprintf(line, sizeof line, "| **whole run** | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f | %.2f | %.2f | %.2f |\n",
+                  all.size(), med, percentile(all, 99), bare > 0 ? med / bare : 0.0, slow_frames(), mb(peak_tex_),
+                  mb(peak_rss_), med_steady, percentile(all_steady, 99), bare > 0 ? med_steady / bare : 0.0);
     out += line;
     return out;
 }
@@ -184,7 +189,7 @@ int run_frame_stats(const RunOptions& o) {
             ++place_since;
         }
         if (!draw) continue;
-        st.add(place, ms(t0, t1), plat.texture_bytes(), resident_bytes());
+        st.add(place, ms(t0, t1), plat.texture_bytes(), resident_bytes(), fade != 0);
         if (trace.is_open()) {
             const char* kind = plat.frames_redrawn_whole() > whole0 ? "whole"
                                : plat.frames_redrawn_part() > part0 ? "part"

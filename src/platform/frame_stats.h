@@ -18,7 +18,9 @@ class FrameStats {
 public:
     static constexpr double kSlowMs = 1000.0 * 2 / 60;  // two frame times
 
-    void add(const std::string& place, double work_ms, std::size_t texture_bytes, std::size_t rss_bytes);
+    // fading: a frame of a fade between screens (the table also gives the place without them)
+    void add(const std::string& place, double work_ms, std::size_t texture_bytes, std::size_t rss_bytes,
+             bool fading = false);
     void add_bare(double ms) { bare_.push_back(ms); }
     // A Markdown table: one row per place in the order first seen, the bare frame first.
     std::string table() const;
@@ -26,7 +28,7 @@ public:
 
 private:
     struct Group {
-        std::vector<double> ms;
+        std::vector<double> ms, steady;  // steady: outside fades
         long long slow = 0;
         std::size_t peak_tex = 0, peak_rss = 0;
     };
