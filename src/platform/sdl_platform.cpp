@@ -305,7 +305,7 @@ private:
     // full-screen pictures: the drawing thread takes one in a frame or two, and each waiting one
     // is memory held twice.
     static constexpr std::size_t kFullScreen = 1920u * 1080 * 4;
-    static constexpr std::size_t kDoneCap = 2 * kFullScreen + 1;
+    static constexpr std::size_t kDoneCap = 2 * kFullScreen;
     static std::size_t bytes(const Decoded& d) {
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }
