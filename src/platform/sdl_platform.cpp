@@ -775,20 +775,8 @@ bool SdlPlatform::draw_recorded() {
         for (auto& d : cmds_) d.run();
         ++frames_whole_;
     } else if (!dmg.boxes.empty()) {
-        // Each box is cleared and gets every draw that reaches into it, in order, clipped to it:
-        // the same pixels as drawing the frame whole.
-        for (const Box& b : dmg.boxes) {
-            const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-            SDL_RenderSetClipRect(renderer_, &clip);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &clip);  // a clear would ignore the clip
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            for (std::size_t i = 0; i < cmds_.size(); ++i)
-                if (overlaps(looks_[i].box, b)) cmds_[i].run();
-            pixels_part_ += b.area();
-        }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        redraw_boxes(dmg.boxes, cmds_.size());
+        for (const Box& b : dmg.boxes) pixels_part_ += b.area();
         ++frames_part_;
     } else {
         ++frames_same_;
@@ -855,27 +843,31 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
         SDL_RenderClear(renderer_);
         for (std::size_t i = 0; i < dimmer; ++i) cmds_[i].run();
     } else {
-        for (const Box& b : dmg.boxes) {
-            const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-            SDL_RenderSetClipRect(renderer_, &clip);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &clip);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            for (std::size_t i = 0; i < dimmer; ++i)
-                if (overlaps(looks_[i].box, b)) cmds_[i].run();
-        }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        redraw_boxes(dmg.boxes, dimmer);
     }
     scene_looks_ = std::move(scene);
     scene_ok_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
     // Black at opacity a over a pixel leaves (255 - a) / 255 of it: the same as the tint.
-    const Uint8 keep = static_cast<Uint8>(255 - (dimmer < cmds_.size() ? cmds_[dimmer].dim : 0));
+    const Uint8 keep = static_cast<Uint8>(255 - cmds_[dimmer].dim);
     SDL_SetTextureColorMod(scene_, keep, keep, keep);
     SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
     for (std::size_t i = dimmer + 1; i < cmds_.size(); ++i) cmds_[i].run();
     return true;
+}
+
+void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {
+    for (const Box& b : boxes) {
+        const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip);  // a clear would ignore the clip
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < n; ++i)
+            if (overlaps(looks_[i].box, b)) cmds_[i].run();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlPlatform::drop_scene() {

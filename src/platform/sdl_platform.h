@@ -211,6 +211,9 @@ private:
     bool window_keeps_pixels();
     bool window_keeps_ = false;
     void widen_for_clip(Damage& dmg, const Box& bounds);
+    // Each box is cleared and gets every one of the first n draws that reaches into it, in
+    // order, clipped to it: the same pixels as drawing those draws whole.
+    void redraw_boxes(const std::vector<Box>& boxes, std::size_t n);
     struct Cmd {
         std::function<void()> run;
         std::function<Box()> measure;
