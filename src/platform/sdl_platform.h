@@ -34,7 +34,7 @@ public:
     // asked for lately stay, even if that means going over for a while.
     static constexpr std::size_t kPictureBudget = 128u << 20;
     // Never more than this while any picture not on show could go.
-    static constexpr std::size_t kPictureCeiling = 140u << 20;
+    static constexpr std::size_t kPictureCeiling = 136u << 20;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     // The save area only: the window opens with open(), once the save file could be asked how.
     SdlPlatform(Mode mode, std::string save_dir);
