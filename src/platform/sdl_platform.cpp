@@ -665,8 +665,7 @@ bool SdlPlatform::ensure_canvas() {
     const int w = static_cast<int>(std::lround(CANVAS_W * scale_)), h = static_cast<int>(std::lround(CANVAS_H * scale_));
     if (canvas_ && w == canvas_w_ && h == canvas_h_) return true;
     if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
-                                std::max(h, 1));
+    canvas_ = make_target(std::max(w, 1), std::max(h, 1));
     canvas_w_ = w;
     canvas_h_ = h;
     redraw_all_ = show_ = true;
@@ -676,9 +675,16 @@ bool SdlPlatform::ensure_canvas() {
         update_transform();
         return false;
     }
-    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
     return true;
+}
+
+SDL_Texture* SdlPlatform::make_target(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    // copied 1:1 over what is there
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
 }
 
 bool SdlPlatform::window_keeps_pixels() {
@@ -822,15 +828,11 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
         dmg.everything = true;
     }
     if (!scene_) {
-        scene_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bounds.x1, bounds.y1);
-        if (!scene_) return false;
-        SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(scene_, SDL_ScaleModeNearest);
         // It shares the pictures' room: those drawn least lately make way for it, as for a
         // picture; the screen asks again for what it still needs.
-        const std::size_t room = std::min(kPictureBudget / 2, static_cast<std::size_t>(bounds.area()) * 4);
-        release_until(kPictureBudget - room, false);
-        release_until(kPictureCeiling - room, true);
+        make_room(static_cast<std::size_t>(bounds.area()) * 4);
+        scene_ = make_target(bounds.x1, bounds.y1);
+        if (!scene_) return false;
     }
     for (std::size_t i = 0; i < cmds_.size(); ++i) looks_[i].box = i < dimmer ? scene[i].box : measure(i);
     if (!exact_clip_ && !dmg.everything) widen_for_clip(dmg, bounds);
@@ -990,7 +992,7 @@ void SdlPlatform::start_page(int page) {
 
 SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d, SDL_Texture* made) {
     // a banded upload counted its bytes as it went
-    const long long counted = made ? -1 : 1;
+    const bool counted = made == nullptr;
     if (key >= kPageKey) {
         Tex tex;
         tex.page = true;
@@ -1003,7 +1005,7 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d, SDL_Texture* mad
         if (!tex.t) log("picture missing: " + Catalog::global().page_file(static_cast<int>(key - kPageKey)));
         else SDL_SetTextureBlendMode(tex.t, SDL_BLENDMODE_BLEND);
         tex.used = draw_frame_;
-        if (counted > 0) uploaded_ += static_cast<long long>(tex.bytes);
+        if (counted) uploaded_ += static_cast<long long>(tex.bytes);
         picture_bytes_ += tex.bytes;
         peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         return textures_[key] = tex;
@@ -1036,7 +1038,7 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d, SDL_Texture* mad
         tex.hold = h->second;
         holds_.erase(h);
     }
-    if (counted > 0) uploaded_ += static_cast<long long>(tex.bytes);
+    if (counted) uploaded_ += static_cast<long long>(tex.bytes);
     picture_bytes_ += tex.bytes;
     peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
     return textures_[key] = tex;

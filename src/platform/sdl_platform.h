@@ -205,6 +205,8 @@ private:
     // The picture kept aside where the window does not keep its own, made (again) at the size
     // the canvas has in the window, and copied whole into it.
     bool ensure_canvas();
+    // A texture to draw into, copied into the window unblended and unfiltered.
+    SDL_Texture* make_target(int w, int h);
     void copy_canvas_to_window();
     // Whether what was drawn into the window is still there after a present (a copy, not a
     // swap of buffers): then the window itself is the kept picture.
