@@ -19,6 +19,11 @@ if [ "${1:-}" = "web" ]; then
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 fi
 
+# tools/frametime draws in a real window on a virtual display; only when asked for (`deps.sh window`).
+if [ "${1:-}" = "window" ]; then
+  PACKAGES+=(xvfb)
+fi
+
 # The save-file fuzzer (tools/fuzz): clang with libFuzzer; only when asked for (`deps.sh fuzz`).
 if [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev libfuzzer-14-dev)
