@@ -230,3 +230,47 @@ TEST(PictureCache, AReleasedTextureTakenOverShowsOnlyTheNewPicture) {
     ASSERT_TRUE(r.p.save_png(fresh));
     EXPECT_TRUE(same_pixels(taken, fresh));
 }
+
+// The desktop decodes a line of the guide on a thread of its own (a fact's line takes 20 to 30 ms,
+// asked for on the frame its overlay opens). Asked for, it counts as said at once, so what follows
+// it waits; stopped or replaced before it is ready, it never sounds.
+TEST(VoiceLines, ALineCountsAsSaidWhileDecodedAndOneStoppedFirstNeverSounds) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir save;
+    SdlPlatform p(SdlPlatform::Mode::Window, save.str(), false);
+    ASSERT_TRUE(p.ok()) << p.error();
+    p.echo_log = false;
+    const std::string line = "voice_fact_asia_0";  // some 19 s of speech
+    auto settle = [&] {
+        for (int i = 0; i < 50; ++i) {
+            p.poll_events();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+
+    p.voice_play(line);
+    EXPECT_TRUE(p.voice_is_playing()) << "asked for, not decoded yet";
+    settle();
+    EXPECT_TRUE(p.voice_is_playing()) << "decoded, now sounding";
+
+    p.voice_stop();
+    EXPECT_FALSE(p.voice_is_playing());
+    p.voice_play("voice_fact_asia_1");
+    p.voice_stop();
+    settle();
+    EXPECT_FALSE(p.voice_is_playing()) << "stopped while decoded: it must not start later";
+
+    // a line asked for again is kept decoded: it sounds at once
+    p.voice_play(line);
+    EXPECT_TRUE(p.voice_is_playing());
+    p.voice_stop();
+
+    p.take_log();
+    p.voice_play("voice_no_such_line");
+    settle();
+    EXPECT_FALSE(p.voice_is_playing());
+    bool logged = false;
+    for (const std::string& l : p.take_log()) logged = logged || l.find("voice line missing") != std::string::npos;
+    EXPECT_TRUE(logged);
+}

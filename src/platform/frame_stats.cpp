@@ -130,6 +130,7 @@ int run_frame_stats(const RunOptions& o) {
     g.seeded = true;
     g.start_fullscreen = !o.windowed;
     auto game = std::make_unique<oControl>(plat, g);
+    plat.load_now(title_sprites());  // as the window's host does before the first frame
     BotOptions bo;
     bo.sightseeing = true;
     bo.linger = FPS / 2;  // every menu gets some frames of its own

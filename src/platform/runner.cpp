@@ -407,6 +407,9 @@ public:
         t_platform_ = std::chrono::steady_clock::now();
         loop_ = std::make_unique<FrameLoop>(plat, game_options(o), &feed_);
         t_created_ = std::chrono::steady_clock::now();
+        // the title's pictures in place before its first frame, which would otherwise wait for them
+        plat.load_now(title_sprites());
+        t_pictures_ = std::chrono::steady_clock::now();
         // The demo: the bot plays until the player clicks or presses a key, then hands over the
         // game as it stands (that click or key only stops the bot).
         if (o.autoplay) {
@@ -442,7 +445,8 @@ public:
             first_ = false;
             const auto t_shown = std::chrono::steady_clock::now();
             plat_.log("first frame presented after " + ms(t0_, t_shown) + " ms (platform " + ms(t0_, t_platform_) +
-                      ", game " + ms(t_platform_, t_created_) + ", frame " + ms(t_created_, t_drawn) + ", present " +
+                      ", game " + ms(t_platform_, t_created_) + ", pictures " + ms(t_created_, t_pictures_) + ", frame " +
+                      ms(t_pictures_, t_drawn) + ", present " +
                       ms(t_drawn, t_shown) + ")");
         }
         return !plat_.end_requested();
@@ -465,7 +469,7 @@ private:
     bool bot_said_done_ = false;
     bool first_ = true;
     int ran_ = 0;
-    std::chrono::steady_clock::time_point t0_, t_platform_, t_created_;
+    std::chrono::steady_clock::time_point t0_, t_platform_, t_created_, t_pictures_;
 };
 
 int run_window(const RunOptions& o) {

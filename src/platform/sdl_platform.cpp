@@ -6,6 +6,9 @@
 #include <webp/decode.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -194,6 +197,12 @@ Decoded decode_picture(const std::string& file, bool whole = false) {
 
 // Pictures decoded on a few worker threads, in the order asked; the render thread only uploads.
 // Decoded pictures wait, up to a cap, for the render thread to take them.
+// Work done ahead (pictures, the guide's lines) must not take the cores from the frame being
+// drawn: a small laptop has two, and llvmpipe draws on both.
+void work_behind_the_frame() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+}
+
 class Decoder {
 public:
     static Decoder& get() {
@@ -310,13 +319,17 @@ private:
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }
     void work() {
+        work_behind_the_frame();
         std::unique_lock<std::mutex> lock(m_);
         while (true) {
             // a decode in flight counts as a full-screen picture: each holds its pixels until taken
             cv_.wait(lock, [&] {
                 return stop_ || (!queue_.empty() && done_bytes_ + held_bytes_ + running_.size() * kFullScreen < kDoneCap);
             });
-            if (stop_) return;
+            if (stop_) {
+                SDL_TLSCleanup();  // what a failed decode left in SDL's storage for this thread
+                return;
+            }
             auto [key, file] = std::move(queue_.front());
             queue_.pop_front();
             queued_.erase(key);
@@ -343,6 +356,74 @@ private:
 };
 
 }  // namespace
+
+// The guide's lines, decoded on a thread of their own: a fact's line is seconds of speech, 20 to
+// 30 ms to decode, asked for on the very frame its overlay opens. Only the line asked for last
+// waits to be decoded; the game hears it a frame or two later.
+class SdlPlatform::VoiceLoader {
+public:
+    struct Line {
+        std::string clip, file;
+        Mix_Chunk* chunk = nullptr;
+    };
+    ~VoiceLoader() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        for (Line& l : done_)
+            if (l.chunk) Mix_FreeChunk(l.chunk);
+    }
+    void want(std::string clip, std::string file) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (clip == running_) return;
+            wanted_ = Line{std::move(clip), std::move(file), nullptr};
+            has_wanted_ = true;
+            if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        }
+        cv_.notify_one();
+    }
+    // A line decoded since the last call, if any.
+    bool take(Line& out) {
+        std::lock_guard<std::mutex> lock(m_);
+        if (done_.empty()) return false;
+        out = std::move(done_.front());
+        done_.pop_front();
+        return true;
+    }
+
+private:
+    void work() {
+        work_behind_the_frame();
+        std::unique_lock<std::mutex> lock(m_);
+        while (true) {
+            cv_.wait(lock, [&] { return stop_ || has_wanted_; });
+            if (stop_) {
+                SDL_TLSCleanup();  // a failed load left SDL's error text in this thread's storage
+                return;
+            }
+            Line l = std::move(wanted_);
+            has_wanted_ = false;
+            running_ = l.clip;
+            lock.unlock();
+            l.chunk = Mix_LoadWAV(l.file.c_str());
+            lock.lock();
+            running_.clear();
+            done_.push_back(std::move(l));
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    Line wanted_;
+    bool has_wanted_ = false;
+    std::string running_;
+    std::deque<Line> done_;
+    std::thread thread_;
+    bool stop_ = false;
+};
 
 struct SdlPlatform::Upload {
     long long key = 0;
@@ -477,6 +558,7 @@ SdlPlatform::~SdlPlatform() {
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
             if (c) Mix_FreeChunk(c);
+        voice_loader_.reset();  // its thread joined before the mixer closes
         for (auto& [k, c] : voice_chunks_)
             if (c) Mix_FreeChunk(c);
         if (spoken_) Mix_FreeChunk(spoken_);
@@ -525,6 +607,7 @@ void SdlPlatform::window_size(double& w, double& h) const {
 }
 
 bool SdlPlatform::poll_events() {
+    take_voice_lines();
     bool running = true;
     SDL_Event e;
     auto to_canvas = [&](int px, int py) {
@@ -1169,6 +1252,27 @@ void SdlPlatform::finish_loading() {
     } while (!Decoder::get().idle());
 }
 
+void SdlPlatform::load_now(const std::vector<int>& sprites) {
+    for (int s : sprites) {
+        if (s < 0 || s >= SPRITE_COUNT) continue;
+        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
+            const AtlasFrame* a = Catalog::global().atlas_frame(s, f);
+            const long long key = a ? page_key(a->page) : frame_key(s, f);
+            if (textures_.count(key)) continue;
+            if (upload_ && upload_->key == key) {
+                finish_upload();
+                continue;
+            }
+            Decoded d;
+            if (!Decoder::get().take(key, d))
+                d = a ? decode_picture(Catalog::global().page_file(a->page), true)
+                      : decode_picture(Catalog::global().sprite_file(s, f));
+            store(key, d);
+        }
+    }
+    make_room();
+}
+
 const SdlPlatform::Tex* SdlPlatform::page_texture(int page, int sprite, int frame) {
     const long long key = page_key(page);
     auto it = textures_.find(key);
@@ -1640,16 +1744,38 @@ void SdlPlatform::voice_play(std::string_view clip) {
     PlatformBase::voice_play(clip);
     if (!audio_ok_) return;
     Mix_HaltChannel(kVoiceChannel);
+    voice_waiting_.clear();
+    take_voice_lines();
     auto it = voice_chunks_.find(clip);
-    if (it == voice_chunks_.end()) {
-        const std::string f = voice_file(Catalog::global().dir(), clip);
-        Mix_Chunk* c = Mix_LoadWAV(f.c_str());
-        if (!c) log("voice line missing: " + f);
-        it = voice_chunks_.emplace(std::string(clip), c).first;
+    if (it != voice_chunks_.end()) {
+        start_voice(it->first);
+        return;
     }
+    if (!voice_loader_) voice_loader_ = std::make_unique<VoiceLoader>();
+    voice_waiting_ = std::string(clip);
+    voice_loader_->want(voice_waiting_, voice_file(Catalog::global().dir(), clip));
+}
+
+void SdlPlatform::take_voice_lines() {
+    if (!voice_loader_) return;
+    VoiceLoader::Line l;
+    while (voice_loader_->take(l)) {
+        if (!l.chunk) log("voice line missing: " + l.file);
+        if (l.clip != voice_waiting_ || voice_chunks_.count(l.clip)) {
+            // stopped or replaced before it was ready
+            if (l.chunk) Mix_FreeChunk(l.chunk);
+            continue;
+        }
+        voice_waiting_.clear();
+        voice_chunks_.emplace(l.clip, l.chunk);
+        start_voice(l.clip);
+    }
+}
+
+void SdlPlatform::start_voice(const std::string& clip) {
     // the voice channel is halted: none of the older lines is playing
-    std::erase(voice_recent_, it->first);
-    voice_recent_.push_back(it->first);
+    std::erase(voice_recent_, clip);
+    voice_recent_.push_back(clip);
     while (voice_recent_.size() > kVoiceLinesKept) {
         auto old = voice_chunks_.find(voice_recent_.front());
         if (old != voice_chunks_.end()) {
@@ -1658,7 +1784,8 @@ void SdlPlatform::voice_play(std::string_view clip) {
         }
         voice_recent_.erase(voice_recent_.begin());
     }
-    if (!it->second) return;
+    auto it = voice_chunks_.find(clip);
+    if (it == voice_chunks_.end() || !it->second) return;
     Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(voice_gain(), 0, 1) * MIX_MAX_VOLUME)));
     Mix_PlayChannel(kVoiceChannel, it->second, 0);
 }
@@ -1670,6 +1797,7 @@ bool SdlPlatform::voice_speak(std::string_view words) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&rate, &format, &channels)) return false;
+    voice_waiting_.clear();  // these words replace a line still being decoded
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, speech_.rate(), format, static_cast<Uint8>(channels), rate) < 0)
         return false;
@@ -1691,12 +1819,15 @@ bool SdlPlatform::voice_speak(std::string_view words) {
 
 void SdlPlatform::voice_stop() {
     PlatformBase::voice_stop();
+    voice_waiting_.clear();
     if (audio_ok_) Mix_HaltChannel(kVoiceChannel);
 }
 
 bool SdlPlatform::voice_is_playing() {
     if (!audio_ok_) return PlatformBase::voice_is_playing();
-    const bool p = Mix_Playing(kVoiceChannel) != 0;
+    take_voice_lines();
+    // a line still being decoded counts as said: what follows it waits for it
+    const bool p = !voice_waiting_.empty() || Mix_Playing(kVoiceChannel) != 0;
     if (!p) voice_playing_ = false;
     return p;
 }

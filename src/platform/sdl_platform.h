@@ -94,6 +94,9 @@ public:
 
     // Waits for every picture asked for ahead and uploads it (tests and tools want a settled state).
     void finish_loading();
+    // Waits for these pictures and uploads them: what the first frame shows, ready before it is
+    // drawn, so the game's first moments run at their pace.
+    void load_now(const std::vector<int>& sprites);
     // At most this long for uploads in a frame (0: a single band), for tests; below zero, no cap.
     void set_upload_cap(double ms) { upload_cap_ms_ = ms; }
     int textures_loaded() const { return static_cast<int>(textures_.size()); }
@@ -302,6 +305,11 @@ private:
     // Lines decoded lately, oldest first: a campaign says some 650 s of lines, over 100 MB
     // decoded, and a line is seldom said twice in a row.
     std::vector<std::string> voice_recent_;
+    class VoiceLoader;
+    std::unique_ptr<VoiceLoader> voice_loader_;
+    std::string voice_waiting_;  // asked for, still being decoded
+    void take_voice_lines();
+    void start_voice(const std::string& clip);
     Speech speech_;
     Mix_Chunk* spoken_ = nullptr;  // the words said last, freed when replaced
     std::vector<std::uint8_t> spoken_pcm_;
