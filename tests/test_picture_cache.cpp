@@ -1,10 +1,11 @@
 // The real renderer's picture cache and draw list: pictures stay within their budget, pictures
 // asked for ahead are there when first drawn, and draws hidden under a full-canvas opaque
-// picture are left out.
+// picture are left out. The guide's lines and the sounds decode off the drawing thread.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <chrono>
 #include <cstring>
@@ -273,4 +274,28 @@ TEST(VoiceLines, ALineCountsAsSaidWhileDecodedAndOneStoppedFirstNeverSounds) {
     bool logged = false;
     for (const std::string& l : p.take_log()) logged = logged || l.find("voice line missing") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// Sounds decode on a thread of their own from the start, the other music last. One played before
+// it is decoded starts once it is; one stopped before then never starts.
+TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir save;
+    SdlPlatform p(SdlPlatform::Mode::Window, save.str(), false);
+    ASSERT_TRUE(p.ok()) << p.error();
+    p.echo_log = false;
+    p.sound_play(music_lobby, true);
+    p.sound_stop(music_lobby);
+    p.sound_play(music_gameplay, true);  // decoded last of all
+    EXPECT_EQ(Mix_Playing(music_gameplay), 0) << "it cannot have been decoded already";
+    for (int i = 0; i < 1000 && Mix_Playing(music_gameplay) == 0; ++i) {
+        p.poll_events();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(Mix_Playing(music_gameplay), 0) << "decoded, it starts";
+    EXPECT_EQ(Mix_Playing(music_lobby), 0) << "stopped before it was decoded";
+    // once decoded, a sound starts on the frame it is played
+    p.sound_play(snd_click, false);
+    EXPECT_NE(Mix_Playing(snd_click), 0);
 }

@@ -17,10 +17,12 @@ constexpr int kQuizBg[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_
 int continent_of(const oControl& c) { return continent_row(c.continent); }
 
 void hint_lesson(Platform& p, int step) {
+    // Pictures are decoded in the order asked for: the step shown now comes first.
+    if (const int s = tutorial_picture(step); s != NONE) p.preload_sprite(s);
     p.preload_sprite(spr_tutorial_bg);
     p.preload_sprite(spr_tutorial_drsunny);
     // the lessons go a step at a time, often through steps without a speech box
-    for (int k = 0; k < 3; ++k)
+    for (int k = 1; k < 3; ++k)
         if (const int s = tutorial_picture(step + k); s != NONE) p.preload_sprite(s);
 }
 
@@ -77,6 +79,8 @@ void hint_mission_pictures(oControl& c) {
     Platform& p = c.platform;
     const int cont = continent_of(c);
     hint_mission_scene(p, cont, c.stage_selected);
+    // a lesson may open on the mission's first frame: its pictures before what comes after a win
+    hint_tutorial_pictures(c);
     // "further" on the result panel starts the next mission without a fade
     if (c.stage_selected >= 0 && c.stage_selected < 8) hint_mission_scene(p, cont, c.stage_selected + 1);
     for (int s : {spr_header, spr_paused_bg, spr_overlay_win, spr_overlay_lose, spr_star_win}) p.preload_sprite(s);

@@ -143,7 +143,7 @@ int run_frame_stats(const RunOptions& o) {
     std::ofstream trace;
     if (const char* t = std::getenv("ECO_FRAME_LOG")) {
         trace.open(t, std::ios::binary | std::ios::trunc);
-        trace << "frame\tplace\tms\tdrawn\tpart_px\tuploaded_kb\tlate\tfade\toverlay_count\ttextures_mb\tdiffers\n";
+        trace << "frame\tplace\tms\tdrawn\tpart_px\tuploaded_kb\tlate\tfade\toverlay_count\ttextures_mb\tdiffers\tlate_names\n";
     }
     constexpr long long kCap = 2LL * 60 * 60 * FPS;
     const long long frames = o.frames >= 0 ? o.frames : kCap;
@@ -173,6 +173,7 @@ int run_frame_stats(const RunOptions& o) {
         const long long whole0 = plat.frames_redrawn_whole(), part0 = plat.frames_redrawn_part(),
                         dimmed0 = plat.frames_redrawn_dimmed(), differ0 = plat.redraw_mismatches() + plat.dimmed_mismatches(),
                         px0 = plat.pixels_redrawn_part(), up0 = plat.bytes_uploaded(), late0 = plat.pictures_loaded_late();
+        const std::size_t late_named0 = plat.pictures_loaded_late_names().size();
         const int fade = game->loading, overlay_count = game->counterB;
         const auto t0 = clock::now();
         plat.begin_draw_frame();
@@ -196,13 +197,16 @@ int run_frame_stats(const RunOptions& o) {
                                : plat.frames_redrawn_part() > part0 ? "part"
                                : plat.frames_redrawn_dimmed() > dimmed0 ? "dimmed"
                                                                     : "same";
+            std::string names;
+            const auto& late = plat.pictures_loaded_late_names();
+            for (std::size_t i = late_named0; i < late.size(); ++i) names += (names.empty() ? "" : " ") + late[i];
             char row[320];
-            std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\t%lld\n", f, place.c_str(),
+            std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\t%lld\t", f, place.c_str(),
                           ms(t0, t1), kind, plat.pixels_redrawn_part() - px0, (plat.bytes_uploaded() - up0) / 1024,
                           plat.pictures_loaded_late() - late0, fade, overlay_count,
                           static_cast<double>(plat.texture_bytes()) / (1024.0 * 1024.0),
                           plat.redraw_mismatches() + plat.dimmed_mismatches() - differ0);
-            trace << row;
+            trace << row << names << '\n';
         }
         if (plat.take_restart_request() || plat.end_requested()) break;
         // The floor, sampled all through the run so both see the same machine load.

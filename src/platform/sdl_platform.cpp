@@ -425,6 +425,56 @@ private:
     bool stop_ = false;
 };
 
+// The sounds decode on a thread of their own from the start, the title's music first: a music file
+// takes 40 to 120 ms to decode, and was decoded on the frame that first played it.
+class SdlPlatform::SoundLoader {
+public:
+    struct Loaded {
+        int sound = 0;
+        std::string file;
+        Mix_Chunk* chunk = nullptr;
+    };
+    explicit SoundLoader(std::vector<std::pair<int, std::string>> order)
+        : order_(std::move(order)), thread_([this] { work(); }) {}
+    ~SoundLoader() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        thread_.join();
+        for (Loaded& l : done_)
+            if (l.chunk) Mix_FreeChunk(l.chunk);
+    }
+    // A sound decoded since the last call, if any.
+    bool take(Loaded& out) {
+        std::lock_guard<std::mutex> lock(m_);
+        if (done_.empty()) return false;
+        out = std::move(done_.front());
+        done_.pop_front();
+        return true;
+    }
+
+private:
+    void work() {
+        work_behind_the_frame();
+        for (const auto& [sound, file] : order_) {
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (stop_) break;
+            }
+            Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+            std::lock_guard<std::mutex> lock(m_);
+            done_.push_back(Loaded{sound, file, c});
+        }
+        SDL_TLSCleanup();  // a failed load left SDL's error text in this thread's storage
+    }
+    std::vector<std::pair<int, std::string>> order_;
+    std::mutex m_;
+    std::deque<Loaded> done_;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 struct SdlPlatform::Upload {
     long long key = 0;
     Decoded d;
@@ -513,6 +563,9 @@ void SdlPlatform::open(bool start_fullscreen) {
             for (int f = 0; f < info.frames; ++f) Decoder::get().start(frame_key(s, f), cat.sprite_file(s, f));
     }
     const int video_ms = ms_since(t0);
+    const auto t_warm = clk::now();
+    if (mode_ == Mode::Window) warm_up();
+    const int warm_ms = ms_since(t_warm);
     const auto t1 = clk::now();
     load_sound_lengths(cat.dir());
 
@@ -520,9 +573,18 @@ void SdlPlatform::open(bool start_fullscreen) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
             audio_ok_ = true;
             Mix_AllocateChannels(SOUND_COUNT + 1);
-            // Sounds load on first play: the music files are large and start-up stays short.
             chunks_.assign(SOUND_COUNT, nullptr);
-            chunk_tried_.assign(SOUND_COUNT, false);
+            chunk_loaded_.assign(SOUND_COUNT, false);
+            pending_.assign(SOUND_COUNT, 0);
+            // the title's music, the effects (small), then the other music in the order it is met
+            std::vector<std::pair<int, std::string>> order;
+            const auto add = [&](int snd) { order.emplace_back(snd, sound_file(cat.dir(), snd)); };
+            add(music_mainmenu);
+            for (int snd = 0; snd < SOUND_COUNT; ++snd)
+                if (snd != music_mainmenu && snd != music_lobby && snd != music_gameplay) add(snd);
+            add(music_lobby);
+            add(music_gameplay);
+            sound_loader_ = std::make_unique<SoundLoader>(std::move(order));
         } else {
             log(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         }
@@ -531,7 +593,8 @@ void SdlPlatform::open(bool start_fullscreen) {
         SDL_StartTextInput();
         SDL_RendererInfo info;
         SDL_GetRendererInfo(renderer_, &info);
-        log(std::string("renderer ") + info.name + ": video " + std::to_string(video_ms) + " ms, audio " +
+        log(std::string("renderer ") + info.name + ": video " + std::to_string(video_ms) + " ms, warm-up " +
+            std::to_string(warm_ms) + " ms, audio " +
             std::to_string(audio_ms) + " ms, text input " + std::to_string(ms_since(t2)) + " ms");
     }
     ok_ = true;
@@ -556,6 +619,7 @@ SdlPlatform::~SdlPlatform() {
     if (forget_binding_) SDL_DestroyTexture(forget_binding_);
     if (audio_ok_) {
         Mix_HaltChannel(-1);
+        sound_loader_.reset();  // its thread joined before the mixer closes
         for (Mix_Chunk* c : chunks_)
             if (c) Mix_FreeChunk(c);
         voice_loader_.reset();  // its thread joined before the mixer closes
@@ -608,6 +672,7 @@ void SdlPlatform::window_size(double& w, double& h) const {
 
 bool SdlPlatform::poll_events() {
     take_voice_lines();
+    take_sounds();
     bool running = true;
     SDL_Event e;
     auto to_canvas = [&](int px, int py) {
@@ -723,13 +788,22 @@ void SdlPlatform::begin_draw_frame() {
     upload_ahead(ms);
     cmds_.clear();  // a frame drawn but never shown
     looks_.clear();
+    turn_cmds_.clear();
+    turn_looks_.clear();
     covered_ = false;
 }
 
 void SdlPlatform::record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure,
-                         bool clip_shifts, int dim) {
+                         bool clip_shifts, int dim, bool black) {
     if (covers_canvas) {
         hidden_draws_ += static_cast<long long>(cmds_.size());
+        if (black && dim_aside_ && window_keeps_ && !cmds_.empty()) {
+            turn_cmds_ = std::move(cmds_);
+            turn_looks_ = std::move(looks_);
+        } else {
+            turn_cmds_.clear();
+            turn_looks_.clear();
+        }
         cmds_.clear();
         looks_.clear();
         covered_ = true;
@@ -768,6 +842,66 @@ SDL_Texture* SdlPlatform::make_target(int w, int h) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     return t;
+}
+
+// The renderer's first draw of each kind into each kind of target compiles code for it (Mesa's
+// llvmpipe takes 5 to 20 ms a kind on two threads). Drawn here once and tiny, before the first
+// frame, that time is not taken from the first fade or the first overlay that opens.
+void SdlPlatform::warm_up() {
+    const Uint32 white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    SDL_Texture* pics[2] = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2),
+                            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, 2, 2)};
+    SDL_Texture* aside = redraw_changes_ ? make_target(16, 16) : nullptr;
+    const SDL_Rect clip{0, 0, 8, 8};
+    const SDL_FRect box{1, 1, 3, 3};
+    std::vector<SDL_Texture*> targets{nullptr};
+    if (aside) targets.push_back(aside);
+    for (SDL_Texture* target : targets) {
+        if (SDL_SetRenderTarget(renderer_, target) != 0) continue;
+        for (const bool clipped : {false, true}) {
+            SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+            for (const SDL_BlendMode b : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+                SDL_SetRenderDrawBlendMode(renderer_, b);
+                SDL_SetRenderDrawColor(renderer_, 10, 20, 30, 128);
+                SDL_RenderFillRectF(renderer_, &box);
+                SDL_RenderDrawRectF(renderer_, &box);
+                SDL_RenderDrawLineF(renderer_, 0, 0, 4, 3);
+                SDL_Vertex v[3] = {{{0, 0}, {10, 20, 30, 128}, {0, 0}},
+                                   {{4, 0}, {10, 20, 30, 128}, {1, 0}},
+                                   {{0, 4}, {10, 20, 30, 128}, {0, 1}}};
+                SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
+                for (SDL_Texture* t : pics) {
+                    if (!t) continue;
+                    SDL_UpdateTexture(t, nullptr, white, 8);
+                    SDL_SetTextureBlendMode(t, b);
+                    SDL_SetTextureColorMod(t, 200, 200, 200);
+                    SDL_SetTextureAlphaMod(t, 128);
+                    for (const SDL_ScaleMode m : {SDL_ScaleModeNearest, SDL_ScaleModeLinear}) {
+                        SDL_SetTextureScaleMode(t, m);
+                        SDL_RenderCopyF(renderer_, t, nullptr, &box);
+                        SDL_RenderCopyExF(renderer_, t, nullptr, &box, 10, nullptr, SDL_FLIP_NONE);
+                        SDL_RenderGeometry(renderer_, t, v, 3, nullptr, 0);
+                    }
+                }
+            }
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (aside) {  // the scene kept aside, copied in darkened
+        SDL_SetTextureColorMod(aside, 100, 100, 100);
+        SDL_RenderCopyF(renderer_, aside, nullptr, &box);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Uint32 px = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);  // waits for it all
+    for (SDL_Texture* t : pics)
+        if (t) SDL_DestroyTexture(t);
+    if (aside) SDL_DestroyTexture(aside);
+    redraw_all_ = true;
 }
 
 bool SdlPlatform::window_keeps_pixels() {
@@ -844,7 +978,7 @@ bool SdlPlatform::draw_recorded() {
     // own: once the darkness stands still, the window is drawn whole again.
     if (dimmed_last_) redraw_all_ = true;
     dimmed_last_ = false;
-    drop_scene();
+    if (turn_cmds_.empty()) drop_scene();
     Damage dmg;
     if (redraw_all_) {
         for (std::size_t i = 0; i < looks_.size(); ++i) looks_[i].box = measure(i);
@@ -872,6 +1006,7 @@ bool SdlPlatform::draw_recorded() {
     }
     if (check_ && !dmg.everything) check_against_whole(bounds.x1, bounds.y1);
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (!turn_cmds_.empty()) keep_turn_scene(bounds);
     const bool changed = dmg.everything || !dmg.boxes.empty();
     last_cmds_.swap(cmds_);
     cmds_.clear();
@@ -939,6 +1074,33 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
     SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
     for (std::size_t i = dimmer + 1; i < cmds_.size(); ++i) cmds_[i].run();
     return true;
+}
+
+void SdlPlatform::keep_turn_scene(const Box& bounds) {
+    std::vector<Cmd> cmds = std::move(turn_cmds_);
+    std::vector<DrawLook> looks = std::move(turn_looks_);
+    turn_cmds_.clear();
+    turn_looks_.clear();
+    int w = 0, h = 0;
+    if (scene_ && (SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h) != 0 || w != bounds.x1 || h != bounds.y1)) drop_scene();
+    if (!scene_) {
+        make_room(static_cast<std::size_t>(bounds.area()) * 4);
+        scene_ = make_target(bounds.x1, bounds.y1);
+        if (!scene_) return;
+    }
+    if (SDL_SetRenderTarget(renderer_, scene_) != 0) {
+        drop_scene();
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        cmds[i].run();
+        if (cmds[i].measure) looks[i].box = cmds[i].measure();
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    scene_looks_ = std::move(looks);
+    scene_ok_ = true;
 }
 
 void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {
@@ -1118,7 +1280,8 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d, SDL_Texture* mad
     tex.used = draw_frame_;
     auto h = holds_.find(key);
     if (h != holds_.end()) {
-        tex.hold = h->second;
+        tex.hold = h->second.first;
+        tex.asked = h->second.second;
         holds_.erase(h);
     }
     if (counted) uploaded_ += static_cast<long long>(tex.bytes);
@@ -1138,12 +1301,22 @@ void SdlPlatform::make_room(std::size_t coming) {
 void SdlPlatform::release_until(std::size_t limit, bool held_too) {
     while (picture_bytes_ > limit) {
         auto victim = textures_.end();
+        // Past the ceiling, what was drawn or asked for least lately goes first; of pictures last
+        // asked for in the same round, the one asked for last, since a screen asks first for what
+        // it shows first (a lesson opening now before the fact shown after a win). Uploaded is
+        // not wanted: a picture decoded early must not go for being early.
+        const auto wanted = [](const Tex& t) { return std::max(t.shown, t.hold - kHoldFrames); };
+        const auto sooner_gone = [&](const Tex& t, const Tex& v) {
+            if (!held_too) return t.used < v.used;
+            if (wanted(t) != wanted(v)) return wanted(t) < wanted(v);
+            return t.asked > v.asked;
+        };
         for (auto it = textures_.begin(); it != textures_.end(); ++it) {
             const Tex& t = it->second;
             // on show this frame or the last, or asked for lately: keep; pages stay for good
             if (!t.t || t.page || t.shown >= draw_frame_ - 1) continue;
             if (!held_too && (t.used >= draw_frame_ - 1 || t.hold >= draw_frame_)) continue;
-            if (victim == textures_.end() || t.used < victim->second.used) victim = it;
+            if (victim == textures_.end() || sooner_gone(t, victim->second)) victim = it;
         }
         if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
         // One of the size and format of the picture about to go up is kept for it: its memory
@@ -1374,12 +1547,14 @@ void SdlPlatform::preload_sprite(int sprite, int frame) {
             continue;
         }
         const long long key = frame_key(sprite, f);
+        ++asks_;
         auto it = textures_.find(key);
         if (it != textures_.end()) {
             it->second.hold = draw_frame_ + kHoldFrames;
+            it->second.asked = asks_;
             continue;
         }
-        holds_[key] = draw_frame_ + kHoldFrames;
+        holds_[key] = {draw_frame_ + kHoldFrames, asks_};
         Decoder::get().start(key, Catalog::global().sprite_file(sprite, f));
     }
 }
@@ -1450,8 +1625,10 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
     const bool whole = !outline && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
     const bool covers = whole && a8(alpha) == 255;
     const int dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
-    // All black at the turn of a fade: nothing else is drawn this frame, time to upload.
-    if (covers && c == Color{0, 0, 0}) upload_ahead(kUploadDarkMs);
+    // All black at the turn of a fade: nothing else is shown this frame, time to upload (and
+    // to draw the new scene aside, where it is kept).
+    const bool black_cover = covers && c == Color{0, 0, 0};
+    if (black_cover) upload_ahead(dim_aside_ && window_keeps_ ? kUploadDarkMs / 2 : kUploadDarkMs);
     LookWriter look;
     look.put('r').put(c).put(alpha).put(r).put(outline);
     record(
@@ -1463,7 +1640,7 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
             else
                 SDL_RenderFillRectF(renderer_, &r);
         },
-        {}, false, dim);
+        {}, false, dim, black_cover);
 }
 
 DrawLook SdlPlatform::geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const {
@@ -1703,28 +1880,42 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
     if (bounds) *bounds = bl <= br ? box_around(bl, bt, br, bb, 2) : Box{};
 }
 
-Mix_Chunk* SdlPlatform::chunk(int s) {
-    if (!audio_ok_ || !valid(s)) return nullptr;
-    const auto i = static_cast<std::size_t>(s);
-    if (!chunk_tried_[i]) {
-        chunk_tried_[i] = true;
-        const std::string f = sound_file(Catalog::global().dir(), s);
-        chunks_[i] = Mix_LoadWAV(f.c_str());
-        if (!chunks_[i]) log("sound missing: " + f);
+void SdlPlatform::take_sounds() {
+    if (!sound_loader_) return;
+    SoundLoader::Loaded l;
+    while (sound_loader_->take(l)) {
+        const auto i = static_cast<std::size_t>(l.sound);
+        chunks_[i] = l.chunk;
+        chunk_loaded_[i] = true;
+        if (!l.chunk) log("sound missing: " + l.file);
+        // played before it was decoded: it starts now
+        if (pending_[i] != 0 && l.chunk) start_sound(l.sound, pending_[i] == 2);
+        pending_[i] = 0;
     }
-    return chunks_[i];
 }
 
-void SdlPlatform::sound_play(int s, bool loop) {
-    PlatformBase::sound_play(s, loop);
-    if (!chunk(s)) return;
+void SdlPlatform::start_sound(int s, bool loop) {
     Mix_Volume(s, static_cast<int>(std::lround(clamp(sound_gain(s), 0, 1) * MIX_MAX_VOLUME)));
     Mix_PlayChannel(s, chunks_[static_cast<std::size_t>(s)], loop ? -1 : 0);
 }
 
+void SdlPlatform::sound_play(int s, bool loop) {
+    PlatformBase::sound_play(s, loop);
+    if (!audio_ok_ || !valid(s)) return;
+    take_sounds();
+    const auto i = static_cast<std::size_t>(s);
+    if (!chunk_loaded_[i]) {
+        pending_[i] = loop ? 2 : 1;
+        return;
+    }
+    if (chunks_[i]) start_sound(s, loop);
+}
+
 void SdlPlatform::sound_stop(int s) {
     PlatformBase::sound_stop(s);
-    if (audio_ok_ && valid(s)) Mix_HaltChannel(s);
+    if (!audio_ok_ || !valid(s)) return;
+    pending_[static_cast<std::size_t>(s)] = 0;
+    Mix_HaltChannel(s);
 }
 
 bool SdlPlatform::sound_is_playing(int s) {

@@ -148,6 +148,7 @@ private:
         long long used = 0;  // the draw frame it was last drawn in (or uploaded)
         long long shown = -2;  // the draw frame it was last drawn in
         long long hold = 0;  // asked for ahead: kept until this draw frame even if not drawn
+        long long asked = 0;  // when it was last asked for, counted in asks
         int sx = 0, sy = 0, sw = 0, sh = 0;  // the frame's pixels in an atlas page (sw 0: the whole texture)
         bool page = false;         // an atlas page: held for the whole run
     };
@@ -202,7 +203,7 @@ private:
     // it is cut by the clip, so such a draw is drawn whole or not at all there.
     // dim: for a black rectangle over the whole canvas, its opacity (1 to 254), else 0.
     void record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure = {},
-                bool clip_shifts = false, int dim = 0);
+                bool clip_shifts = false, int dim = 0, bool black = false);
     // True if the window got a new picture.
     bool draw_recorded();
     // The picture kept aside where the window does not keep its own, made (again) at the size
@@ -236,6 +237,12 @@ private:
     SDL_Texture* scene_ = nullptr;
     bool scene_ok_ = false;  // scene_ holds the draws of scene_looks_
     std::vector<DrawLook> scene_looks_;
+    // At the turn of a fade the screen is all black and the new scene is recorded beneath it,
+    // hidden: it is drawn aside then, a cheap frame, so the fade-in's first frames copy it
+    // instead of drawing it whole.
+    std::vector<Cmd> turn_cmds_;
+    std::vector<DrawLook> turn_looks_;
+    void keep_turn_scene(const Box& bounds);
     int last_dim_ = 0;  // the darkness of the last shown frame's dimmer
     bool dim_aside_ = true;
     bool dim_moved_last_ = false;
@@ -274,7 +281,9 @@ private:
     long long draw_frame_ = 0;
     long long loaded_late_ = 0, released_ = 0, uploaded_ = 0;
     std::vector<std::string> late_names_;
-    std::unordered_map<long long, long long> holds_;  // asked for, not yet uploaded
+    // asked for, not yet uploaded: until when it is held, and when it was asked for
+    std::unordered_map<long long, std::pair<long long, long long>> holds_;
+    long long asks_ = 0;  // pictures asked for ahead so far
     void set_texture_look(const Tex& t, Color tint, double alpha);
     std::vector<bool> missing_logged_;
 
@@ -295,10 +304,14 @@ private:
     std::vector<SDL_Vertex> text_verts_;
     std::vector<int> text_index_;
 
-    Mix_Chunk* chunk(int sound);
     bool audio_ok_ = false;
     std::vector<Mix_Chunk*> chunks_;
-    std::vector<bool> chunk_tried_;
+    std::vector<bool> chunk_loaded_;  // decoded (the chunk may still be missing)
+    std::vector<int> pending_;        // played before decoded: 1 once, 2 looped
+    class SoundLoader;
+    std::unique_ptr<SoundLoader> sound_loader_;
+    void take_sounds();
+    void start_sound(int sound, bool loop);
     // The voice plays on the channel after the sounds' own.
     static constexpr int kVoiceChannel = SOUND_COUNT;
     std::map<std::string, Mix_Chunk*, std::less<>> voice_chunks_;
@@ -309,6 +322,7 @@ private:
     std::unique_ptr<VoiceLoader> voice_loader_;
     std::string voice_waiting_;  // asked for, still being decoded
     void take_voice_lines();
+    void warm_up();
     void start_voice(const std::string& clip);
     Speech speech_;
     Mix_Chunk* spoken_ = nullptr;  // the words said last, freed when replaced
