@@ -788,22 +788,13 @@ void SdlPlatform::begin_draw_frame() {
     upload_ahead(ms);
     cmds_.clear();  // a frame drawn but never shown
     looks_.clear();
-    turn_cmds_.clear();
-    turn_looks_.clear();
     covered_ = false;
 }
 
 void SdlPlatform::record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure,
-                         bool clip_shifts, int dim, bool black) {
+                         bool clip_shifts, int dim) {
     if (covers_canvas) {
         hidden_draws_ += static_cast<long long>(cmds_.size());
-        if (black && dim_aside_ && window_keeps_ && !cmds_.empty()) {
-            turn_cmds_ = std::move(cmds_);
-            turn_looks_ = std::move(looks_);
-        } else {
-            turn_cmds_.clear();
-            turn_looks_.clear();
-        }
         cmds_.clear();
         looks_.clear();
         covered_ = true;
@@ -978,7 +969,7 @@ bool SdlPlatform::draw_recorded() {
     // own: once the darkness stands still, the window is drawn whole again.
     if (dimmed_last_) redraw_all_ = true;
     dimmed_last_ = false;
-    if (turn_cmds_.empty()) drop_scene();
+    drop_scene();
     Damage dmg;
     if (redraw_all_) {
         for (std::size_t i = 0; i < looks_.size(); ++i) looks_[i].box = measure(i);
@@ -1006,7 +997,6 @@ bool SdlPlatform::draw_recorded() {
     }
     if (check_ && !dmg.everything) check_against_whole(bounds.x1, bounds.y1);
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (!turn_cmds_.empty()) keep_turn_scene(bounds);
     const bool changed = dmg.everything || !dmg.boxes.empty();
     last_cmds_.swap(cmds_);
     cmds_.clear();
@@ -1074,33 +1064,6 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
     SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
     for (std::size_t i = dimmer + 1; i < cmds_.size(); ++i) cmds_[i].run();
     return true;
-}
-
-void SdlPlatform::keep_turn_scene(const Box& bounds) {
-    std::vector<Cmd> cmds = std::move(turn_cmds_);
-    std::vector<DrawLook> looks = std::move(turn_looks_);
-    turn_cmds_.clear();
-    turn_looks_.clear();
-    int w = 0, h = 0;
-    if (scene_ && (SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h) != 0 || w != bounds.x1 || h != bounds.y1)) drop_scene();
-    if (!scene_) {
-        make_room(static_cast<std::size_t>(bounds.area()) * 4);
-        scene_ = make_target(bounds.x1, bounds.y1);
-        if (!scene_) return;
-    }
-    if (SDL_SetRenderTarget(renderer_, scene_) != 0) {
-        drop_scene();
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (std::size_t i = 0; i < cmds.size(); ++i) {
-        cmds[i].run();
-        if (cmds[i].measure) looks[i].box = cmds[i].measure();
-    }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    scene_looks_ = std::move(looks);
-    scene_ok_ = true;
 }
 
 void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {
@@ -1625,10 +1588,8 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
     const bool whole = !outline && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
     const bool covers = whole && a8(alpha) == 255;
     const int dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
-    // All black at the turn of a fade: nothing else is shown this frame, time to upload (and
-    // to draw the new scene aside, where it is kept).
-    const bool black_cover = covers && c == Color{0, 0, 0};
-    if (black_cover) upload_ahead(dim_aside_ && window_keeps_ ? kUploadDarkMs / 2 : kUploadDarkMs);
+    // All black at the turn of a fade: nothing else is drawn this frame, time to upload.
+    if (covers && c == Color{0, 0, 0}) upload_ahead(kUploadDarkMs);
     LookWriter look;
     look.put('r').put(c).put(alpha).put(r).put(outline);
     record(
@@ -1640,7 +1601,7 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
             else
                 SDL_RenderFillRectF(renderer_, &r);
         },
-        {}, false, dim, black_cover);
+        {}, false, dim);
 }
 
 DrawLook SdlPlatform::geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const {

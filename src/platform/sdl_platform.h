@@ -203,7 +203,7 @@ private:
     // it is cut by the clip, so such a draw is drawn whole or not at all there.
     // dim: for a black rectangle over the whole canvas, its opacity (1 to 254), else 0.
     void record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure = {},
-                bool clip_shifts = false, int dim = 0, bool black = false);
+                bool clip_shifts = false, int dim = 0);
     // True if the window got a new picture.
     bool draw_recorded();
     // The picture kept aside where the window does not keep its own, made (again) at the size
@@ -237,12 +237,6 @@ private:
     SDL_Texture* scene_ = nullptr;
     bool scene_ok_ = false;  // scene_ holds the draws of scene_looks_
     std::vector<DrawLook> scene_looks_;
-    // At the turn of a fade the screen is all black and the new scene is recorded beneath it,
-    // hidden: it is drawn aside then, a cheap frame, so the fade-in's first frames copy it
-    // instead of drawing it whole.
-    std::vector<Cmd> turn_cmds_;
-    std::vector<DrawLook> turn_looks_;
-    void keep_turn_scene(const Box& bounds);
     int last_dim_ = 0;  // the darkness of the last shown frame's dimmer
     bool dim_aside_ = true;
     bool dim_moved_last_ = false;
