@@ -276,8 +276,8 @@ TEST(VoiceLines, ALineCountsAsSaidWhileDecodedAndOneStoppedFirstNeverSounds) {
     EXPECT_TRUE(logged);
 }
 
-// Sounds decode on a thread of their own from the start, the other music last. One played before
-// it is decoded starts once it is; one stopped before then never starts.
+// Sounds are loaded on a thread of their own from the start, the other music last. One played
+// before it is loaded starts once it is; one stopped before then never starts.
 TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -285,16 +285,19 @@ TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
     SdlPlatform p(SdlPlatform::Mode::Window, save.str(), false);
     ASSERT_TRUE(p.ok()) << p.error();
     p.echo_log = false;
+    // Asked for at once, these are most likely not loaded yet; either way the outcome is the same.
     p.sound_play(music_lobby, true);
     p.sound_stop(music_lobby);
-    p.sound_play(music_gameplay, true);  // decoded last of all
-    EXPECT_EQ(Mix_Playing(music_gameplay), 0) << "it cannot have been decoded already";
-    for (int i = 0; i < 1000 && Mix_Playing(music_gameplay) == 0; ++i) {
+    p.sound_play(music_gameplay, true);  // last of all
+    for (int i = 0; i < 1000 && Mix_PlayingMusic() == 0; ++i) {
         p.poll_events();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_NE(Mix_Playing(music_gameplay), 0) << "decoded, it starts";
-    EXPECT_EQ(Mix_Playing(music_lobby), 0) << "stopped before it was decoded";
+    EXPECT_NE(Mix_PlayingMusic(), 0) << "loaded, it starts";
+    EXPECT_TRUE(p.sound_is_playing(music_gameplay));
+    EXPECT_FALSE(p.sound_is_playing(music_lobby)) << "stopped before it was loaded";
+    p.sound_stop(music_gameplay);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     // once decoded, a sound starts on the frame it is played
     p.sound_play(snd_click, false);
     EXPECT_NE(Mix_Playing(snd_click), 0);

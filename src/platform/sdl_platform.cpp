@@ -23,6 +23,7 @@
 #include <mutex>
 #include <cmath>
 
+#include "core/audio.h"
 #include "core/catalog.h"
 #include "platform/asset_dir.h"
 #include "platform/real_window.h"
@@ -433,6 +434,7 @@ public:
         int sound = 0;
         std::string file;
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;  // music streams from its file as it plays
     };
     explicit SoundLoader(std::vector<std::pair<int, std::string>> order)
         : order_(std::move(order)), thread_([this] { work(); }) {}
@@ -442,8 +444,10 @@ public:
             stop_ = true;
         }
         thread_.join();
-        for (Loaded& l : done_)
+        for (Loaded& l : done_) {
             if (l.chunk) Mix_FreeChunk(l.chunk);
+            if (l.music) Mix_FreeMusic(l.music);
+        }
     }
     // A sound decoded since the last call, if any.
     bool take(Loaded& out) {
@@ -462,9 +466,11 @@ private:
                 std::lock_guard<std::mutex> lock(m_);
                 if (stop_) break;
             }
-            Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+            Loaded l{sound, file, nullptr, nullptr};
+            if (is_music(sound)) l.music = Mix_LoadMUS(file.c_str());
+            else l.chunk = Mix_LoadWAV(file.c_str());
             std::lock_guard<std::mutex> lock(m_);
-            done_.push_back(Loaded{sound, file, c});
+            done_.push_back(std::move(l));
         }
         SDL_TLSCleanup();  // a failed load left SDL's error text in this thread's storage
     }
@@ -574,6 +580,7 @@ void SdlPlatform::open(bool start_fullscreen) {
             audio_ok_ = true;
             Mix_AllocateChannels(SOUND_COUNT + 1);
             chunks_.assign(SOUND_COUNT, nullptr);
+            musics_.assign(SOUND_COUNT, nullptr);
             chunk_loaded_.assign(SOUND_COUNT, false);
             pending_.assign(SOUND_COUNT, 0);
             // the title's music, the effects (small), then the other music in the order it is met
@@ -619,9 +626,12 @@ SdlPlatform::~SdlPlatform() {
     if (forget_binding_) SDL_DestroyTexture(forget_binding_);
     if (audio_ok_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         sound_loader_.reset();  // its thread joined before the mixer closes
         for (Mix_Chunk* c : chunks_)
             if (c) Mix_FreeChunk(c);
+        for (Mix_Music* m : musics_)
+            if (m) Mix_FreeMusic(m);
         voice_loader_.reset();  // its thread joined before the mixer closes
         for (auto& [k, c] : voice_chunks_)
             if (c) Mix_FreeChunk(c);
@@ -1847,17 +1857,28 @@ void SdlPlatform::take_sounds() {
     while (sound_loader_->take(l)) {
         const auto i = static_cast<std::size_t>(l.sound);
         chunks_[i] = l.chunk;
+        musics_[i] = l.music;
         chunk_loaded_[i] = true;
-        if (!l.chunk) log("sound missing: " + l.file);
+        if (!l.chunk && !l.music) log("sound missing: " + l.file);
         // played before it was decoded: it starts now
-        if (pending_[i] != 0 && l.chunk) start_sound(l.sound, pending_[i] == 2);
+        if (pending_[i] != 0) start_sound(l.sound, pending_[i] == 2);
         pending_[i] = 0;
     }
 }
 
+int SdlPlatform::mix_volume(int s) const {
+    return static_cast<int>(std::lround(clamp(sound_gain(s), 0, 1) * MIX_MAX_VOLUME));
+}
+
 void SdlPlatform::start_sound(int s, bool loop) {
-    Mix_Volume(s, static_cast<int>(std::lround(clamp(sound_gain(s), 0, 1) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(s, chunks_[static_cast<std::size_t>(s)], loop ? -1 : 0);
+    const auto i = static_cast<std::size_t>(s);
+    if (Mix_Music* m = musics_[i]) {
+        Mix_VolumeMusic(mix_volume(s));
+        if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) music_now_ = s;
+    } else if (Mix_Chunk* c = chunks_[i]) {
+        Mix_Volume(s, mix_volume(s));
+        Mix_PlayChannel(s, c, loop ? -1 : 0);
+    }
 }
 
 void SdlPlatform::sound_play(int s, bool loop) {
@@ -1869,27 +1890,37 @@ void SdlPlatform::sound_play(int s, bool loop) {
         pending_[i] = loop ? 2 : 1;
         return;
     }
-    if (chunks_[i]) start_sound(s, loop);
+    start_sound(s, loop);
 }
 
 void SdlPlatform::sound_stop(int s) {
     PlatformBase::sound_stop(s);
     if (!audio_ok_ || !valid(s)) return;
     pending_[static_cast<std::size_t>(s)] = 0;
-    Mix_HaltChannel(s);
+    if (is_music(s)) {
+        if (music_now_ == s) Mix_HaltMusic();
+        if (music_now_ == s) music_now_ = -1;
+    } else {
+        Mix_HaltChannel(s);
+    }
 }
 
 bool SdlPlatform::sound_is_playing(int s) {
-    if (!audio_ok_ || !valid(s) || !chunks_[static_cast<std::size_t>(s)]) return PlatformBase::sound_is_playing(s);
-    // a sound that has a chunk plays on its own channel
-    const bool p = Mix_Playing(s) != 0;
-    if (!p) tracks_[static_cast<std::size_t>(s)].playing = false;
+    if (!audio_ok_ || !valid(s)) return PlatformBase::sound_is_playing(s);
+    const auto i = static_cast<std::size_t>(s);
+    bool p = false;
+    if (musics_[i]) p = music_now_ == s && Mix_PlayingMusic() != 0;
+    else if (chunks_[i]) p = Mix_Playing(s) != 0;  // a sound with a chunk plays on its own channel
+    else return PlatformBase::sound_is_playing(s);
+    if (!p) tracks_[i].playing = false;
     return p;
 }
 
 void SdlPlatform::sound_set_gain(int s, double gain) {
     PlatformBase::sound_set_gain(s, gain);
-    if (audio_ok_ && valid(s)) Mix_Volume(s, static_cast<int>(std::lround(clamp(gain, 0, 1) * MIX_MAX_VOLUME)));
+    if (!audio_ok_ || !valid(s)) return;
+    if (!is_music(s)) Mix_Volume(s, mix_volume(s));
+    else if (music_now_ == s) Mix_VolumeMusic(mix_volume(s));
 }
 
 void SdlPlatform::voice_play(std::string_view clip) {

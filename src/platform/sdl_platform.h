@@ -21,6 +21,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eco {
 
@@ -300,6 +301,11 @@ private:
 
     bool audio_ok_ = false;
     std::vector<Mix_Chunk*> chunks_;
+    // Music plays one piece at a time and streams from its file: decoded whole, each piece
+    // held some 10 MB for the whole run.
+    std::vector<Mix_Music*> musics_;
+    int music_now_ = -1;              // the music playing (one at a time)
+    int mix_volume(int sound) const;
     std::vector<bool> chunk_loaded_;  // decoded (the chunk may still be missing)
     std::vector<int> pending_;        // played before decoded: 1 once, 2 looped
     class SoundLoader;
