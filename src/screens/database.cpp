@@ -102,6 +102,11 @@ bool screen_database(oControl& c) {
 
     int hovered_fact = NONE;
     draw_grids(c, a, hovered_fact);
+    // A mouse rests on a fact before pressing it: its picture is decoded meanwhile.
+    if (hovered_fact != NONE && valid_continent(sel)) {
+        const int frame = get_trivia_fact()[static_cast<std::size_t>(sel)][static_cast<std::size_t>(hovered_fact)];
+        if (frame != NONE) c.platform.preload_sprite(kFactSprite[sel], frame);
+    }
 
     c.gfx.draw_set_text(5, 0, 0, c_white);
     c.gfx.set_alpha(1 - a);
