@@ -849,10 +849,15 @@ SDL_Texture* SdlPlatform::make_target(int w, int h) {
 // llvmpipe takes 5 to 20 ms a kind on two threads). Drawn here once and tiny, before the first
 // frame, that time is not taken from the first fade or the first overlay that opens.
 void SdlPlatform::warm_up() {
-    const Uint32 white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    SDL_Texture* pics[2] = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2),
-                            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, 2, 2)};
-    SDL_Texture* aside = redraw_changes_ ? make_target(16, 16) : nullptr;
+    const Uint32 white[9] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                             0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    // with and without alpha, a side of a power of two (atlas pages) and not (most pictures):
+    // the compiled code differs for each
+    SDL_Texture* pics[4] = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2),
+                            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, 2, 2),
+                            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3),
+                            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, 3, 3)};
+    SDL_Texture* aside = redraw_changes_ ? make_target(15, 9) : nullptr;  // like the scene kept aside
     const SDL_Rect clip{0, 0, 8, 8};
     const SDL_FRect box{1, 1, 3, 3};
     std::vector<SDL_Texture*> targets{nullptr};
@@ -873,7 +878,9 @@ void SdlPlatform::warm_up() {
                 SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
                 for (SDL_Texture* t : pics) {
                     if (!t) continue;
-                    SDL_UpdateTexture(t, nullptr, white, 8);
+                    int w = 0;
+                    SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+                    SDL_UpdateTexture(t, nullptr, white, w * 4);
                     SDL_SetTextureBlendMode(t, b);
                     SDL_SetTextureColorMod(t, 200, 200, 200);
                     SDL_SetTextureAlphaMod(t, 128);
