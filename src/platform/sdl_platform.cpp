@@ -791,11 +791,15 @@ void SdlPlatform::begin_draw_frame() {
         const double screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
         ms = std::max(kUploadBusyMs, kUploadCalmMs * (1 - screens));
     }
+    // Past the turn of a fade the new screen's pictures are in place (it was drawn, hidden, under
+    // the black): what still comes is for later, and these frames cost most already.
+    const bool fading_in = after_turn_ && (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_);
     seen_whole_ = frames_whole_;
     seen_dimmed_ = frames_dimmed_;
     seen_part_ = frames_part_;
     seen_part_px_ = pixels_part_;
-    upload_ahead(ms);
+    black_turn_ = false;
+    if (!fading_in) upload_ahead(ms);
     cmds_.clear();  // a frame drawn but never shown
     looks_.clear();
     covered_ = false;
@@ -938,6 +942,7 @@ void SdlPlatform::copy_canvas_to_window() {
 // Draws what the frame recorded, from the last opaque draw that hides the whole canvas on.
 bool SdlPlatform::draw_recorded() {
     if (!redraw_changes_ || (!window_keeps_ && !ensure_canvas())) {
+        after_turn_ = false;  // every frame drawn whole: uploads as after any such frame
         // Only the black bars beside the canvas are left to clear when a picture hides it all.
         if (!covered_ || off_x_ > 0 || off_y_ > 0) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -967,6 +972,7 @@ bool SdlPlatform::draw_recorded() {
     const bool dimmed = dim_aside_ && window_keeps_ && dim && moving && dim_moved_last_ &&
                         intersect(looks_[dimmer].box, bounds) == bounds;
     last_dim_ = dim;
+    if (!moving && !black_turn_) after_turn_ = false;  // the darkness stands still: the fade is over
     dim_moved_last_ = moving;
     const std::size_t prev_dimmer = prev_dimmer_;
     prev_dimmer_ = dimmer;
@@ -1606,7 +1612,10 @@ void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c,
     const bool covers = whole && a8(alpha) == 255;
     const int dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
     // All black at the turn of a fade: nothing else is drawn this frame, time to upload.
-    if (covers && c == Color{0, 0, 0}) upload_ahead(kUploadDarkMs);
+    if (covers && c == Color{0, 0, 0}) {
+        upload_ahead(kUploadDarkMs);
+        black_turn_ = after_turn_ = true;
+    }
     LookWriter look;
     look.put('r').put(c).put(alpha).put(r).put(outline);
     record(

@@ -241,6 +241,8 @@ private:
     int last_dim_ = 0;  // the darkness of the last shown frame's dimmer
     bool dim_aside_ = true;
     bool dim_moved_last_ = false;
+    bool black_turn_ = false;  // this frame is all black: the turn of a fade
+    bool after_turn_ = false;  // since a fade's turn, until its darkness stands still
     bool dimmed_last_ = false;  // the last shown frame came from the scene kept aside
     long long frames_dimmed_ = 0;
     std::vector<Cmd> cmds_, last_cmds_;  // last_cmds_: the frame shown last, to draw it again
