@@ -232,16 +232,26 @@ TEST(PictureCache, AReleasedTextureTakenOverShowsOnlyTheNewPicture) {
     EXPECT_TRUE(same_pixels(taken, fresh));
 }
 
+// A window on SDL's dummy drivers: sound is opened only with a window.
+struct WithSound {
+    struct Drivers {
+        Drivers() {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+    } drivers;  // first: set before the platform opens
+    TempDir save;
+    SdlPlatform p{SdlPlatform::Mode::Window, save.str(), false};
+    WithSound() { p.echo_log = false; }
+};
+
 // The desktop decodes a line of the guide on a thread of its own (a fact's line takes 20 to 30 ms,
 // asked for on the frame its overlay opens). Asked for, it counts as said at once, so what follows
 // it waits; stopped or replaced before it is ready, it never sounds.
 TEST(VoiceLines, ALineCountsAsSaidWhileDecodedAndOneStoppedFirstNeverSounds) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    TempDir save;
-    SdlPlatform p(SdlPlatform::Mode::Window, save.str(), false);
+    WithSound w;
+    SdlPlatform& p = w.p;
     ASSERT_TRUE(p.ok()) << p.error();
-    p.echo_log = false;
     const std::string line = "voice_fact_asia_0";  // some 19 s of speech
     auto settle = [&] {
         for (int i = 0; i < 50; ++i) {
@@ -279,12 +289,9 @@ TEST(VoiceLines, ALineCountsAsSaidWhileDecodedAndOneStoppedFirstNeverSounds) {
 // Sounds are loaded on a thread of their own from the start, the other music last. One played
 // before it is loaded starts once it is; one stopped before then never starts.
 TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    TempDir save;
-    SdlPlatform p(SdlPlatform::Mode::Window, save.str(), false);
+    WithSound w;
+    SdlPlatform& p = w.p;
     ASSERT_TRUE(p.ok()) << p.error();
-    p.echo_log = false;
     // Asked for at once, these are most likely not loaded yet; either way the outcome is the same.
     p.sound_play(music_lobby, true);
     p.sound_stop(music_lobby);

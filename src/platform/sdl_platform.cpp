@@ -1914,8 +1914,10 @@ void SdlPlatform::sound_stop(int s) {
     if (!audio_ok_ || !valid(s)) return;
     pending_[static_cast<std::size_t>(s)] = 0;
     if (is_music(s)) {
-        if (music_now_ == s) Mix_HaltMusic();
-        if (music_now_ == s) music_now_ = -1;
+        if (music_now_ == s) {
+            Mix_HaltMusic();
+            music_now_ = -1;
+        }
     } else {
         Mix_HaltChannel(s);
     }
