@@ -17,7 +17,7 @@ endif()
 
 set(ECO_WEB_OUT ${CMAKE_BINARY_DIR})
 add_custom_target(web_assets
-  COMMAND ${CMAKE_COMMAND} --build ${ECO_NATIVE_BUILD} --target assets sounds
+  COMMAND ${CMAKE_COMMAND} --build ${ECO_NATIVE_BUILD} --target assets sounds web_fonts
   COMMAND ${ECO_NODE} ${PROJECT_SOURCE_DIR}/tools/web/pack.mjs ${ECO_NATIVE_BUILD}/assets ${ECO_WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/src/platform/web/index.html
           ${ECO_WEB_OUT}/index.html
@@ -41,5 +41,16 @@ target_link_options(ecocaptain PRIVATE
   -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eco_dump,_eco_status,_eco_resume,_eco_frame_times,_eco_page_closing,_eco_take_over"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
-set_target_properties(ecocaptain PROPERTIES LINK_DEPENDS ${ECO_WEB_JS} SUFFIX ".js"
+# the data file is packed at the link: a changed font or index links again
+set_target_properties(ecocaptain PROPERTIES LINK_DEPENDS "${ECO_WEB_JS};${ECO_WEB_OUT}/preload.stamp" SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${ECO_WEB_OUT})
+
+# What a host serves: the page, its service worker and every file under a hashed name, with
+# brotli and gzip copies (tools/web/publish.mjs).
+set(ECO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_target(web_site ALL
+  COMMAND ${ECO_NODE} ${PROJECT_SOURCE_DIR}/tools/web/publish.mjs ${ECO_WEB_OUT} ${PROJECT_SOURCE_DIR} ${ECO_WEB_SITE}
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/index.html ${PROJECT_SOURCE_DIR}/src/platform/web/sw.js
+  COMMENT "The page as a host serves it"
+  VERBATIM)
+add_dependencies(web_site ecocaptain)

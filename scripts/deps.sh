@@ -8,7 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin libwebp-dev
   dpkg-dev file binutils desktop-file-utils appstream lintian
-  python3 lame sox libsox-fmt-mp3 espeak-ng libespeak-ng-dev
+  python3 python3-fonttools lame sox libsox-fmt-mp3 espeak-ng libespeak-ng-dev
 )
 
 # The web build and the browser test need more; only when asked for (`deps.sh web`).

@@ -19,9 +19,9 @@ case "$what" in
   build) build ;;
   serve)
     build
-    exec node tests/web/serve.mjs build/web "${2:-8080}" ;;
+    exec node tests/web/serve.mjs build/web/site "${2:-8080}" ;;
   test)
     build
-    exec node tests/web/browser_test.mjs --web build/web --native "${2:-build/ecocaptain}" --out build/web-test ;;
+    exec node tests/web/browser_test.mjs --web build/web/site --native "${2:-build/ecocaptain}" --out build/web-test ;;
   *) echo "usage: scripts/web.sh build | serve [PORT] | test [NATIVE_BINARY]" >&2; exit 2 ;;
 esac

@@ -50,12 +50,18 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
-// A page of the game; page errors are collected so a check can say there were none.
-async function open(context, query = '', waitFirstFrame = true) {
-  const page = await context.newPage();
+// Page errors and the game's log, collected so a check can say there were none.
+function watch(page) {
   page.errors = [];
+  page.log = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(url + query);
+  page.on('console', (m) => page.log.push(m.text()));
+  return page;
+}
+// A page of the game; page errors are collected so a check can say there were none.
+async function open(context, query = '', waitFirstFrame = true, base = url) {
+  const page = watch(await context.newPage());
+  await page.goto(base + query);
   if (waitFirstFrame) await page.waitForFunction(() => window.ecoGame && window.ecoGame.firstFrameMs > 0, null, { timeout: 30000 });
   return page;
 }
@@ -726,6 +732,118 @@ await check('the guide says the captain\'s name with the browser\'s speech, and 
     .catch(() => { throw new Error('the guide stopped after the name'); });
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
+});
+
+// --- The installed app: offline play, updates, the save kept ---------------------------------
+// Each check has a server of its own (and so an origin and a service worker of its own); a
+// server closed with its connections is a network that is gone.
+const LAUNCH_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+async function ownServer(dir = opt.web) {
+  const s = await serve(dir);
+  s.gone = () => { s.server.close(); s.server.closeAllConnections(); };
+  return s;
+}
+// The browser's own cache would hide what the worker failed to keep: emptied before going offline.
+async function clearHttpCache(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.clearBrowserCache');
+  await cdp.detach();
+}
+const offlineReady = (page) => until(page, () => window.ecoOffline.ready, null, 30000);
+// The page's own files, as the version it runs names them.
+const versionFiles = (page) => page.evaluate(() => Object.values(window.ECO_FILES).map((f) => new URL(f, location.href).href));
+// None on its way, none the last frame lacked, none the game could not get.
+async function picturesComplete(page, what) {
+  await until(page, () => window.ecoGame.status(5) === 0 && window.ecoGame.skipped() === 0, null, 15000)
+    .catch(async () => { throw new Error(`${what}: ${await page.evaluate(() => window.ecoGame.skipped())} pictures missing`); });
+  const failed = page.log.filter((l) => /picture missing|could not be loaded/.test(l));
+  expect(failed.length === 0, `${what}: ${failed.slice(0, 3).join('; ')}`);
+}
+
+await check('installable; a second visit costs under 10 KB; with the network gone the game starts from what one visit kept', async () => {
+  const site = await ownServer();
+  // Chromium's install check says "in-incognito" for a fresh context: a profile folder of its own
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium', args: LAUNCH_ARGS, viewport: { width: 960, height: 540 } });
+  try {
+    const page = watch(context.pages()[0] || await context.newPage());
+    await page.goto(site.url);
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await offlineReady(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    expect(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+    // the icons the manifest names are there, as large as it says
+    const icons = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]').href;
+      const m = await (await fetch(link)).json();
+      const out = [];
+      for (const i of m.icons.filter((i) => i.type === 'image/png')) {
+        const b = await createImageBitmap(await (await fetch(new URL(i.src, link))).blob());
+        out.push(`${i.purpose} ${i.sizes} ${b.width}x${b.height}`);
+      }
+      const apple = await createImageBitmap(await (await fetch(document.querySelector('link[rel=apple-touch-icon]').href)).blob());
+      return { icons: out, apple: apple.width, display: m.display, theme: document.querySelector('meta[name=theme-color]').content };
+    });
+    for (const want of ['any 192x192 192x192', 'any 512x512 512x512', 'maskable 512x512 512x512'])
+      expect(icons.icons.includes(want), `manifest icons ${JSON.stringify(icons.icons)} lack ${want}`);
+    expect(icons.apple === 180 && icons.display === 'fullscreen' && icons.theme, JSON.stringify(icons));
+
+    const before = site.server.wire();
+    await page.reload();
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await picturesComplete(page, 'second visit');
+    await page.waitForTimeout(500);  // the worker's own check of itself
+    const second = site.server.wire() - before;
+    expect(second < 10240, `the second visit downloaded ${second} bytes`);
+
+    await clearHttpCache(context, page);
+    site.gone();
+    await page.reload();
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await picturesComplete(page, 'offline');
+    expect(await status(page, 1) === SCREEN.title, 'offline, the title did not come');
+    await waitFrames(page, 60);  // past the fade in
+    await page.screenshot({ path: path.join(opt.out, 'title-offline.png') });
+    const n = await colours(page);
+    expect(n > 40, `offline, the title shows ${n} colours`);
+    expect(page.errors.length === 0, page.errors.join('; '));
+  } finally {
+    await context.close();
+    site.gone();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+await check('"save the whole game": with progress, then with the network gone the bot plays to a mission whose pictures were never shown', async () => {
+  const site = await ownServer();
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  try {
+    const page = await open(context, '', true, site.url);
+    await offlineReady(page);
+    const button = page.locator('#save-all');
+    await button.waitFor({ state: 'visible', timeout: 5000 });
+    expect(await page.evaluate(() => window.ecoOffline.cached < window.ecoOffline.total), 'everything was kept before the button');
+    await button.click();
+    // the bar moves on, and the page says when it is done
+    await until(page, () => document.getElementById('save-progress').value > 0, null, 30000);
+    await until(page, () => window.ecoOffline.cached === window.ecoOffline.total, null, 60000);
+    expect(/whole game is saved/.test(await page.textContent('#offline-state')), 'no word that the game is saved');
+    expect(!(await button.isVisible()), 'the button is still offered');
+    await clearHttpCache(context, page);
+    site.gone();
+    await page.goto(`${site.url}?autoplay&fast&seed=${opt.seed}&hold=${encodeURIComponent(BUSY_MOMENT)}`);
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await until(page, () => window.ecoGame.heldFrame > 0 || window.ecoGame.botDoneFrame > 0, null, 60000);
+    expect(await page.evaluate(() => window.ecoGame.heldFrame > 0), `offline, the bot never reached ${BUSY_MOMENT}`);
+    await picturesComplete(page, 'offline in the mission');
+    expect(await colours(page) > 40, 'the mission is blank');
+    expect(page.errors.length === 0, page.errors.join('; '));
+  } finally {
+    await context.close();
+    site.gone();
+  }
 });
 
 await browser.close();

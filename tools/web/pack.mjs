@@ -15,6 +15,7 @@ if (!src || !out) {
 }
 
 // Copies only what changed, so a rebuild is quick.
+let changed = false;
 function copy(from, to) {
   const s = fs.statSync(from);
   try {
@@ -23,6 +24,7 @@ function copy(from, to) {
   } catch (e) { /* not there yet */ }
   fs.mkdirSync(path.dirname(to), { recursive: true });
   fs.copyFileSync(from, to);
+  changed = true;
 }
 
 function copyDir(from, to, keep) {
@@ -34,7 +36,11 @@ function copyDir(from, to, keep) {
     names.add(n);
   }
   // a picture gone from the build is gone from the page
-  for (const n of fs.readdirSync(to)) if (!names.has(n)) fs.rmSync(path.join(to, n), { recursive: true });
+  for (const n of fs.readdirSync(to)) {
+    if (names.has(n)) continue;
+    fs.rmSync(path.join(to, n), { recursive: true });
+    changed = true;
+  }
 }
 
 // Frames a sound lasts by the build's sound index, rounded up as the desktop rounds it.
@@ -45,7 +51,8 @@ function indexFrames(entry) {
 const pre = path.join(out, 'preload');
 fs.mkdirSync(pre, { recursive: true });
 copy(path.join(src, 'catalog.json'), path.join(pre, 'catalog.json'));
-copyDir(path.join(src, 'fonts'), path.join(pre, 'fonts'));
+// the fonts cut to the characters the game can show
+copyDir(path.join(src, '..', 'web-fonts'), path.join(pre, 'fonts'), (n) => !n.startsWith('.'));
 copyDir(path.join(src, 'sprites'), path.join(out, 'assets', 'sprites'));
 // small pictures travel packed on atlas pages: a request per page, not per picture
 copyDir(path.join(src, 'atlas'), path.join(out, 'assets', 'atlas'));
@@ -64,4 +71,10 @@ if (fs.existsSync(path.join(src, 'voice'))) {
 }
 const json = JSON.stringify(sounds, null, 1) + '\n';
 const sj = path.join(pre, 'sounds.json');
-if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) fs.writeFileSync(sj, json);
+if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) {
+  fs.writeFileSync(sj, json);
+  changed = true;
+}
+// what goes into the data file changed: the link that packs it must run again
+const stamp = path.join(out, 'preload.stamp');
+if (changed || !fs.existsSync(stamp)) fs.writeFileSync(stamp, new Date().toISOString() + '\n');
