@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
@@ -737,6 +738,7 @@ await check('the guide says the captain\'s name with the browser\'s speech, and 
 // --- The installed app: offline play, updates, the save kept ---------------------------------
 // Each check has a server of its own (and so an origin and a service worker of its own); a
 // server closed with its connections is a network that is gone.
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const LAUNCH_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 async function ownServer(dir = opt.web) {
   const s = await serve(dir);
@@ -843,6 +845,79 @@ await check('"save the whole game": with progress, then with the network gone th
   } finally {
     await context.close();
     site.gone();
+  }
+});
+
+await check('the next build is found while playing, said beside the title, and taken whole at the next start', async () => {
+  // build one as served, then the next (other code) published into the same folder
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-update-'));
+  const folder = path.join(tmp, 'site'), next = path.join(tmp, 'next');
+  fs.cpSync(opt.web, folder, { recursive: true });
+  const build = path.dirname(path.resolve(opt.web));
+  fs.mkdirSync(next);
+  for (const f of ['ecocaptain.wasm', 'ecocaptain.data']) fs.copyFileSync(path.join(build, f), path.join(next, f));
+  fs.writeFileSync(path.join(next, 'ecocaptain.js'), fs.readFileSync(path.join(build, 'ecocaptain.js'), 'utf8') + '\n// the next build\n');
+  fs.symlinkSync(path.join(build, 'assets'), path.join(next, 'assets'));
+  const site = await ownServer(folder);
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  try {
+    const page = await open(context, '', true, site.url);
+    await offlineReady(page);
+    const first = await page.evaluate(() => window.ECO_VERSION);
+    const firstFiles = new Set(await versionFiles(page));
+    execFileSync('node', [path.join(ROOT, 'tools', 'web', 'publish.mjs'), next, ROOT, folder], { stdio: 'ignore' });
+    // the visit after the build: still the version it began with, and the note says what comes
+    await page.reload();
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await until(page, () => window.ecoOffline.updateReady, null, 20000);
+    expect(await page.evaluate(() => window.ECO_VERSION) === first, 'the new version came in the middle of a visit');
+    await page.locator('#update').waitFor({ state: 'visible', timeout: 5000 });
+    // the next start takes the new version, and only its files
+    await page.reload();
+    await until(page, (v) => window.ECO_VERSION !== v && window.ecoGame && window.ecoGame.firstFrameMs > 0, first);
+    await picturesComplete(page, 'the new version');
+    const files = new Set(await versionFiles(page));
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('?')[0]));
+    const foreign = fetched.filter((u) => !files.has(u) && !/\/sw\.js$/.test(u));
+    expect(foreign.length === 0, `the new version fetched ${foreign.slice(0, 3).join(', ')}`);
+    expect(fetched.some((u) => /ecocaptain\.[0-9a-f]{12}\.js$/.test(u) && !firstFiles.has(u)), 'the new code did not load');
+    const kept = await page.evaluate(() => caches.keys());
+    expect(same(kept, [`eco-${await page.evaluate(() => window.ECO_VERSION)}`]), `caches ${JSON.stringify(kept)}`);
+    expect(page.errors.length === 0, page.errors.join('; '));
+  } finally {
+    await context.close();
+    site.gone();
+    fs.rmSync(tmp, { recursive: true, force: true });
+  }
+});
+
+await check('the browser is asked to keep the save once the captain has a name; a private window hears once that it keeps nothing', async () => {
+  for (const { privately, told } of [{ privately: false, told: 0 }, { privately: true, told: 1 }]) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    // what happens, in order: each save written (with its name) and each request to keep them
+    await context.addInitScript((privately) => {
+      window.happened = [];
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (k, v) {
+        if (/savedata\.json#/.test(k)) window.happened.push('save ' + (JSON.parse(v).play_name || '').trim());
+        return set.call(this, k, v);
+      };
+      const st = navigator.storage;
+      st.persist = () => { window.happened.push('persist'); return Promise.resolve(false); };
+      // a private window's quota: a share of the memory, not of the disk
+      if (privately) st.estimate = () => Promise.resolve({ quota: 120 << 20, usage: 0 });
+    }, privately);
+    const page = await open(context, `?autoplay&fast&keep&seed=${opt.seed}&hold=screen-continent`);
+    await until(page, () => window.ecoGame.heldFrame > 0, null, 60000);
+    await page.evaluate(() => window.ecoGame.resume());
+    await waitFrames(page, 600);  // more saves, now with the name
+    const happened = await page.evaluate(() => window.happened);
+    const named = happened.findIndex((h) => /^save \S/.test(h));
+    expect(named >= 0 && happened.indexOf('persist') === named + 1 && happened.lastIndexOf('persist') === named + 1 &&
+      happened.length > named + 2, `asked at the wrong time: ${happened.join(', ')}`);
+    const shown = await page.evaluate(() => document.getElementById('private').style.display === 'block' || window.ecoOffline.privateTold);
+    expect(Number(shown) === told, `private window ${privately}: told ${shown}`);
+    await context.close();
   }
 });
 
