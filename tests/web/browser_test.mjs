@@ -848,7 +848,7 @@ await check('"save the whole game": with progress, then with the network gone th
   }
 });
 
-await check('the next build is found while playing, said beside the title, and taken whole at the next start', async () => {
+await check('the next build is found while playing and said beside the title; the open page keeps to its own files, the next start takes the new ones whole', async () => {
   // build one as served, then the next (other code) published into the same folder
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-update-'));
   const folder = path.join(tmp, 'site'), next = path.join(tmp, 'next');
@@ -866,23 +866,39 @@ await check('the next build is found while playing, said beside the title, and t
     const first = await page.evaluate(() => window.ECO_VERSION);
     const firstFiles = new Set(await versionFiles(page));
     execFileSync('node', [path.join(ROOT, 'tools', 'web', 'publish.mjs'), next, ROOT, folder], { stdio: 'ignore' });
-    // the visit after the build: still the version it began with, and the note says what comes
+    // the visit after the build: still the version it began with, with its own files only, and
+    // the note says what comes
     await page.reload();
     await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
     await until(page, () => window.ecoOffline.updateReady, null, 20000);
     expect(await page.evaluate(() => window.ECO_VERSION) === first, 'the new version came in the middle of a visit');
     await page.locator('#update').waitFor({ state: 'visible', timeout: 5000 });
+    await press(page, BUTTON.play);  // on into the game, under the new worker
+    await until(page, (s) => window.ecoGame.status(1) !== s, SCREEN.title);
+    await picturesComplete(page, 'the old version under the new worker');
+    const fetched = () => page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('?')[0]));
+    const notOf = (files, urls) => urls.filter((u) => !files.has(u) && !/\/sw\.js$/.test(u));
+    let foreign = notOf(firstFiles, await fetched());
+    expect(foreign.length === 0, `the open page fetched ${foreign.slice(0, 3).join(', ')} of the new version`);
     // the next start takes the new version, and only its files
     await page.reload();
-    await until(page, (v) => window.ECO_VERSION !== v && window.ecoGame && window.ecoGame.firstFrameMs > 0, first);
+    await until(page, (v) => window.ECO_VERSION !== v && window.ecoGame && window.ecoGame.firstFrameMs > 0, first)
+      .catch(async (e) => {
+        const w = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return JSON.stringify({ active: r.active && r.active.state, waiting: r.waiting && r.waiting.state, version: window.ECO_VERSION });
+        }).catch(() => '?');
+        throw new Error(`${e.message} (workers: ${w})`);
+      });
     await picturesComplete(page, 'the new version');
     const files = new Set(await versionFiles(page));
-    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('?')[0]));
-    const foreign = fetched.filter((u) => !files.has(u) && !/\/sw\.js$/.test(u));
+    foreign = notOf(files, await fetched());
     expect(foreign.length === 0, `the new version fetched ${foreign.slice(0, 3).join(', ')}`);
-    expect(fetched.some((u) => /ecocaptain\.[0-9a-f]{12}\.js$/.test(u) && !firstFiles.has(u)), 'the new code did not load');
+    expect((await fetched()).some((u) => /ecocaptain\.[0-9a-f]{12}\.js$/.test(u) && !firstFiles.has(u)), 'the new code did not load');
+    // the new version's cache first; the one before stays for a page still open on it
     const kept = await page.evaluate(() => caches.keys());
-    expect(same(kept, [`eco-${await page.evaluate(() => window.ECO_VERSION)}`]), `caches ${JSON.stringify(kept)}`);
+    const now = await page.evaluate(() => window.ECO_VERSION);
+    expect(kept.includes(`eco-${now}`) && kept.length <= 2, `caches ${JSON.stringify(kept)}`);
     expect(page.errors.length === 0, page.errors.join('; '));
   } finally {
     await context.close();
@@ -917,6 +933,32 @@ await check('the browser is asked to keep the save once the captain has a name; 
       happened.length > named + 2, `asked at the wrong time: ${happened.join(', ')}`);
     const shown = await page.evaluate(() => document.getElementById('private').style.display === 'block' || window.ecoOffline.privateTold);
     expect(Number(shown) === told, `private window ${privately}: told ${shown}`);
+    await context.close();
+  }
+});
+
+await check('a phone that says it has little memory gets a small picture budget, and the bot plays all of Asia with no picture missing', async () => {
+  for (const { memory, budget } of [{ memory: 0.5, budget: 48 }, { memory: undefined, budget: 96 }, { memory: 8, budget: 200 }]) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    await context.addInitScript((gb) => {
+      Object.defineProperty(Navigator.prototype, 'deviceMemory', { get: () => gb, configurable: true });
+    }, memory);
+    const hold = memory === 0.5 ? `&hold=screen-mission-select-na` : '';
+    const page = await open(context, `?autoplay&fast&seed=${opt.seed}${hold}`);
+    expect(await status(page, 20) === budget, `${memory} GB: a budget of ${await status(page, 20)} MB, not ${budget}`);
+    if (hold) {
+      // Asia played whole, none missing; held there, the budget lets the earlier screens' pictures go
+      // (fast play draws few display frames, and a picture drawn in the last two seconds stays)
+      await until(page, () => window.ecoGame.heldFrame > 0 || window.ecoGame.botDoneFrame > 0, null, 60000);
+      expect(await page.evaluate(() => window.ecoGame.heldFrame > 0), 'the bot never reached North America');
+      await picturesComplete(page, 'after Asia');
+      await until(page, (b) => window.ecoGame.status(13) <= Math.max(b, window.ecoGame.status(14)) + 0.01, budget, 10000)
+        .catch(async () => { throw new Error(`${await status(page, 13)} MB of pictures kept over a budget of ${budget}`); });
+      expect(await status(page, 6) > 0, 'no picture was let go');
+      await picturesComplete(page, 'within the budget');
+      expect(await colours(page) > 40, 'the map is blank');
+      expect(page.errors.length === 0, page.errors.join('; '));
+    }
     await context.close();
   }
 });

@@ -1,6 +1,7 @@
 // The game offline. One cache per version holds the page and that version's files, whose names
-// carry their content's hash; a new version is gathered whole beside the old one and takes over
-// only when the page asks for it as it starts, never under a game in progress.
+// carry their content's hash. A new version is gathered whole beside the old one before it
+// answers anything; from then on a new start gets the new page, while a page already open goes
+// on with the files of its own version (still in the last version's cache), never a mix.
 // (VERSION, CORE and ALL, the version's files, are written above this by the build.)
 'use strict';
 const CACHE = 'eco-' + VERSION;
@@ -25,16 +26,15 @@ async function fill() {
   await cache.addAll(missing);
 }
 
-self.addEventListener('install', (e) => e.waitUntil(fill()));
+self.addEventListener('install', (e) => e.waitUntil(fill().then(() => self.skipWaiting())));
 
+// Kept: this version and the one before it, for a page still open on that one. (The cache
+// storage lists caches in the order they were made.)
 self.addEventListener('activate', (e) => e.waitUntil((async () => {
-  for (const name of await caches.keys()) if (name.startsWith('eco-') && name !== CACHE) await caches.delete(name);
+  const older = (await caches.keys()).filter((n) => n.startsWith('eco-') && n !== CACHE);
+  for (const name of older.slice(0, -1)) await caches.delete(name);
   await self.clients.claim();
 })()));
-
-self.addEventListener('message', (e) => {
-  if (e.data === 'take-over') self.skipWaiting();
-});
 
 self.addEventListener('fetch', (e) => {
   const req = e.request;
@@ -47,10 +47,14 @@ self.addEventListener('fetch', (e) => {
     return;
   }
   const key = url.origin + url.pathname;
-  if (!OURS.has(key)) return;
+  if (!OURS.has(key)) {
+    // a page still open on the last version: its files, by their hashed names, are in its cache
+    if (/\.[0-9a-f]{12}\.[a-z0-9]+$/.test(key)) e.respondWith(caches.match(key).then((hit) => hit || fetch(req)));
+    return;
+  }
   e.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    const hit = await cache.match(key);
+    const hit = (await cache.match(key)) || (await caches.match(key));
     if (hit) return hit;
     const res = await fetch(req);
     // kept as first used: the next visit, with or without a network, has it

@@ -247,6 +247,7 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 17: return static_cast<double>(g_web->plat->draw_counts().same);
         case 18: return static_cast<double>(g_web->plat->draw_counts().part_pixels);
         case 19: return g_web->plat->pictures_skipped();
+        case 20: return static_cast<double>(g_web->plat->picture_budget()) / (1 << 20);  // MB
         case 9:
         case 10:
         case 11:

@@ -85,6 +85,7 @@ public:
     long long shown_picture_bytes() const { return shown_bytes_; }  // of them, those the last frame showed
     // Decoded pictures may take this many bytes before the least lately drawn go.
     void set_picture_budget(long long bytes) { budget_ = bytes; }
+    long long picture_budget() const { return budget_; }
     // Pictures the game asked to have ready (under a fade) that have not arrived yet.
     bool loading_pictures();
 
