@@ -92,7 +92,8 @@ TEST(VoiceAssets, EveryTeachingLineHasItsRecordingAndEveryRecordingALine) {
     for (const VoiceLine& l : tutorial_voice_lines()) needed.insert(l.clip);
     for (int step : dialogue_steps())
         for (const char* name : {"", "ROBIN"})
-            for (const VoicePart& p : tutorial_voice_parts(step, name)) {
+            for (const bool done : {false, true})
+            for (const VoicePart& p : tutorial_voice_parts(step, name, done)) {
                 if (p.clip.empty()) continue;
                 SCOPED_TRACE(step);
                 EXPECT_TRUE(needed.count(p.clip)) << p.clip << " is said but not among the recorded lines";
@@ -129,13 +130,15 @@ TEST(VoiceAssets, EveryTeachingLineHasItsRecordingAndEveryRecordingALine) {
 TEST(VoiceAssets, WhatIsSaidIsWhatTheSpeechBoxShows) {
     Harness h;
     oControl& c = h.c();
+    for (const bool done : {false, true})
     for (int step : dialogue_steps())
         for (const char* name : {"", "ROBIN", "Ana Lu"}) {
-            SCOPED_TRACE(std::to_string(step) + " " + name);
+            SCOPED_TRACE(std::to_string(step) + " " + name + (done ? " after the journey" : ""));
             c.player_name = name;
+            c.stage_status_asia[8] = c.stage_status_na[8] = c.stage_status_sa[8] = done ? 2 : 0;
             tutorial_fill_info(c, step);
             std::string said;
-            for (const VoicePart& p : tutorial_voice_parts(step, name))
+            for (const VoicePart& p : tutorial_voice_parts(step, name, done))
                 said += " " + (p.clip.empty() ? p.words : clip_text(p.clip));
             EXPECT_EQ(words(said), words(c.tut_text));
         }
