@@ -304,3 +304,34 @@ TEST(VoicePlaying, FollowsTheEffectsVolumeAndItsMute) {
     q.start();
     EXPECT_DOUBLE_EQ(q.platform->voice_gain(), 0.3);
 }
+
+TEST(VoicePlaying, SpokenWordsLastAFewSecondsAtMost) {
+    // A synthesiser that would go on for ever: whatever the name holds, the guide goes on.
+    struct EndlessSpeech : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        bool speaking = false;
+        bool voice_speak(std::string_view) override { return speaking = true; }
+        void voice_stop() override {
+            speaking = false;
+            HeadlessPlatform::voice_stop();
+        }
+        bool voice_is_playing() override { return speaking || HeadlessPlatform::voice_is_playing(); }
+    };
+    test::TempDir dir;
+    EndlessSpeech p(dir.str());
+    p.echo_log = false;
+    Voice v(p);
+    long long frame = 0;
+    ASSERT_TRUE(v.showing("greeting"));
+    v.say({{{}, std::string(200, 'A')}, {"voice_step_0_2", {}}});
+    long long stopped_at = -1;
+    for (; frame < 20 * FPS && stopped_at < 0; ++frame) {
+        p.set_frame(frame);
+        v.showing("greeting");
+        v.end_frame();
+        if (!p.speaking && frame > 0) stopped_at = frame;
+    }
+    ASSERT_GT(stopped_at, 0) << "the words never ended";
+    EXPECT_LE(stopped_at, static_cast<long long>(Voice::kMaxWordsMs / 1000 * FPS) + 2);
+    EXPECT_TRUE(has(p.take_started(), "voice_step_0_2")) << "the line goes on after the name";
+}

@@ -32,6 +32,7 @@ oControl::oControl(Platform& p, const GameOptions& opts)
     rng.reseed(seed);
 
     game_load_json(*this);
+    fit_loaded_name(*this);
     audio.volume_set_sfx(audio_vol_sfx);
     audio.volume_set_music(audio_vol_music);
     // A command-line choice wins for this run; the saved choice stays as it was.

@@ -7,6 +7,7 @@
 #include "core/control.h"
 #include "campaign/save.h"
 #include "core/helpers.h"
+#include "core/utf8.h"
 #include "screens/text_input.h"
 
 namespace eco {
@@ -123,6 +124,19 @@ bool screen_name(oControl& c) {
 
     apply_buffer_rules(c);
     return true;
+}
+
+void fit_loaded_name(oControl& c) {
+    // A name from the save file meets the same rules as a typed one: its characters, then its
+    // width, cut a character at a time from the end.
+    std::string name =
+        clean_name_text(c.player_name, [&](std::uint32_t cp) { return c.platform.font_has_glyph(kFont, cp); });
+    c.gfx.set_font(kFont);
+    while (!name.empty() && c.gfx.string_width(name) > kMaxNameWidth) utf8::pop_back(name);
+    c.gfx.draw_set_text();
+    if (name == c.player_name) return;
+    c.log("save file: the name was cut to what the name screen allows");
+    c.player_name = std::move(name);
 }
 
 void init_typing(oControl& c) {
