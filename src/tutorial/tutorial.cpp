@@ -513,6 +513,8 @@ bool overlay_tutorial(oControl& c) {
     c.gfx.draw_overlay(c_black, 0.7);
     draw_tutorial(c, c.tutorial_progress);
     if (c.screenB != overlay::tutorial) return true;  // a waiting step: closed itself
+    if (c.tut_btn_xx != NONE) offer_target(c, TargetKind::Next, 0, c.tut_btn_xx, c.tut_btn_yy, kNextW / 2);
+    else if (!find_button(c, btn::tutorial::close)) offer_target(c, TargetKind::Anywhere, 0, 960, 540, 120);
 
     if (c.pressed() && c.counterB == 0) {
         const bool has_close = find_button(c, btn::tutorial::close) != nullptr;
