@@ -51,6 +51,7 @@ void PlatformBase::begin_input_frame() {
     input_.pressed.fill(false);
     input_.released.fill(false);
     input_.key_pressed.fill(false);
+    input_.pointer_moved = false;
 }
 
 double PlatformBase::time_ms() const {

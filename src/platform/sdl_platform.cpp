@@ -75,11 +75,18 @@ Box sprite_box(const SDL_FRect& dst, const SDL_FPoint& centre, double angle) {
     return box_around(l, t, r, b, 3);
 }
 
-Key map_key(SDL_Keycode k, bool& known) {
+Key map_key(SDL_Keycode k, Uint16 mod, bool& known) {
     known = true;
     switch (k) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_KP_ENTER: return (mod & KMOD_ALT) ? Key::F11 : Key::Enter;  // Alt+Enter: fullscreen
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::TabBack : Key::Tab;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_F11: return Key::F11;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
         case SDLK_BACKSPACE: return Key::Backspace;
         case SDLK_ESCAPE: return Key::Escape;
         case SDLK_HOME: return Key::Home;
@@ -91,6 +98,25 @@ Key map_key(SDL_Keycode k, bool& known) {
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
         default: known = false; return Key::Enter;
+    }
+}
+
+Key map_pad_button(Uint8 b, bool& known) {
+    known = true;
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+        default: known = false; return Key::PadA;
     }
 }
 
@@ -515,6 +541,9 @@ void SdlPlatform::open(bool start_fullscreen) {
         return;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
+    // Gamepads are a way to play, not a need: without the subsystem the keys and mouse remain.
+    if (mode_ == Mode::Window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log(std::string("no gamepads: ") + SDL_GetError());
     std::string font_err;
     if (!load_fonts(cat.dir(), font_err)) log(font_err);
 
@@ -702,10 +731,14 @@ bool SdlPlatform::poll_events() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     focus_lost_ = true;
                 break;
-            case SDL_MOUSEMOTION: to_canvas(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION:
+                to_canvas(e.motion.x, e.motion.y);
+                input_.pointer_moved = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 to_canvas(e.button.x, e.button.y);
+                input_.pointer_moved = true;
                 int idx = -1;
                 if (e.button.button == SDL_BUTTON_LEFT) idx = 0;
                 if (e.button.button == SDL_BUTTON_X1) idx = 1;
@@ -720,9 +753,18 @@ bool SdlPlatform::poll_events() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 bool known = false;
-                const Key k = map_key(e.key.keysym.sym, known);
+                const Key k = map_key(e.key.keysym.sym, e.key.keysym.mod, known);
                 if (!known) break;
                 const auto ki = static_cast<std::size_t>(k);
+                if (e.type == SDL_KEYUP && (k == Key::Tab || k == Key::TabBack)) {
+                    // Shift may have been let go first: both halves of the key come up
+                    input_.key_held[static_cast<std::size_t>(Key::Tab)] = false;
+                    input_.key_held[static_cast<std::size_t>(Key::TabBack)] = false;
+                } else if (e.type == SDL_KEYUP && (k == Key::Enter || k == Key::F11) &&
+                           e.key.keysym.sym != SDLK_F11) {
+                    input_.key_held[static_cast<std::size_t>(Key::Enter)] = false;
+                    input_.key_held[static_cast<std::size_t>(Key::F11)] = false;
+                }
                 if (e.type == SDL_KEYDOWN) {
                     if (!e.key.repeat) input_.key_pressed[ki] = true;
                     input_.key_held[ki] = true;
@@ -735,6 +777,26 @@ bool SdlPlatform::poll_events() {
             case SDL_TEXTINPUT:
                 type_text(e.text.text);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // opened for its events; SDL closes it when it goes
+                if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                bool known = false;
+                const Key k = map_pad_button(e.cbutton.button, known);
+                if (!known) break;
+                const auto ki = static_cast<std::size_t>(k);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN && !input_.key_held[ki]) input_.key_pressed[ki] = true;
+                input_.key_held[ki] = e.type == SDL_CONTROLLERBUTTONDOWN;
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                const double v = std::clamp(e.caxis.value / 32767.0, -1.0, 1.0);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.stick_x = v;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input_.stick_y = v;
+                break;
+            }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 redraw_all_ = show_ = true;  // what the kept picture held is lost
