@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "campaign/campaign_state.h"
+#include "base/campaign_state.h"
 #include "harness.h"
 #include "platform/certificate.h"
 #include "screens/certificate.h"
