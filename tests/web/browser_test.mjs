@@ -352,9 +352,10 @@ await check('a lost WebGL context comes back: the game runs on meanwhile, and it
   expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
   // and play goes on from there
   await press(page, BUTTON.play);
-  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby, 10000);
+  await until(page, (s) => { const d = window.ecoGame.dump(); return d.screenA === s && d.loading === 0; }, SCREEN.lobby, 10000);
   await picturesIn(page);
-  expect(await colours(page) > 40, 'the lobby after a restore is bare');
+  const lobby = await colours(page);
+  expect(lobby > 40, `the lobby after a restore shows only ${lobby} colours`);
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
