@@ -1,5 +1,7 @@
 #include "core/frame_loop.h"
 
+#include <algorithm>
+
 namespace eco {
 
 FrameLoop::FrameLoop(FrameHost& host, const GameOptions& options, FrameInput* input)
@@ -42,8 +44,8 @@ int FrameCatchUp::take_due(std::int64_t elapsed_ns) {
     return due;
 }
 
-int FrameCatchUp::advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns) {
-    const int due = take_due(elapsed_ns);
+int FrameCatchUp::advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns, int most) {
+    const int due = std::min(take_due(elapsed_ns), most);
     for (int i = 0; i < due; ++i) {
         host.set_render_enabled(i == due - 1);
         loop.step();

@@ -53,8 +53,8 @@ class FrameCatchUp {
 public:
     static constexpr int kMaxFrames = 4;
     static constexpr std::int64_t kStepNs = 1'000'000'000LL / FPS;
-    // Runs the frames due; returns how many ran.
-    int advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns);
+    // Runs the frames due, at most `most` of them; returns how many ran.
+    int advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns, int most = kMaxFrames);
     // Only the bookkeeping of advance(): how many frames are due now.
     int take_due(std::int64_t elapsed_ns);
     // Until the next frame is due, for a host that may sleep.
