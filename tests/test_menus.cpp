@@ -248,16 +248,19 @@ TEST_F(NameField, TooWideIsRefusedWhole) {
     }
 }
 
-TEST_F(NameField, OverlongSavedNameCanStillBeShortened) {
+TEST_F(NameField, OverlongSavedNameIsCutToTheFieldAndEditsAsTyped) {
     const std::string wide(40, 'W');
     load(h, nlohmann::json{{"play_name", wide}, {"tut_last_check", 56}}.dump());
     go(h, screen::name);
-    ASSERT_EQ(h.c().player_name, wide);
+    const std::string kept = h.c().player_name;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept, wide.substr(0, kept.size()));
+    EXPECT_LE(h.c().gfx.string_width(kept), 600);
+    type("W");
+    EXPECT_EQ(h.c().player_name, kept) << "it may not grow past the field";
     buffer().pop_back();
     h.step();
-    EXPECT_EQ(h.c().player_name, wide.substr(0, 39));
-    type("W");
-    EXPECT_EQ(h.c().player_name, wide.substr(0, 39)) << "it may not grow again";
+    EXPECT_EQ(h.c().player_name, kept.substr(0, kept.size() - 1));
 }
 
 TEST_F(NameField, ConfirmNeedsMoreThanSpaces) {

@@ -56,6 +56,8 @@ TEST(MenusText, CleanNameText) {
         {"a\xC2\xA0" "b", "A B"},                           // no-break space is a space
         {"\xE3\x80\x80", " "},                              // ideographic space
         {"  two  words ", "  TWO  WORDS "},                 // spaces are kept as typed
+        {"e\xCC\x82\xCC\x81\xCC\x81\xCC\x81", "E\xCC\x82\xCC\x81"},  // two marks on a letter at most
+        {"\xCC\x81" "a \xCC\x81", "A "},                   // a mark on nothing, or on a space
     };
     for (const Case& k : cases) EXPECT_EQ(clean_name_text(k.in, any_glyph), k.out) << k.in;
 }

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "campaign/campaign.h"
 #include "campaign/save.h"
 #include "fuzz/save_check.h"
 #include "harness.h"
@@ -129,6 +130,18 @@ TEST(Save, KeysThatDoNotFitAreIgnoredAndNamed) {
         {"volume a string", R"({"audio_lvl_sfx":"loud"})", "audio_lvl_sfx"},
         {"fullscreen a number", R"({"fulls":1})", "fulls"},
         {"tutorial step a string", R"({"tut_last_check":"5"})", "tut_last_check"},
+        // Words JSON does not know cost their own key, as an out-of-range number does.
+        {"NaN", R"({"audio_lvl_music":NaN})", "audio_lvl_music"},
+        {"Infinity", R"({"audio_lvl_sfx":Infinity})", "audio_lvl_sfx"},
+        {"-Infinity", R"({"tut_last_check":-Infinity})", "tut_last_check"},
+        {"hexadecimal", R"({"play_avatar":0x2})", "play_avatar"},
+        {"leading zero", R"({"play_avatar":02})", "play_avatar"},
+        {"plus sign", R"({"play_avatar":+2})", "play_avatar"},
+        {"exponent without digits", R"({"tut_last_check":1e})", "tut_last_check"},
+        {"no digit before the point", R"({"audio_lvl_music":.5})", "audio_lvl_music"},
+        {"no digit after the point", R"({"audio_lvl_sfx":1.})", "audio_lvl_sfx"},
+        {"bare word", R"({"fulls":yes})", "fulls"},
+        {"in a list", R"({"stage_stat_sa":[0,0x1,0,0,0,0,0,0,0]})", "stage_stat_sa[1]"},
     };
     for (const Case& k : cases) {
         Loaded l(k.text);
@@ -332,6 +345,117 @@ TEST(Save, OneUnfitValueCostsOnlyItsKey) {
         EXPECT_TRUE(std::filesystem::exists(l.dir.path / "savedata.json")) << k.what;
         EXPECT_FALSE(l.c->save_blocked) << k.what;
     }
+}
+
+TEST(Save, WhiteSpaceAfterTheRecordDoesNotCountAgainstItsSize) {
+    const std::string good = R"({"play_name":"IDA","stage_stat_asia":[2,2,1,0,0,0,0,0,0]})";
+    for (const std::string& pad : {std::string(70000, ' '), std::string(200000, '\n'), std::string(70000, '\t') + "\r\n"}) {
+        Loaded l(good + pad);
+        EXPECT_EQ(l.c->player_name, "IDA");
+        EXPECT_EQ(l.c->stage_status_asia[1], 2);
+        EXPECT_FALSE(std::filesystem::exists(l.dir.path / "savedata.json.bad"));
+    }
+}
+
+TEST(Save, TwoGamesOnOneFolderKeepEveryMissionEitherWon) {
+    // Both copies read the file at start; then each in turn wins the first mission it sees open
+    // (knowing only what its own last save found on disk). Neither save may undo the other.
+    TempDir dir;
+    HeadlessPlatform pa(dir.str()), pb(dir.str());
+    pa.echo_log = pb.echo_log = false;
+    oControl a(pa, GameOptions{1, true, false, {}});
+    oControl b(pb, GameOptions{2, true, false, {}});
+    a.player_name = "ADA";
+    b.player_name = "BEA";
+    std::array<StageList, 3> best_stars{}, won{};
+    for (int turn = 0; turn < 30; ++turn) {
+        oControl& c = turn % 2 ? b : a;
+        // A copy replays its first mission now and then, with fewer stars than the other won.
+        const bool replay = turn % 5 == 4;
+        int cont = 0, i = 0;
+        if (!replay) {
+            bool found = false;
+            for (int k = 0; k < 3 && !found; ++k)
+                for (int m = 0; m < 9 && !found; ++m)
+                    if (c.status_list(k)[static_cast<std::size_t>(m)] == 1) {
+                        cont = k;
+                        i = m;
+                        found = true;
+                    }
+            if (!found) break;
+        }
+        const int stars = replay ? 1 : 1 + turn % 3;
+        c.continent = cont;
+        c.stage_selected = i;
+        stage_fill_info(c);
+        c.stage_life = c.stage_life_max * stars / 3.0;
+        stage_complete(c);
+        won[cont][static_cast<std::size_t>(i)] = 2;
+        best_stars[cont][static_cast<std::size_t>(i)] = std::max(best_stars[cont][static_cast<std::size_t>(i)], stars);
+    }
+    const auto j = nlohmann::json::parse(read_file(dir.path / "savedata.json"));
+    const char* stat_keys[] = {"stage_stat_asia", "stage_stat_na", "stage_stat_sa"};
+    const char* star_keys[] = {"star_prog_asia", "star_prog_na", "star_prog_sa"};
+    int wins = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto status = j[stat_keys[k]].get<StageList>();
+        for (std::size_t m = 0; m < 9; ++m) {
+            if (won[k][m] != 2) continue;
+            ++wins;
+            EXPECT_EQ(status[m], 2) << stat_keys[k] << " " << m;
+        }
+        EXPECT_EQ(j[star_keys[k]].get<StageList>(), best_stars[k]) << star_keys[k];
+    }
+    EXPECT_GE(wins, 10);
+    EXPECT_EQ(j["play_name"], "BEA") << "the name is the saving copy's own";
+}
+
+TEST(Save, ASaveInDeveloperModeWritesWhatItHolds) {
+    // Developer mode opens every mission on purpose; its saves take nothing from the file.
+    TempDir dir;
+    Harness::write_save(dir, R"({"stage_stat_asia":[2,2,2,1,0,0,0,0,0],"star_prog_asia":[3,3,3,0,0,0,0,0,0]})");
+    HeadlessPlatform p(dir.str());
+    p.echo_log = false;
+    oControl c(p, GameOptions{1, true, true, {}});
+    c.stage_status_asia.fill(1);
+    c.star_progress_asia.fill(0);
+    game_save_json(c);
+    const auto j = nlohmann::json::parse(read_file(dir.path / "savedata.json"));
+    EXPECT_EQ(j["star_prog_asia"].get<StageList>(), StageList{});
+}
+
+TEST(Save, ANameFromTheFileKeepsWhatTheNameScreenAllows) {
+    const std::string marks = [] {
+        std::string s = "A";
+        for (int i = 0; i < 100; ++i) s += R"(\u0301)";
+        return s;
+    }();
+    struct Case {
+        const char* what;
+        std::string name;  // as JSON text
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"plain", "ANA", "ANA"},
+        {"small letters", "ana", "ANA"},
+        {"right-to-left override", R"(\u202eANA)", "ANA"},
+        {"zero-width characters", R"(A\u200bN\u200dA\ufeff)", "ANA"},
+        {"a hundred marks on one letter", marks, "A"},  // the font draws none
+        {"glyphs the font lacks", R"(ANA\u6f22\ud83d\ude00)", "ANA"},
+        {"spaces kept as typed", " ANA  BO ", " ANA  BO "},
+    };
+    for (const Case& k : cases) {
+        Loaded l("{\"play_name\":\"" + k.name + "\"}");
+        EXPECT_EQ(l.c->player_name, nlohmann::json::parse("\"" + k.kept + "\"").get<std::string>()) << k.what;
+    }
+    // Too wide for the field: cut at the end to the width typing allows.
+    Loaded wide("{\"play_name\":\"" + std::string(200, 'W') + "\"}");
+    const std::string& n = wide.c->player_name;
+    EXPECT_FALSE(n.empty());
+    EXPECT_EQ(n, std::string(n.size(), 'W'));
+    wide.c->gfx.set_font(5);
+    EXPECT_LE(wide.c->gfx.string_width(n), 600);
+    EXPECT_GT(wide.c->gfx.string_width(n + "W"), 600);
 }
 
 TEST(Save, DeeplyNestedFileStartsOnASmallStack) {
@@ -568,7 +692,15 @@ TEST(Save, StaleTemporaryFilesAreRemovedAtStartOnly) {
     const auto old = touch("savedata.json.tmp-" + std::to_string(::getpid()) + "-1-1");
     std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     const auto other = touch("notes.txt");
+    // Other programs' files in a shared folder, however old, and whatever their writer.
+    std::vector<std::filesystem::path> foreign;
+    for (const char* n : {"report.tmp-99999999.txt", "photo.tmp-4000000", "draft.tmp-xyz", "notes.json.tmp-999999999-0-1",
+                          "savedata.json.tmp-999999999-0", "savedata.json.tmp-999999999-0-1-2", "x.savedata.json.tmp-999999999-0-1"}) {
+        foreign.push_back(touch(n));
+        std::filesystem::last_write_time(foreign.back(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(5));
+    }
     HeadlessPlatform p(dir.str());
+    for (const auto& f : foreign) EXPECT_TRUE(std::filesystem::exists(f)) << f.filename() << " is not the game's";
     EXPECT_FALSE(std::filesystem::exists(dead));
     EXPECT_TRUE(std::filesystem::exists(live)) << "another running game may be writing it";
     EXPECT_FALSE(std::filesystem::exists(old));

@@ -576,12 +576,38 @@ TEST(TutorialSteps, LetterCaseAndNameEndings) {
         EXPECT_EQ(c.tut_text.find("ANA"), std::string::npos);
     }
     // the same words where the table repeats a line
-    for (auto [a, b] : {std::pair{4, 31}, {4, 51}, {5, 32}, {6, 33}, {16, 23}, {16, 29}, {18, 35}, {18, 54}}) {
+    for (auto [a, b] : {std::pair{4, 31}, {4, 51}, {5, 32}, {6, 33}, {16, 23}, {16, 29}, {18, 35}}) {
         tutorial_fill_info(c, a);
         const std::string ta = c.tut_text;
         tutorial_fill_info(c, b);
         EXPECT_EQ(ta, c.tut_text) << a << " and " << b;
     }
+}
+
+// The last continent's cheer ends the journey; afterwards the lobby asks a captain who has done it.
+TEST(TutorialSteps, TheJourneysEndHasWordsOfItsOwn) {
+    Harness h;
+    oControl& c = h.c();
+    c.player_name = "Ana";
+    tutorial_fill_info(c, 18);
+    const std::string continent_cheer = c.tut_text;
+    tutorial_fill_info(c, 54);
+    EXPECT_NE(c.tut_text, continent_cheer);
+    EXPECT_NE(c.tut_text.find("three continents"), std::string::npos) << c.tut_text;
+
+    tutorial_fill_info(c, 0);
+    const std::string first_day = c.tut_text;
+    // two continents finished is not yet the journey
+    c.stage_status_asia.fill(2);
+    c.stage_status_na.fill(2);
+    tutorial_fill_info(c, 0);
+    EXPECT_EQ(c.tut_text, first_day);
+    c.stage_status_sa.fill(2);
+    tutorial_fill_info(c, 0);
+    EXPECT_NE(c.tut_text, first_day);
+    EXPECT_EQ(c.tut_text.substr(0, c.tut_text.find('\n')), first_day.substr(0, first_day.find('\n')));
+    EXPECT_NE(c.tut_text.find("three continents"), std::string::npos) << c.tut_text;
+    EXPECT_NE(c.tut_text.find('?'), std::string::npos) << "the greeting still asks for help";
 }
 
 TEST(TutorialSteps, GuideSideMovesTheText) {
@@ -668,11 +694,14 @@ TEST(TutorialSteps, EveryMessageFitsItsBoxWithTheLongestName) {
 
     const SpriteInfo& box = Catalog::global().sprite(spr_tutorial_bg);
     p.record = true;
+    for (const bool journey_done : {false, true})
     for (const std::string& name : {widest, std::string("Ana Maria de la Cruz Santos"), std::string("Ana")}) {
         c.player_name = name;
+        c.stage_status_sa[8] = journey_done ? 2 : 0;
+        c.stage_status_na[8] = c.stage_status_asia[8] = c.stage_status_sa[8];
         for (int step = 0; step <= 101; ++step) {
             if (!tutorial_has_dialogue(step)) continue;
-            SCOPED_TRACE(std::to_string(step) + " " + name);
+            SCOPED_TRACE(std::to_string(step) + " " + name + (journey_done ? " after the journey" : ""));
             p.begin_draw_frame();
             draw_tutorial(c, step);
             const double sx = c.tut_xscale, sy = c.tut_yscale;

@@ -92,7 +92,8 @@ TEST(VoiceAssets, EveryTeachingLineHasItsRecordingAndEveryRecordingALine) {
     for (const VoiceLine& l : tutorial_voice_lines()) needed.insert(l.clip);
     for (int step : dialogue_steps())
         for (const char* name : {"", "ROBIN"})
-            for (const VoicePart& p : tutorial_voice_parts(step, name)) {
+            for (const bool done : {false, true})
+            for (const VoicePart& p : tutorial_voice_parts(step, name, done)) {
                 if (p.clip.empty()) continue;
                 SCOPED_TRACE(step);
                 EXPECT_TRUE(needed.count(p.clip)) << p.clip << " is said but not among the recorded lines";
@@ -129,13 +130,15 @@ TEST(VoiceAssets, EveryTeachingLineHasItsRecordingAndEveryRecordingALine) {
 TEST(VoiceAssets, WhatIsSaidIsWhatTheSpeechBoxShows) {
     Harness h;
     oControl& c = h.c();
+    for (const bool done : {false, true})
     for (int step : dialogue_steps())
         for (const char* name : {"", "ROBIN", "Ana Lu"}) {
-            SCOPED_TRACE(std::to_string(step) + " " + name);
+            SCOPED_TRACE(std::to_string(step) + " " + name + (done ? " after the journey" : ""));
             c.player_name = name;
+            c.stage_status_asia[8] = c.stage_status_na[8] = c.stage_status_sa[8] = done ? 2 : 0;
             tutorial_fill_info(c, step);
             std::string said;
-            for (const VoicePart& p : tutorial_voice_parts(step, name))
+            for (const VoicePart& p : tutorial_voice_parts(step, name, done))
                 said += " " + (p.clip.empty() ? p.words : clip_text(p.clip));
             EXPECT_EQ(words(said), words(c.tut_text));
         }
@@ -300,4 +303,35 @@ TEST(VoicePlaying, FollowsTheEffectsVolumeAndItsMute) {
     Harness::write_save(q.dir, R"({"play_name":"ANA","tut_last_check":56,"audio_lvl_sfx":0.3})");
     q.start();
     EXPECT_DOUBLE_EQ(q.platform->voice_gain(), 0.3);
+}
+
+TEST(VoicePlaying, SpokenWordsLastAFewSecondsAtMost) {
+    // A synthesiser that would go on for ever: whatever the name holds, the guide goes on.
+    struct EndlessSpeech : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        bool speaking = false;
+        bool voice_speak(std::string_view) override { return speaking = true; }
+        void voice_stop() override {
+            speaking = false;
+            HeadlessPlatform::voice_stop();
+        }
+        bool voice_is_playing() override { return speaking || HeadlessPlatform::voice_is_playing(); }
+    };
+    test::TempDir dir;
+    EndlessSpeech p(dir.str());
+    p.echo_log = false;
+    Voice v(p);
+    long long frame = 0;
+    ASSERT_TRUE(v.showing("greeting"));
+    v.say({{{}, std::string(200, 'A')}, {"voice_step_0_2", {}}});
+    long long stopped_at = -1;
+    for (; frame < 20 * FPS && stopped_at < 0; ++frame) {
+        p.set_frame(frame);
+        v.showing("greeting");
+        v.end_frame();
+        if (!p.speaking && frame > 0) stopped_at = frame;
+    }
+    ASSERT_GT(stopped_at, 0) << "the words never ended";
+    EXPECT_LE(stopped_at, static_cast<long long>(Voice::kMaxWordsMs / 1000 * FPS) + 2);
+    EXPECT_TRUE(has(p.take_started(), "voice_step_0_2")) << "the line goes on after the name";
 }

@@ -46,6 +46,9 @@ struct CampaignState {
     const StageList& star_list(int c) const {
         return c == 1 ? star_progress_na : (c == 2 ? star_progress_sa : star_progress_asia);
     }
+    // A continent is finished when its ninth mission is won; all three finish the journey.
+    bool continent_finished(int c) const { return status_list(c)[8] == 2; }
+    bool journey_done() const { return continent_finished(0) && continent_finished(1) && continent_finished(2); }
 };
 
 }  // namespace eco

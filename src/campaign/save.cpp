@@ -123,30 +123,34 @@ std::size_t string_end(std::string_view s, std::size_t i) {
 
 bool is_space(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
 
-// A JSON number token whose value a double can hold (underflow to zero is fine).
-bool number_fits(std::string_view t) {
+// A bare word outside strings is one of JSON's three names or a number as JSON writes it, whose
+// value a double can hold (underflow to zero is fine). NaN, 0x2, 02, +2, .5, 1. and 1e are not.
+bool bare_token_ok(std::string_view t) {
+    if (t == "true" || t == "false" || t == "null") return true;
     std::size_t i = 0;
     if (i < t.size() && t[i] == '-') ++i;
     const std::size_t int_start = i;
     while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-    if (i == int_start || (t[int_start] == '0' && i - int_start > 1)) return true;  // not a number: the parser says so
+    if (i == int_start || (t[int_start] == '0' && i - int_start > 1)) return false;
     if (i < t.size() && t[i] == '.') {
         const std::size_t f = ++i;
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i == f) return true;
+        if (i == f) return false;
     }
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         const std::size_t e = i;
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i == e) return true;
+        if (i == e) return false;
     }
-    if (i != t.size()) return true;
+    if (i != t.size()) return false;
     const std::string z(t);
-    char* end = nullptr;
-    const double d = std::strtod(z.c_str(), &end);
-    return std::isfinite(d);
+    return std::isfinite(std::strtod(z.c_str(), nullptr));
+}
+
+bool ends_bare_token(char ch) {
+    return is_space(ch) || ch == '"' || ch == ',' || ch == ':' || ch == '[' || ch == ']' || ch == '{' || ch == '}';
 }
 
 }  // namespace
@@ -207,22 +211,21 @@ nlohmann::json parse_save_text(std::string_view s, bool& changed) {
             if (depth > 0) --depth;
             out.push_back(ch);
             ++i;
-        } else if (ch == '-' || (ch >= '0' && ch <= '9')) {
+        } else if (is_space(ch) || ch == ',' || ch == ':') {
+            out.push_back(ch);
+            ++i;
+        } else {
+            // A word that is not JSON costs its own value only, as an out-of-range number does.
             std::size_t j = i;
-            while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '-' || s[j] == '+' ||
-                                    s[j] == '.' || s[j] == 'e' || s[j] == 'E'))
-                ++j;
+            while (j < s.size() && !ends_bare_token(s[j])) ++j;
             const std::string_view token = s.substr(i, j - i);
-            if (number_fits(token)) {
+            if (bare_token_ok(token)) {
                 out.append(token);
             } else {
                 out.append("null");
                 changed = true;
             }
             i = j;
-        } else {
-            out.push_back(ch);
-            ++i;
         }
     }
     return nlohmann::json::parse(out, nullptr, false);
@@ -313,11 +316,85 @@ constexpr const char* kCannotKeep = "We can't open your saved game. You can play
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kStatusKeys[3] = {"stage_stat_asia", "stage_stat_na", "stage_stat_sa"};
+constexpr const char* kStarKeys[3] = {"star_prog_asia", "star_prog_na", "star_prog_sa"};
+
+// A save read from disk, trailing white space aside (an editor may pad a file); discarded when
+// it cannot be read as an object.
+nlohmann::json read_record(ReadStatus st, const std::string& text, bool& changed) {
+    if (st != ReadStatus::Ok) return nlohmann::json::value_t::discarded;
+    nlohmann::json record = parse_save_text(text.substr(0, text.find('\n')), changed);
+    // A file someone pretty-printed by hand is still the player's progress.
+    if (record.is_discarded()) {
+        changed = false;
+        record = parse_save_text(text, changed);
+    }
+    return record;
+}
+
+// Reads the save area's file as game_load_json does: what is too big after its trailing white
+// space is too big.
+ReadStatus read_save_text(Platform& p, std::string& text) {
+    ReadStatus st = p.file_read(SAVE_FILE, text, SAVE_READ_MAX_BYTES);
+    if (st != ReadStatus::Ok) return st;
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    text.resize(end == std::string::npos ? 0 : end + 1);
+    return text.size() > SAVE_MAX_BYTES ? ReadStatus::TooBig : ReadStatus::Ok;
+}
+
+}  // namespace
+
+bool take_higher_progress(oControl& c, const nlohmann::json& record) {
+    if (!record.is_object()) return false;
+    bool rose = false;
+    std::vector<std::string> unfit;
+    auto raise = [&](const char* key, int hi, StageList& mine) {
+        const auto it = record.find(key);
+        if (it == record.end()) return;
+        StageList theirs{};
+        stage_list(*it, hi, theirs, key, unfit);
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            if (theirs[i] > mine[i]) {
+                mine[i] = theirs[i];
+                rose = true;
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        raise(kStatusKeys[k], 2, c.status_list(k));
+        raise(kStarKeys[k], 3, c.star_list(k));
+    }
+    if (rose) open_what_progress_opened(c);
+    return rose;
+}
+
+bool game_take_saved_progress(oControl& c) {
+    // Developer mode opens every mission on purpose and writes what it holds.
+    if (c.devmode || c.save_blocked) return false;
+    std::string text;
+    bool changed = false;
+    const ReadStatus st = read_save_text(c.platform, text);
+    const nlohmann::json record = read_record(st, text, changed);
+    if (st == ReadStatus::Ok && (record.is_discarded() || !record.is_object()) && !text.empty()) {
+        // Not a save we can read: the next write would replace it, so its bytes are kept first.
+        const std::string aside = c.platform.file_set_aside(SAVE_FILE, false);
+        c.log("save file on disk is broken; " + (aside.empty() ? std::string("it cannot be kept aside") : "kept as " + aside));
+    }
+    if (!take_higher_progress(c, record)) return false;
+    c.log("save file: progress saved by another copy of the game is kept");
+    return true;
+}
+
 void game_save_json(oControl& c) {
     if (c.save_blocked) {
         c.log("not saving: the save file on disk is left as it is");
         return;
     }
+    // Another copy of the game may have won missions since this one read the file: missions only
+    // move forward and stars only rise, so what is on disk is never undone.
+    game_take_saved_progress(c);
     const std::string text = game_save_info(c).dump();
     if (!c.platform.file_write(SAVE_FILE, text)) {
         c.log("could not save the game to " + std::string(SAVE_FILE) + "; progress stays in memory");
@@ -397,7 +474,7 @@ void game_closing(oControl& c) {
 void game_load_json(oControl& c) {
     c.save_last_record = game_save_info(c).dump();
     std::string text;
-    const ReadStatus st = c.platform.file_read(SAVE_FILE, text, SAVE_MAX_BYTES);
+    const ReadStatus st = read_save_text(c.platform, text);
     if (st == ReadStatus::Missing) return;
     if (st == ReadStatus::Unreadable) {
         // Perhaps only this session cannot read it: the progress in it is not ours to throw away.
@@ -406,18 +483,9 @@ void game_load_json(oControl& c) {
         show_save_notice(c, kCannotKeep);
         return;
     }
-    nlohmann::json record;
+    if (st == ReadStatus::Ok) c.log("string from text: " + printable(text.substr(0, text.find('\n'))));
     bool changed = false;
-    if (st == ReadStatus::Ok) {
-        const std::string line = text.substr(0, text.find('\n'));
-        c.log("string from text: " + printable(line));
-        record = parse_save_text(line, changed);
-        // A file someone pretty-printed by hand is still the player's progress.
-        if (record.is_discarded()) {
-            changed = false;
-            record = parse_save_text(text, changed);
-        }
-    }
+    const nlohmann::json record = read_record(st, text, changed);
     if (st != ReadStatus::Ok || record.is_discarded() || !record.is_object()) {
         // Keep the broken file for a person to look at instead of overwriting it at the next save.
         const std::string aside = c.platform.file_set_aside(SAVE_FILE, true);
@@ -494,7 +562,7 @@ void game_delete_file(oControl& c, const std::string& name) {
 
 bool saved_fullscreen_choice(Platform& p) {
     std::string text;
-    if (p.file_read(SAVE_FILE, text, SAVE_MAX_BYTES) != ReadStatus::Ok) return true;
+    if (read_save_text(p, text) != ReadStatus::Ok) return true;
     return saved_fullscreen_in(text);
 }
 

@@ -9,6 +9,8 @@ class Platform;
 
 inline constexpr const char* SAVE_FILE = "savedata.json";
 inline constexpr std::size_t SAVE_MAX_BYTES = 64 * 1024;  // a real save is well under 1 KiB
+// Read up to this much: white space after the record does not count against the limit above.
+inline constexpr std::size_t SAVE_READ_MAX_BYTES = 1024 * 1024;
 
 // Deeper values than this are dropped while reading: a real save is two levels deep.
 inline constexpr int SAVE_MAX_DEPTH = 8;
@@ -22,6 +24,12 @@ std::vector<std::string> game_load_info(oControl& c, const nlohmann::json& recor
 // Asia's first mission is always open. Returns whether anything had to change.
 bool open_what_progress_opened(oControl& c);
 void game_load_json(oControl& c);
+// Raises mission status and stars to those of the record, never lowers them; opens what the new
+// progress opens. Returns whether anything rose.
+bool take_higher_progress(oControl& c, const nlohmann::json& record);
+// Takes the progress of the save file as it is now (another copy of the game, another browser
+// tab, may have written it). Saving does this first, so no save undoes another's.
+bool game_take_saved_progress(oControl& c);
 // Reads save text into a record without ever failing on a single value: values nested deeper
 // than SAVE_MAX_DEPTH, numbers out of range and strings that are not clean text become null.
 // Discarded when the text is not JSON at all. Sets changed when anything was replaced.

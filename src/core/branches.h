@@ -35,6 +35,8 @@ bool overlay_complete(oControl&);
 void tutorial_init(oControl&);
 void init_scrolling(oControl&);
 void init_typing(oControl&);
+// The loaded name as the name screen could have made it.
+void fit_loaded_name(oControl&);
 
 // per-frame services
 void tutorial_checker(oControl&);

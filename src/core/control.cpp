@@ -32,6 +32,8 @@ oControl::oControl(Platform& p, const GameOptions& opts)
     rng.reseed(seed);
 
     game_load_json(*this);
+    fit_loaded_name(*this);
+    keyptr.set_options(opts.access.value_or(read_access_options(platform)));
     audio.volume_set_sfx(audio_vol_sfx);
     audio.volume_set_music(audio_vol_music);
     // A command-line choice wins for this run; the saved choice stays as it was.
@@ -44,6 +46,7 @@ oControl::~oControl() {
 }
 
 void oControl::frame() {
+    keyptr.begin_frame(*this, platform.input(), input_view);
     update_phase();
     draw_phase();
     ++frames_run;
@@ -118,6 +121,7 @@ void oControl::draw_phase() {
     cMax = FPS / 4;
 
     bool has_branch = false;
+    keyptr.begin_overlay();
     switch (screenB) {
         case overlay::fact: has_branch = overlay_fact(*this); break;
         case overlay::settings: has_branch = overlay_settings(*this); break;
@@ -134,6 +138,7 @@ void oControl::draw_phase() {
     world.each<oButton>([&](oButton& b) {
         if (b.screenLevel >= 9) b.draw(*this);
     });
+    keyptr.end_frame(*this);
 
     if (!paused) ++current_step;
     xPin = ease_toward(xPin, xPin_to, 0.3);

@@ -19,6 +19,8 @@ struct VoicePart {
 
 class Voice {
 public:
+    static constexpr double kMaxWordsMs = 3000;
+
     explicit Voice(Platform& p) : p_(p) {}
     // Call on every frame the line `key` is shown. True on the first such frame: the caller then
     // hands its parts to say(). A line kept on screen is read once, not over and over.
@@ -37,6 +39,7 @@ private:
     bool shown_ = false;
     std::vector<VoicePart> parts_;
     std::size_t next_ = 0;
+    double words_since_ = -1;  // when the words now sounding began, -1 while a clip sounds
 };
 
 }  // namespace eco

@@ -11,18 +11,21 @@ void input_move(PlatformBase& p, double x, double y) {
     InputState& in = p.mutable_input();
     in.mouse_x = x;
     in.mouse_y = y;
+    in.pointer_moved = true;
 }
 
 void input_down(PlatformBase& p) {
     InputState& in = p.mutable_input();
     if (!in.held[0]) in.pressed[0] = true;
     in.held[0] = true;
+    in.pointer_moved = true;
 }
 
 void input_up(PlatformBase& p) {
     InputState& in = p.mutable_input();
     if (in.held[0]) in.released[0] = true;
     in.held[0] = false;
+    in.pointer_moved = true;
 }
 
 void input_side(PlatformBase& p, int button) {
@@ -32,6 +35,19 @@ void input_side(PlatformBase& p, int button) {
 void input_key(PlatformBase& p, Key k) {
     p.mutable_input().key_pressed[static_cast<std::size_t>(k)] = true;
     if (k == Key::Backspace) utf8::pop_back(p.keyboard_string());
+}
+
+void input_key_hold(PlatformBase& p, Key k, bool down) {
+    InputState& in = p.mutable_input();
+    const auto i = static_cast<std::size_t>(k);
+    if (down && !in.key_held[i]) input_key(p, k);
+    in.key_held[i] = down;
+}
+
+void input_stick(PlatformBase& p, double x, double y) {
+    InputState& in = p.mutable_input();
+    in.stick_x = std::clamp(x, -1.0, 1.0);
+    in.stick_y = std::clamp(y, -1.0, 1.0);
 }
 
 void input_text(PlatformBase& p, std::string_view s) { p.type_text(s); }

@@ -20,6 +20,10 @@ void input_side(PlatformBase& p, int button);  // 1 or 2: the mouse side buttons
 // Backspace also takes the last character (a whole UTF-8 sequence) off the typed text, as a
 // keyboard does.
 void input_key(PlatformBase& p, Key k);
+// A key (or a gamepad's button) going down (a press, if it was up) or up, for keys held over frames.
+void input_key_hold(PlatformBase& p, Key k, bool down);
+// A gamepad's left stick, -1 to 1 on each axis; it stays where it was put.
+void input_stick(PlatformBase& p, double x, double y);
 void input_text(PlatformBase& p, std::string_view s);
 
 // A queue of gestures, one frame of input per entry: a tap is a press on one frame and the

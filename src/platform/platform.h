@@ -20,7 +20,16 @@ enum class ReadStatus {
     TooBig,
 };
 
-enum class Key : int { Enter, Backspace, Escape, Home, Delete, F1, F12, Left, Right, Up, Down, Count };
+enum class Key : int {
+    Enter, Backspace, Escape, Home, Delete, F1, F12, Left, Right, Up, Down,
+    // for play without a pointer: Tab and Shift+Tab as two keys, so no modifier state is needed;
+    // Alt+Enter arrives as F11
+    Tab, TabBack, Space, F11, W, A, S, D,
+    // a gamepad's buttons (SDL's game controller, the browser's standard mapping)
+    PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder, PadUp, PadDown, PadLeft,
+    PadRight,
+    Count
+};
 
 // What the pointer and keyboard did since the previous frame.
 struct InputState {
@@ -31,6 +40,8 @@ struct InputState {
     std::array<bool, 3> released{};
     std::array<bool, static_cast<int>(Key::Count)> key_held{};
     std::array<bool, static_cast<int>(Key::Count)> key_pressed{};
+    double stick_x = 0, stick_y = 0;  // a gamepad's left stick, -1 to 1 each
+    bool pointer_moved = false;       // the mouse or a finger moved or pressed since the last frame
 };
 
 struct TextStyle {

@@ -52,6 +52,7 @@ void PlatformBase::begin_input_frame() {
     input_.pressed.fill(false);
     input_.released.fill(false);
     input_.key_pressed.fill(false);
+    input_.pointer_moved = false;
 }
 
 double PlatformBase::time_ms() const {
@@ -172,6 +173,8 @@ ReadStatus PlatformBase::file_read(const std::string& name, std::string& out, st
 namespace {
 
 constexpr const char* kTempMark = ".tmp-";
+// The files the game writes through file_write, whose leftover temporaries it may clean up.
+constexpr const char* kOwnFiles[] = {"savedata.json"};
 
 // name.tmp-PID-N-R: unique per write, so two games on one folder never share a half-written file.
 std::string temp_name(const std::string& final_path) {
@@ -234,17 +237,44 @@ int copy_to_new(const std::string& src, const std::string& dst) {
 
 }  // namespace
 
+namespace {
+
+// The pid in a name temp_name made for one of the game's own files, or 0 for any other name:
+// a shared folder holds other programs' files, and those are never ours to remove.
+long own_temp_pid(const std::string& n) {
+    const auto mark = n.rfind(kTempMark);
+    if (mark == std::string::npos) return 0;
+    const std::string base = n.substr(0, mark);
+    if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), base) == std::end(kOwnFiles)) return 0;
+    // Three decimal numbers: pid, counter, salt.
+    long pid = 0;
+    int groups = 0;
+    std::size_t i = mark + std::strlen(kTempMark);
+    while (i <= n.size()) {
+        const std::size_t start = i;
+        while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
+        if (i == start || i - start > 20) return 0;
+        if (groups == 0) pid = i - start <= 9 ? std::strtol(n.c_str() + start, nullptr, 10) : -1;
+        ++groups;
+        if (i == n.size()) break;
+        if (n[i] != '-') return 0;
+        ++i;
+    }
+    return groups == 3 && pid != 0 ? pid : 0;
+}
+
+}  // namespace
+
 void remove_stale_temps(const std::string& dir) {
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string n = it->path().filename().string();
-        const auto mark = n.find(kTempMark);
-        if (mark == std::string::npos) continue;
+        const long pid = own_temp_pid(n);
+        if (pid == 0) continue;
         std::error_code e2;
         if (!it->is_regular_file(e2)) continue;
         // The writer's process is gone, or the file is far older than any write takes.
-        const long pid = std::strtol(n.c_str() + mark + std::strlen(kTempMark), nullptr, 10);
         const bool writer_gone = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
         const auto age = now - it->last_write_time(e2);
         if (writer_gone || (!e2 && age > std::chrono::minutes(10))) fs::remove(it->path(), e2);

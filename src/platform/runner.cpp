@@ -167,6 +167,13 @@ bool apply_event(const ScriptEvent& e, PlatformBase& p, oControl& game, std::vec
         Key k;
         if (key_from_name(e.args, k)) input_key(p, k);
         else p.log("script: unknown key: " + e.args);
+    } else if (e.name == "keydown" || e.name == "keyup") {
+        Key k;
+        if (key_from_name(e.args, k)) input_key_hold(p, k, e.name == "keydown");
+    } else if (e.name == "stick") {
+        double x = 0, y = 0;
+        a >> x >> y;
+        input_stick(p, x, y);
     } else if (e.name == "text") {
         input_text(p, e.args);
     } else if (e.name == "keyboard") {

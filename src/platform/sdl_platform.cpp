@@ -75,11 +75,18 @@ Box sprite_box(const SDL_FRect& dst, const SDL_FPoint& centre, double angle) {
     return box_around(l, t, r, b, 3);
 }
 
-Key map_key(SDL_Keycode k, bool& known) {
+Key map_key(SDL_Keycode k, Uint16 mod, bool& known) {
     known = true;
     switch (k) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_KP_ENTER: return (mod & KMOD_ALT) ? Key::F11 : Key::Enter;  // Alt+Enter: fullscreen
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::TabBack : Key::Tab;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_F11: return Key::F11;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
         case SDLK_BACKSPACE: return Key::Backspace;
         case SDLK_ESCAPE: return Key::Escape;
         case SDLK_HOME: return Key::Home;
@@ -91,6 +98,25 @@ Key map_key(SDL_Keycode k, bool& known) {
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
         default: known = false; return Key::Enter;
+    }
+}
+
+Key map_pad_button(Uint8 b, bool& known) {
+    known = true;
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+        default: known = false; return Key::PadA;
     }
 }
 
@@ -515,6 +541,9 @@ void SdlPlatform::open(bool start_fullscreen) {
         return;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
+    // Gamepads are a way to play, not a need: without the subsystem the keys and mouse remain.
+    if (mode_ == Mode::Window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log(std::string("no gamepads: ") + SDL_GetError());
     std::string font_err;
     if (!load_fonts(cat.dir(), font_err)) log(font_err);
 
@@ -707,10 +736,14 @@ bool SdlPlatform::poll_events() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     focus_lost_ = true;
                 break;
-            case SDL_MOUSEMOTION: to_canvas(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION:
+                to_canvas(e.motion.x, e.motion.y);
+                input_.pointer_moved = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 to_canvas(e.button.x, e.button.y);
+                input_.pointer_moved = true;
                 int idx = -1;
                 if (e.button.button == SDL_BUTTON_LEFT) idx = 0;
                 if (e.button.button == SDL_BUTTON_X1) idx = 1;
@@ -725,9 +758,18 @@ bool SdlPlatform::poll_events() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 bool known = false;
-                const Key k = map_key(e.key.keysym.sym, known);
+                const Key k = map_key(e.key.keysym.sym, e.key.keysym.mod, known);
                 if (!known) break;
                 const auto ki = static_cast<std::size_t>(k);
+                if (e.type == SDL_KEYUP && (k == Key::Tab || k == Key::TabBack)) {
+                    // Shift may have been let go first: both halves of the key come up
+                    input_.key_held[static_cast<std::size_t>(Key::Tab)] = false;
+                    input_.key_held[static_cast<std::size_t>(Key::TabBack)] = false;
+                } else if (e.type == SDL_KEYUP && (k == Key::Enter || k == Key::F11) &&
+                           e.key.keysym.sym != SDLK_F11) {
+                    input_.key_held[static_cast<std::size_t>(Key::Enter)] = false;
+                    input_.key_held[static_cast<std::size_t>(Key::F11)] = false;
+                }
                 if (e.type == SDL_KEYDOWN) {
                     if (!e.key.repeat) input_.key_pressed[ki] = true;
                     input_.key_held[ki] = true;
@@ -740,6 +782,26 @@ bool SdlPlatform::poll_events() {
             case SDL_TEXTINPUT:
                 type_text(e.text.text);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // opened for its events; SDL closes it when it goes
+                if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                bool known = false;
+                const Key k = map_pad_button(e.cbutton.button, known);
+                if (!known) break;
+                const auto ki = static_cast<std::size_t>(k);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN && !input_.key_held[ki]) input_.key_pressed[ki] = true;
+                input_.key_held[ki] = e.type == SDL_CONTROLLERBUTTONDOWN;
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                const double v = std::clamp(e.caxis.value / 32767.0, -1.0, 1.0);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.stick_x = v;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input_.stick_y = v;
+                break;
+            }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 redraw_all_ = show_ = true;  // what the kept picture held is lost
@@ -1707,17 +1769,7 @@ void SdlPlatform::draw_rim_now(const std::vector<Vec2>& pts, Color c, double alp
 void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
                                  bool outline) {
     if (!render_ || alpha <= 0) return;
-    const double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-    radius = std::min({radius, (r - l) / 2, (b - t) / 2});
-    std::vector<Vec2> pts;
-    pts.push_back({(l + r) / 2, (t + b) / 2});
-    const Vec2 centres[4] = {{r - radius, t + radius}, {l + radius, t + radius}, {l + radius, b - radius}, {r - radius, b - radius}};
-    for (int q = 0; q < 4; ++q)
-        for (int i = 0; i <= 6; ++i) {
-            const double a = degtorad(q * 90 + i * 15);
-            pts.push_back({centres[q].x + radius * std::cos(a), centres[q].y - radius * std::sin(a)});
-        }
-    pts.push_back(pts[1]);
+    const std::vector<Vec2> pts = roundrect_fan(x1, y1, x2, y2, radius);
     if (outline)
         draw_rim(pts, c, alpha);
     else
@@ -1726,13 +1778,7 @@ void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, dou
 
 void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
     if (!render_ || alpha <= 0) return;
-    std::vector<Vec2> pts;
-    pts.push_back({x, y});
-    const int n = std::clamp(static_cast<int>(r * scale_ / 2), 16, 96);
-    for (int i = 0; i <= n; ++i) {
-        const double a = 2 * PI * i / n;
-        pts.push_back({x + r * std::cos(a), y - r * std::sin(a)});
-    }
+    const std::vector<Vec2> pts = circle_fan(x, y, r, scale_);
     if (outline)
         draw_rim(pts, c, alpha);
     else
@@ -1803,22 +1849,8 @@ void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string
 
 void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
                                 double angle, double sep, double width, Box* bounds) {
-    const int base = text_.base_size(st.font);
-    // Glyphs are rasterised at the size the text is shown, so scaled text stays crisp.
-    const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
-    const double kx = static_cast<double>(base) / px * std::fabs(xs) * scale_;  // glyph pixels to window pixels
-    const double ky = static_cast<double>(base) / px * std::fabs(ys) * scale_;
-    const auto& lines = text_.lines(st.font, text, width);  // valid until the next call
-    const double lh = (sep > 0 ? sep : text_.line_height(st.font)) * std::fabs(ys);
-    double top = y;
-    if (st.valign == 1) top -= lh * static_cast<double>(lines.size()) / 2;
-    if (st.valign == 2) top -= lh * static_cast<double>(lines.size());
-    const double ax = tx(x), ay = ty(y);
-    const double rad = degtorad(angle);
-    const double ca = std::cos(rad), sa = std::sin(rad);
-    const bool turned = angle != 0;
+    place_text(text_, {scale_, org_x_, org_y_}, st, x, y, text, xs, ys, angle, sep, width, glyphs_);
     const SDL_Color col{st.color.r, st.color.g, st.color.b, a8(st.alpha)};
-
     text_verts_.clear();
     text_index_.clear();
     int batch_page = -1;
@@ -1832,64 +1864,26 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
         text_verts_.clear();
         text_index_.clear();
     };
-    // Every line is laid out first: adding glyphs may grow a page, which moves its texel scale.
-    quads_.clear();
-    text_boxes_.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        const std::size_t from = quads_.size();
-        const double w = text_.layout(st.font, px, lines[i], quads_) * kx;  // window pixels
-        // the line's box, relative to the anchor, in window pixels; it turns about the anchor
-        double bx = -(st.halign == 1 ? w / 2 : (st.halign == 2 ? w : 0));
-        double by = ((top - y) + static_cast<double>(i) * lh) * scale_;
-        if (!turned) {  // whole pixels keep glyphs as sharp as they were rasterised
-            bx = std::round(ax + bx) - ax;
-            by = std::round(ay + by) - ay;
+    for (const PlacedGlyph& g : glyphs_) {
+        if (g.page != batch_page) {
+            flush();
+            batch_page = g.page;
         }
-        text_boxes_.push_back({from, quads_.size(), bx, by, w});
-    }
-    const double box_h = lh * scale_;
-    for (const LineBox& box : text_boxes_) {
-        const double bx = box.x, by = box.y, w = box.w;
-        for (std::size_t qi = box.from; qi < box.to; ++qi) {
-            const GlyphQuad& q = quads_[qi];
-            if (q.page != batch_page) {
-                flush();
-                batch_page = q.page;
-            }
-            const GlyphPage& pg = text_.pages()[static_cast<std::size_t>(q.page)];
-            const float iw = 1.0f / static_cast<float>(pg.w), ih = 1.0f / static_cast<float>(pg.h);
-            double l = q.x0 * kx, r = q.x1 * kx, t = q.y0 * ky, b = q.y1 * ky;
-            float u0 = static_cast<float>(q.u0) * iw, u1 = static_cast<float>(q.u1) * iw;
-            float v0 = static_cast<float>(q.v0) * ih, v1 = static_cast<float>(q.v1) * ih;
-            if (xs < 0) {  // mirrored inside the line's box
-                l = w - l;
-                r = w - r;
-            }
-            if (ys < 0) {
-                t = box_h - t;
-                b = box_h - b;
-            }
-            const int first = static_cast<int>(text_verts_.size());
-            const double cx[4] = {l, r, r, l}, cy[4] = {t, t, b, b};
-            const float cu[4] = {u0, u1, u1, u0}, cv[4] = {v0, v0, v1, v1};
-            for (int c = 0; c < 4; ++c) {
-                const double dx = bx + cx[c], dy = by + cy[c];
-                SDL_Vertex v;
-                // counter-clockwise on the screen for a positive angle
-                v.position.x = static_cast<float>(ax + dx * ca + dy * sa);
-                v.position.y = static_cast<float>(ay - dx * sa + dy * ca);
-                bl = std::min(bl, static_cast<double>(v.position.x));
-                br = std::max(br, static_cast<double>(v.position.x));
-                bt = std::min(bt, static_cast<double>(v.position.y));
-                bb = std::max(bb, static_cast<double>(v.position.y));
-                v.color = col;
-                v.tex_coord.x = cu[c];
-                v.tex_coord.y = cv[c];
-                text_verts_.push_back(v);
-            }
-            for (int k : {0, 1, 2, 0, 2, 3}) text_index_.push_back(first + k);
+        const int first = static_cast<int>(text_verts_.size());
+        for (int c = 0; c < 4; ++c) {
+            SDL_Vertex v;
+            v.position.x = static_cast<float>(g.x[c]);
+            v.position.y = static_cast<float>(g.y[c]);
+            bl = std::min(bl, static_cast<double>(v.position.x));
+            br = std::max(br, static_cast<double>(v.position.x));
+            bt = std::min(bt, static_cast<double>(v.position.y));
+            bb = std::max(bb, static_cast<double>(v.position.y));
+            v.color = col;
+            v.tex_coord.x = g.u[c];
+            v.tex_coord.y = g.v[c];
+            text_verts_.push_back(v);
         }
+        for (int k : {0, 1, 2, 0, 2, 3}) text_index_.push_back(first + k);
     }
     flush();
     if (bounds) *bounds = bl <= br ? box_around(bl, bt, br, bb, 2) : Box{};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/damage.h"
+#include "platform/drawing.h"
 #include "platform/platform_base.h"
 #include "platform/speech.h"
 
@@ -301,12 +302,7 @@ private:
     };
     std::vector<GlyphTex> glyph_tex_;
     SDL_Texture* glyph_page(int page);
-    std::vector<GlyphQuad> quads_;
-    struct LineBox {
-        std::size_t from, to;  // its quads
-        double x, y, w;
-    };
-    std::vector<LineBox> text_boxes_;
+    std::vector<PlacedGlyph> glyphs_;
     std::vector<SDL_Vertex> text_verts_;
     std::vector<int> text_index_;
 

@@ -7,6 +7,7 @@
 #include "core/control.h"
 #include "campaign/save.h"
 #include "core/helpers.h"
+#include "core/utf8.h"
 #include "screens/text_input.h"
 
 namespace eco {
@@ -97,6 +98,8 @@ bool screen_name(oControl& c) {
         if (c.in().key_pressed[static_cast<int>(Key::Enter)]) stop_typing(c);
     }
 
+    if (!c.is_typing) offer_target(c, TargetKind::Field, 0, kFieldX, kFieldY, kFieldW / 2);
+    if (keyboard_bar_shown(c)) offer_target(c, TargetKind::Next, 0, CANVAS_W - kBarH / 2, kBarH / 2, kBarH / 2);
     if (c.pressed() && c.screen_input_ok()) {
         const double mx = c.mx(), my = c.my();
         const int id = hovered_button_id(c);
@@ -123,6 +126,19 @@ bool screen_name(oControl& c) {
 
     apply_buffer_rules(c);
     return true;
+}
+
+void fit_loaded_name(oControl& c) {
+    // A name from the save file meets the same rules as a typed one: its characters, then its
+    // width, cut a character at a time from the end.
+    std::string name =
+        clean_name_text(c.player_name, [&](std::uint32_t cp) { return c.platform.font_has_glyph(kFont, cp); });
+    c.gfx.set_font(kFont);
+    while (!name.empty() && c.gfx.string_width(name) > kMaxNameWidth) utf8::pop_back(name);
+    c.gfx.draw_set_text();
+    if (name == c.player_name) return;
+    c.log("save file: the name was cut to what the name screen allows");
+    c.player_name = std::move(name);
 }
 
 void init_typing(oControl& c) {

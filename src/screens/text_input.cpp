@@ -20,6 +20,15 @@ bool is_space(std::uint32_t cp) {
            cp == 0x3000;
 }
 
+bool is_combining(std::uint32_t cp) {
+    return in(cp, 0x300, 0x36F) || in(cp, 0x1AB0, 0x1AFF) || in(cp, 0x1DC0, 0x1DFF) || in(cp, 0x20D0, 0x20FF) ||
+           in(cp, 0xFE20, 0xFE2F);
+}
+
+// Marks stacked on one letter: two are enough for any name (Vietnamese needs two); more only
+// pile up over the line above.
+constexpr int kMarksPerLetter = 2;
+
 }  // namespace
 
 std::uint32_t upper_code_point(std::uint32_t cp) {
@@ -43,12 +52,20 @@ std::string clean_name_text(std::string_view raw, const std::function<bool(std::
     std::string out;
     out.reserve(raw.size());
     std::size_t i = 0;
+    int marks = kMarksPerLetter;  // none before the first letter
     while (i < raw.size()) {
         const utf8::Decoded d = utf8::decode(raw, i);
         i += d.len;
         if (!d.ok) continue;  // malformed bytes are dropped, not shown as boxes
         std::uint32_t cp = d.cp;
         if (is_control(cp)) continue;
+        if (is_combining(cp)) {
+            if (marks >= kMarksPerLetter || !drawable(cp)) continue;
+            ++marks;
+            utf8::append(out, cp);
+            continue;
+        }
+        marks = kMarksPerLetter;
         if (is_space(cp)) cp = ' ';
         if (cp == 0xDF) {  // ß has no single capital here; the usual capital form is SS
             if (drawable('S')) out += "SS";
@@ -58,6 +75,8 @@ std::string clean_name_text(std::string_view raw, const std::function<bool(std::
         // Fall back to the small letter rather than lose it when only the capital is missing.
         if (drawable(up)) utf8::append(out, up);
         else if (up != cp && drawable(cp)) utf8::append(out, cp);
+        else continue;
+        if (cp != ' ') marks = 0;
     }
     return out;
 }

@@ -41,11 +41,13 @@ constexpr const char* kFireTap = "TAP THE FIRES TO STOP THEM FROM SPREADING!";
 constexpr const char* kGoodLuck = "YOU ARE READY! GOOD LUCK,";
 constexpr const char* kPower = "THE POWER IS IN YOUR HANDS,";
 constexpr const char* kContinentDone = "Hooray! You finished\nthe whole continent!\nYou are an amazing captain!";
+// The last continent ends the whole journey, so its cheer says so.
+constexpr const char* kJourneyDone = "Hooray! Our journey is done!\nYou saved all three continents!\nYou are a true planet hero!";
 
 constexpr Words kWords[] = {
     {0, "Hello, ", Ending::name, false},  // the second line follows the name, see step_text
     {1, "Hi! My name is RU.ZEVUV.\nI am your guide on this ship!", Ending::plain, false},
-    {101, "Press the play button to start the mission!", Ending::plain, false},
+    {101, "Press the play button to choose your mission!", Ending::plain, false},
     {4, kFireBar, Ending::plain, true},
     {5, kFireTap, Ending::plain, true},
     {6, kGoodLuck, Ending::name, true},
@@ -54,16 +56,16 @@ constexpr Words kWords[] = {
     {10, "CATCH THE TRASH BEFORE IT FALLS INTO THE WASTE BIN, OR YOU LOSE A HEART!", Ending::plain, true},
     {11, "EVERYBODY IS COUNTING ON YOU,", Ending::name, true},
     {13, "TAP THE CORALS TO SAVE THEM!", Ending::plain, true},
-    {14, "OH NO! ILLEGAL BOATS ARE COMING TO HARM THE SEA!", Ending::plain, true},
+    {14, "OH NO! BOATS THAT BREAK THE RULES ARE COMING TO HARM THE SEA!", Ending::plain, true},
     {15, "TAP THE BOATS TO CHASE THEM AWAY BEFORE THEY DESTROY THE REEF!", Ending::plain, true},
     {16, kPower, Ending::name, true},
     {18, kContinentDone, Ending::plain, false},
-    {20, "LET'S SAVE ELECTRICITY! TURN OFF THE APPLIANCES THAT NOBODY IS USING.", Ending::plain, true},
-    {21, "SWITCH ALL THE APPLIANCES OFF BEFORE THE ELECTRICITY RUNS OUT!", Ending::plain, true},
-    {22, "TAP AN APPLIANCE TO TURN IT OFF.", Ending::plain, true},
+    {20, "LET'S SAVE ELECTRICITY! TURN OFF THE LIGHTS, FANS AND TVS THAT NOBODY IS USING.", Ending::plain, true},
+    {21, "SWITCH EVERYTHING OFF BEFORE THE ELECTRICITY RUNS OUT!", Ending::plain, true},
+    {22, "TAP A LIGHT, A FAN OR A TV TO TURN IT OFF.", Ending::plain, true},
     {23, kPower, Ending::name, true},
     {25, "WASTE FROM FACTORIES IS A DANGER TO CLEAN AIR AND WATER!", Ending::plain, true},
-    {26, "TAP THE WASTE TO CLEAN IT AWAY BEFORE IT POLLUTES THE EARTH!", Ending::plain, true},
+    {26, "TAP THE WASTE TO CLEAN IT AWAY BEFORE IT MAKES THE EARTH DIRTY!", Ending::plain, true},
     {27, "CLEAN UP THE WHOLE AREA BEFORE THE TIME RUNS OUT!", Ending::plain, true},
     {28, "AND DON'T LET THE POLLUTION TAKE OVER!", Ending::plain, true},
     {29, kPower, Ending::name, true},
@@ -71,23 +73,25 @@ constexpr Words kWords[] = {
     {32, kFireTap, Ending::plain, true},
     {33, kGoodLuck, Ending::name, true},
     {35, kContinentDone, Ending::plain, false},
-    {37, "THE MONSOON IS COMING! LET'S PROTECT THE ISLAND BY PLANTING MANGROVES!", Ending::plain, true},
+    {37, "THE STORMY RAINS ARE COMING! LET'S PROTECT THE ISLAND BY PLANTING MANGROVES!", Ending::plain, true},
     {38, "DRAG THE SEED TO START PLANTING.", Ending::plain, true},
     {39, "TAP AGAIN AND AGAIN TO MAKE THE MANGROVE GROW!", Ending::plain, true},
-    {40, "FINISH THE PLANTING BEFORE THE MONSOON REACHES THE ISLAND!", Ending::plain, true},
+    {40, "FINISH THE PLANTING BEFORE THE STORM REACHES THE ISLAND!", Ending::plain, true},
     {41, "LET'S PROTECT OUR LAND, CAPTAIN!", Ending::plain, true},
-    {43, "STRONG WAVES WILL HIT THE CITY! FINISH THE BARRICADE TO PROTECT IT!", Ending::plain, true},
+    {43, "STRONG WAVES WILL HIT THE CITY! FINISH THE SEA WALL TO PROTECT IT!", Ending::plain, true},
     {44, "DRAG TO START BUILDING THE WALLS.", Ending::plain, true},
     {45, "TAP AGAIN AND AGAIN TO BUILD A WALL!", Ending::plain, true},
-    {46, "FINISH THE BARRICADE BEFORE THE WAVES REACH THE CITY!", Ending::plain, true},
+    {46, "FINISH THE SEA WALL BEFORE THE WAVES REACH THE CITY!", Ending::plain, true},
     {47, "LET'S START BUILDING!", Ending::plain, true},
     {49, "A FIRE HAS BROKEN OUT IN THE FOREST! HELP ME SAVE THE ANIMALS!", Ending::plain, true},
     {50, "TAP THE FIRE TO SAVE THE TRAPPED ANIMALS!", Ending::plain, true},
     {51, kFireBar, Ending::plain, true},
     {52, "LET'S PROTECT THE ANIMALS FROM THE FOREST FIRE!", Ending::plain, true},
-    {54, kContinentDone, Ending::plain, false},
+    {54, kJourneyDone, Ending::plain, false},
 };
 constexpr const char* kGreetingSecondLine = "\nWill you help me save our planet?";
+// After the journey the guide still asks, but as one asks a captain who has done it before.
+constexpr const char* kGreetingSecondLineDone = "\nYou saved three continents!\nWill you help our planet again?";
 constexpr const char* kSpeaker = "RU.ZEVUV";
 
 // ---------------------------------------------------------------------------------------------
@@ -166,7 +170,7 @@ const Words* find_words(int step) {
 }
 
 // Builds the message into out, reusing its storage so a step redrawn every frame allocates nothing.
-void step_text(const Words& w, const std::string& name, std::string& out) {
+void step_text(const Words& w, const std::string& name, std::string& out, bool journey_done = false) {
     out.assign(w.text);
     if (w.ending == Ending::name) {
         if (w.step != 0) out += ' ';
@@ -181,15 +185,15 @@ void step_text(const Words& w, const std::string& name, std::string& out) {
         }
         out += '!';
     }
-    if (w.step == 0) out += kGreetingSecondLine;
+    if (w.step == 0) out += journey_done ? kGreetingSecondLineDone : kGreetingSecondLine;
 }
 
 // The spoken pieces of a step: its message cut where the name goes. The name is said at run time,
 // so each piece is recorded once; punctuation left alone at a cut ("!") is not a piece.
-std::vector<std::string> spoken_pieces(const Words& w) {
+std::vector<std::string> spoken_pieces(const Words& w, bool journey_done = false) {
     constexpr char kName = '\x01';
     std::string text;
-    step_text(w, std::string(1, kName), text);
+    step_text(w, std::string(1, kName), text, journey_done);
     std::vector<std::string> pieces;
     std::size_t from = 0;
     while (from <= text.size()) {
@@ -211,14 +215,16 @@ std::vector<std::string> spoken_pieces(const Words& w) {
 }
 
 // Steps with the same words share their recordings: the clip is named after the first of them.
-std::string clip_id(const Words& w, std::size_t piece) {
+// The greeting's second line after the journey has a recording of its own.
+std::string clip_id(const Words& w, std::size_t piece, bool journey_done = false) {
     int first = w.step;
     for (const Words& o : kWords)
         if (std::string_view(o.text) == w.text && o.ending == w.ending && o.capitals == w.capitals) {
             first = o.step;
             break;
         }
-    return "voice_step_" + std::to_string(first) + (piece > 0 ? "_" + std::to_string(piece + 1) : "");
+    return "voice_step_" + std::to_string(first) + (piece > 0 ? "_" + std::to_string(piece + 1) : "") +
+           (journey_done && w.step == 0 && piece > 0 ? "_done" : "");
 }
 
 constexpr double kMargin = 64;          // inner margin of the speech box
@@ -300,7 +306,7 @@ void tutorial_fill_info(oControl& c, int step) {
     c.tut_bg = l->bg;
     c.tut_btn_xx = l->next_x;
     c.tut_btn_yy = l->next_y;
-    step_text(*w, c.player_name, c.tut_text);
+    step_text(*w, c.player_name, c.tut_text, c.journey_done());
 
     // The closing button is made once; the stored id also guards against a button that has
     // gone with an overlay closed some other way.
@@ -314,25 +320,26 @@ void tutorial_fill_info(oControl& c, int step) {
 
 std::vector<VoiceLine> tutorial_voice_lines() {
     std::vector<VoiceLine> out;
-    for (const Words& w : kWords) {
-        const std::vector<std::string> pieces = spoken_pieces(w);
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            std::string id = clip_id(w, i);
-            bool seen = false;
-            for (const VoiceLine& l : out) seen |= l.clip == id;
-            if (!seen) out.push_back({std::move(id), pieces[i]});
+    for (const Words& w : kWords)
+        for (const bool done : {false, true}) {
+            const std::vector<std::string> pieces = spoken_pieces(w, done);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                std::string id = clip_id(w, i, done);
+                bool seen = false;
+                for (const VoiceLine& l : out) seen |= l.clip == id;
+                if (!seen) out.push_back({std::move(id), pieces[i]});
+            }
         }
-    }
     return out;
 }
 
-std::vector<VoicePart> tutorial_voice_parts(int step, const std::string& name) {
+std::vector<VoicePart> tutorial_voice_parts(int step, const std::string& name, bool journey_done) {
     std::vector<VoicePart> parts;
     const Words* w = find_words(step);
     if (!w) return parts;
-    const std::size_t n = spoken_pieces(*w).size();
+    const std::size_t n = spoken_pieces(*w, journey_done).size();
     for (std::size_t i = 0; i < n; ++i) {
-        parts.push_back({clip_id(*w, i), {}});
+        parts.push_back({clip_id(*w, i, journey_done), {}});
         // the name comes right after "captain", which ends the first piece
         if (i == 0 && w->ending == Ending::name && !name.empty()) parts.push_back({{}, name});
     }
@@ -347,7 +354,7 @@ void draw_tutorial(oControl& c, int step) {
     char key[24];
     std::snprintf(key, sizeof key, "step_%d", step);
     if (c.audio.voice.showing(key))
-        c.audio.voice.say(tutorial_voice_parts(step, c.player_name));
+        c.audio.voice.say(tutorial_voice_parts(step, c.player_name, c.journey_done()));
     Gfx& g = c.gfx;
     const Catalog& cat = Catalog::global();
 
@@ -506,6 +513,8 @@ bool overlay_tutorial(oControl& c) {
     c.gfx.draw_overlay(c_black, 0.7);
     draw_tutorial(c, c.tutorial_progress);
     if (c.screenB != overlay::tutorial) return true;  // a waiting step: closed itself
+    if (c.tut_btn_xx != NONE) offer_target(c, TargetKind::Next, 0, c.tut_btn_xx, c.tut_btn_yy, kNextW / 2);
+    else if (!find_button(c, btn::tutorial::close)) offer_target(c, TargetKind::Anywhere, 0, 960, 540, 120);
 
     if (c.pressed() && c.counterB == 0) {
         const bool has_close = find_button(c, btn::tutorial::close) != nullptr;

@@ -29,7 +29,8 @@ struct VoiceLine {
 // A line that ends with the captain's name is recorded up to "captain".
 std::vector<VoiceLine> tutorial_voice_lines();
 // What to say for a step: its clips, with the captain's name (if any) said between them.
-std::vector<VoicePart> tutorial_voice_parts(int step, const std::string& name);
+// journey_done: all three continents finished, which changes the lobby greeting.
+std::vector<VoicePart> tutorial_voice_parts(int step, const std::string& name, bool journey_done = false);
 
 // Whether the step has a speech box.
 bool tutorial_has_dialogue(int step);

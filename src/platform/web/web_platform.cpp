@@ -11,6 +11,7 @@
 #include "core/catalog.h"
 #include "core/helpers.h"
 #include "platform/asset_dir.h"
+#include "platform/drawing.h"
 
 extern "C" {
 // eco_web.js
@@ -621,17 +622,7 @@ void WebPlatform::draw_roundrect(double x1, double y1, double x2, double y2, dou
                                  bool outline) {
     if (!render_ || alpha <= 0) return;
     const DrawScope scope(*this);
-    const double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-    radius = std::min({radius, (r - l) / 2, (b - t) / 2});
-    std::vector<Vec2> pts;
-    pts.push_back({(l + r) / 2, (t + b) / 2});
-    const Vec2 centres[4] = {{r - radius, t + radius}, {l + radius, t + radius}, {l + radius, b - radius}, {r - radius, b - radius}};
-    for (int q = 0; q < 4; ++q)
-        for (int i = 0; i <= 6; ++i) {
-            const double a = degtorad(q * 90 + i * 15);
-            pts.push_back({centres[q].x + radius * std::cos(a), centres[q].y - radius * std::sin(a)});
-        }
-    pts.push_back(pts[1]);
+    const std::vector<Vec2> pts = roundrect_fan(x1, y1, x2, y2, radius);
     if (outline) rim(pts, pack(c, alpha));
     else fan(pts, pack(c, alpha));
 }
@@ -639,13 +630,7 @@ void WebPlatform::draw_roundrect(double x1, double y1, double x2, double y2, dou
 void WebPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
     if (!render_ || alpha <= 0) return;
     const DrawScope scope(*this);
-    std::vector<Vec2> pts;
-    pts.push_back({x, y});
-    const int n = std::clamp(static_cast<int>(r * scale_ / 2), 16, 96);
-    for (int i = 0; i <= n; ++i) {
-        const double a = 2 * PI * i / n;
-        pts.push_back({x + r * std::cos(a), y - r * std::sin(a)});
-    }
+    const std::vector<Vec2> pts = circle_fan(x, y, r, scale_);
     if (outline) rim(pts, pack(c, alpha));
     else fan(pts, pack(c, alpha));
 }
@@ -679,66 +664,15 @@ void WebPlatform::draw_text(const TextStyle& st, double x, double y, std::string
                             double angle, double sep, double width) {
     if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
     const DrawScope scope(*this);
-    const int base = text_.base_size(st.font);
-    // Glyphs are rasterised at the size the text is shown on this screen, so they stay crisp.
-    const int px = std::clamp(static_cast<int>(std::lround(base * std::fabs(ys) * scale_)), 4, 512);
-    const double kx = static_cast<double>(base) / px * std::fabs(xs) * scale_;  // glyph pixels to device pixels
-    const double ky = static_cast<double>(base) / px * std::fabs(ys) * scale_;
-    const auto lines = text_.lines(st.font, text, width);  // a copy: layout may reuse the engine's
-    const double lh = (sep > 0 ? sep : text_.line_height(st.font)) * std::fabs(ys);
-    double top = y;
-    if (st.valign == 1) top -= lh * static_cast<double>(lines.size()) / 2;
-    if (st.valign == 2) top -= lh * static_cast<double>(lines.size());
-    const double ax = off_x_ + x * scale_, ay = off_y_ + y * scale_;  // the anchor in device pixels
-    const double rad = degtorad(angle), ca = std::cos(rad), sa = std::sin(rad);
+    // placed in device pixels, drawn in canvas units like every other draw
+    place_text(text_, {scale_, off_x_, off_y_}, st, x, y, text, xs, ys, angle, sep, width, glyphs_);
     const std::uint32_t col = pack(st.color, st.alpha);
-    const double box_h = lh * scale_;
-
-    struct Box {
-        std::size_t from, to;
-        double x, y, w;
-    };
-    std::vector<Box> boxes;
-    // Every line is laid out first: adding glyphs may grow a page, which moves its texel scale.
-    quads_.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        const std::size_t from = quads_.size();
-        const double w = text_.layout(st.font, px, lines[i], quads_) * kx;
-        double bx = -(st.halign == 1 ? w / 2 : (st.halign == 2 ? w : 0));
-        double by = ((top - y) + static_cast<double>(i) * lh) * scale_;
-        if (angle == 0) {  // whole device pixels keep glyphs as sharp as they were rasterised
-            bx = std::round(ax + bx) - ax;
-            by = std::round(ay + by) - ay;
-        }
-        boxes.push_back({from, quads_.size(), bx, by, w});
-    }
-    for (const Box& box : boxes) {
-        for (std::size_t qi = box.from; qi < box.to; ++qi) {
-            const GlyphQuad& q = quads_[qi];
-            const int tex = glyph_tex(q.page);
-            if (tex < 0) continue;
-            const GlyphPage& pg = text_.pages()[static_cast<std::size_t>(q.page)];
-            const float iw = 1.0f / static_cast<float>(pg.w), ih = 1.0f / static_cast<float>(pg.h);
-            double l = q.x0 * kx, r = q.x1 * kx, t = q.y0 * ky, b = q.y1 * ky;
-            if (xs < 0) {  // mirrored inside the line's box
-                l = box.w - l;
-                r = box.w - r;
-            }
-            if (ys < 0) {
-                t = box_h - t;
-                b = box_h - b;
-            }
-            // counter-clockwise on the screen for a positive angle, about the anchor
-            auto at = [&](double dx, double dy) {
-                dx += box.x;
-                dy += box.y;
-                return Vec2{(ax + dx * ca + dy * sa - off_x_) / scale_, (ay - dx * sa + dy * ca - off_y_) / scale_};
-            };
-            const Vec2 p[4] = {at(l, t), at(r, t), at(r, b), at(l, b)};
-            quad(tex, p, static_cast<float>(q.u0) * iw, static_cast<float>(q.v0) * ih, static_cast<float>(q.u1) * iw,
-                 static_cast<float>(q.v1) * ih, col);
-        }
+    for (const PlacedGlyph& g : glyphs_) {
+        const int tex = glyph_tex(g.page);
+        if (tex < 0) continue;
+        Vec2 p[4];
+        for (int c = 0; c < 4; ++c) p[c] = {(g.x[c] - off_x_) / scale_, (g.y[c] - off_y_) / scale_};
+        quad(tex, p, g.u[0], g.v[0], g.u[2], g.v[2], col);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/damage.h"
+#include "platform/drawing.h"
 #include "platform/platform_base.h"
 
 namespace eco {
@@ -168,7 +169,7 @@ private:
     int glyph_tex(int page);
     std::vector<std::uint32_t> glyph_version_;
     std::vector<std::uint8_t> glyph_upload_;
-    std::vector<GlyphQuad> quads_;
+    std::vector<PlacedGlyph> glyphs_;
     std::string prefix_;
     std::vector<int> preloads_;
     std::vector<int> frame_base_;  // first frame index of each sprite; the last entry ends the pictures' ids
