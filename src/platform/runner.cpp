@@ -441,10 +441,7 @@ public:
             plat_.log("autoplay: stopped, the game is yours");
         }
         if (frames_left_ == 0) return false;  // --frames: as many as asked, then the run ends
-        ran_ = catch_up_.advance(*loop_, plat_, elapsed_ns,
-                                 frames_left_ < 0 ? FrameCatchUp::kMaxFrames
-                                                  : static_cast<int>(std::min<long long>(frames_left_, FrameCatchUp::kMaxFrames)));
-        if (frames_left_ > 0) frames_left_ -= ran_;
+        ran_ = catch_up_.advance(*loop_, plat_, elapsed_ns, [this] { return frames_left_ > 0 && --frames_left_ == 0; });
         if (ran_ == 0) return true;
         if (feed_.bot && feed_.bot->done() && !bot_said_done_) {
             bot_said_done_ = true;
