@@ -325,7 +325,7 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     std::unique_ptr<TourBook> own_tour;
     TourBook* tour = nullptr;
     ScriptFeed feed(*plat, offscreen);
-    feed.dump_out = dump_out ? &dump_out : nullptr;
+    feed.dump_out = o.dump.empty() ? nullptr : &dump_out;
     if (o.autoplay) {
         BotOptions bo;
         bo.sightseeing = !right_answers;
@@ -398,7 +398,7 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
         }
     }
     oControl& game = loop.game();
-    if (dump_out) feed.write_dump(game);
+    if (feed.dump_out) feed.write_dump(game);
     if (feed.dump_failed) {
         std::cerr << "cannot write dump " << printable(o.dump) << ": " << std::strerror(feed.dump_errno) << '\n';
         return 1;
