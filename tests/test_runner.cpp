@@ -188,16 +188,28 @@ TEST(Runner, ScriptParsing) {
         "\n"
         "3 tap 10 20   # trailing note\n"
         "4 text HELLO # not a comment inside typed text\n"
-        "5 key enter\n",
+        "5 key enter\n"
+        "6 key shift+tab\n"
+        "7 keydown pad_rb\n"
+        "8 stick -0.5 1\n",
         errors);
     ASSERT_TRUE(errors.empty());
-    ASSERT_EQ(evs.size(), 3u);
+    ASSERT_EQ(evs.size(), 6u);
     EXPECT_EQ(evs[0].frame, 3);
     EXPECT_EQ(evs[0].args, "10 20");
     EXPECT_EQ(evs[1].args, "HELLO # not a comment inside typed text");
     Key k;
     EXPECT_TRUE(key_from_name(evs[2].args, k));
     EXPECT_EQ(k, Key::Enter);
+    EXPECT_TRUE(key_from_name(evs[3].args, k));
+    EXPECT_EQ(k, Key::TabBack);
+    EXPECT_TRUE(key_from_name(evs[4].args, k));
+    EXPECT_EQ(k, Key::PadRightShoulder);
+    // every key has a name the script takes back
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        EXPECT_TRUE(key_from_name(key_name(static_cast<Key>(i)), k)) << i;
+        EXPECT_EQ(static_cast<int>(k), i);
+    }
 }
 
 TEST(Runner, CommandLine) {
@@ -243,6 +255,9 @@ TEST(Runner, BadInputIsRefusedWithAClearWord) {
         {"move with infinity", "5 move inf 3\n", "", "two numbers"},
         {"keyboard with a word", "5 keyboard high\n", "", "one number"},
         {"unknown key", "5 key jump\n", "", "key name"},
+        {"held key unknown", "5 keydown shift\n", "", "key name"},
+        {"stick past its travel", "5 stick 2 0\n", "", "from -1 to 1"},
+        {"stick with one number", "5 stick 0.5\n", "", "two numbers"},
         {"shot without a file", "5 shot\n", "", "file name"},
         {"up with arguments", "5 up 3\n", "", "takes nothing"},
         {"empty save folder", "", "--headless --frames 1 --save-dir \"\"", "not an empty one"},

@@ -76,6 +76,7 @@ def defs(extra=""):
     lin("gSmog", P["smog"], P["pollution"])
     lin("gNet", "#A07CC0", P["net"])
     lin("gGold", "#FFE680", "#F5B335")
+    lin("gSelected", "#BA560A", "#9C4306")
     g.append('<radialGradient id="gShine" cx="0.3" cy="0.25" r="0.7">'
              '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.55"/>'
              '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient>')

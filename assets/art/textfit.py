@@ -1,13 +1,16 @@
 """Text widths from the installed font files, so picture texts can be wrapped
 into lines that fit (SVG text does not wrap by itself). Kerning is ignored;
 leave a little slack."""
+import os
 import struct
 
+# the very files the build draws the pictures' lettering with
+_FONTS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fonts"))
 FONT_FILES = {
-    ("Dosis", 800): "/usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf",
-    ("Dosis", 700): "/usr/share/fonts/opentype/dosis/Dosis-Bold.otf",
-    ("Lato", 700): "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
-    ("Lato", 900): "/usr/share/fonts/truetype/lato/Lato-Black.ttf",
+    ("Dosis", 800): os.path.join(_FONTS, "Dosis-ExtraBold.otf"),
+    ("Dosis", 700): os.path.join(_FONTS, "Dosis-Bold.otf"),
+    ("Lato", 700): os.path.join(_FONTS, "Lato-Bold.ttf"),
+    ("Lato", 900): os.path.join(_FONTS, "Lato-Black.ttf"),
 }
 
 _cache = {}

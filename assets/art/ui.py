@@ -809,8 +809,10 @@ def continents_overlay():
     frames = []
     for c in CONT:
         hx, hy = HIGHLIGHT[c]
-        glow = path(smooth(LANDS[c]), P["flame_yellow"], P["cream"], 26, 'opacity="0.5"')
-        top = path(smooth(LANDS[c]), "url(#gGold)", P["orange"], 6)
+        # The game writes the continent's name in white across it: a deep amber fill keeps that
+        # name at 4.5 : 1, and the gold rim and glow still light the continent up on the map.
+        glow = path(smooth(LANDS[c]), P["flame_yellow"], P["flame_yellow"], 30, 'opacity="0.45"')
+        top = path(smooth(LANDS[c]), "url(#gSelected)", P["flame_yellow"], 8)
         frames.append(group(glow + top, "translate(%g %g)" % (200 - hx, 160 - hy)))
     return strip(400, 320, frames)
 
@@ -1123,13 +1125,29 @@ KIND_RING = {sym_fire: P["fire"], sym_recycle: P["success"], sym_coral: P["teal"
              sym_bricks: P["wood"], sym_paw: P["wood_dark"]}
 
 
+def notched_disc(cx, cy, r, bx, by, rb):
+    """Path of a disc of radius r with a round bite of radius rb around (bx, by)."""
+    d = math.hypot(bx - cx, by - cy)
+    ux, uy = (bx - cx) / d, (by - cy) / d
+    a = (r * r - rb * rb + d * d) / (2 * d)
+    h = math.sqrt(max(0.0, r * r - a * a))
+    p1 = (cx + a * ux - h * uy, cy + a * uy + h * ux)
+    p2 = (cx + a * ux + h * uy, cy + a * uy - h * ux)
+    return "M%.2f %.2f A%g %g 0 1 1 %.2f %.2f A%g %g 0 0 0 %.2f %.2f Z" % (
+        p1[0], p1[1], r, r, p2[0], p2[1], rb, rb, p1[0], p1[1])
+
+
+# The game draws the icon at 0.7 and the mission number's badge 48 units up and right of its
+# centre, before the icon: the disc has a bite there, so no part of the number is covered.
+BADGE_BITE = (90 + 48 / 0.7, 90 - 48 / 0.7, 50)
+
+
 def kind_icon(sym, size=180):
     c = size / 2
     ring = KIND_RING[sym]
-    # small enough that the mission number the game writes on the badge at its upper right
-    # (drawn before the icon) is not covered
-    b = circle(c, c, 60, "url(#gCream)", ring, 7)
-    b += circle(c, c, 51, "none", kit.lighter(ring, 0.6), 3)
+    bx, by, rb = BADGE_BITE
+    b = path(notched_disc(c, c, 60, bx, by, rb), "url(#gCream)", ring, 7)
+    b += path(notched_disc(c, c, 51, bx, by, rb + 9), "none", kit.lighter(ring, 0.6), 3)
     b += group(sym(c, c + 2), "translate(%g %g) scale(0.8) translate(%g %g)" % (c, c, -c, -c))
     return shadowed(b)
 

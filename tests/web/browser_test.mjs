@@ -1,17 +1,18 @@
 // The web build in a real browser (Debian's chromium, headless, driven by playwright-core).
-// It serves build/web on 127.0.0.1 and checks what the page shows and the game's own state,
+// It serves the page (build/web/page) on 127.0.0.1 and checks what the page shows and the game's own state,
 // through the test hook the page exposes (window.ecoGame, with the same records as --dump).
 //
-// usage: node browser_test.mjs --web build/web --native build/ecocaptain [--out build/web-test] [--seed N]
+// usage: node browser_test.mjs --web build/web/page --native build/ecocaptain [--out build/web-test] [--seed N]
 //        [--only WORDS]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
-const opt = { web: 'build/web', native: 'build/ecocaptain', out: 'build/web-test', seed: '20261224' };
+const opt = { web: 'build/web/page', native: 'build/ecocaptain', out: 'build/web-test', seed: '20261224' };
 for (let i = 2; i + 1 < process.argv.length; i += 2) opt[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 fs.mkdirSync(opt.out, { recursive: true });
 
@@ -162,6 +163,25 @@ async function takeOverAt(context, moment, query = '') {
   await waitFrames(page, 2);
   return page;
 }
+
+await check('the page\'s folder holds the page and nothing of the machine that built it', async () => {
+  // what a host copies: no CMake files, libraries or compile commands, no path of this machine
+  const kinds = /\.(html|js|wasm|data|webp|png|jpg|mp3|ogg|wav)$/;
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+  const odd = [], naming = [];
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (!kinds.test(e.name)) odd.push(path.relative(opt.web, p));
+      else if (fs.readFileSync(p).includes(root)) naming.push(path.relative(opt.web, p));
+    }
+  };
+  walk(opt.web);
+  expect(fs.existsSync(path.join(opt.web, 'index.html')) && fs.existsSync(path.join(opt.web, 'ecocaptain.wasm')), 'no page there');
+  expect(odd.length === 0, `not the page's: ${odd.slice(0, 8).join(', ')}`);
+  expect(naming.length === 0, `these name ${root}: ${naming.slice(0, 8).join(', ')}`);
+});
 
 await check('the title appears, sharp and letterboxed; a tap on play reaches the lobby and lets its music and the guide\'s voice out', async () => {
   const viewport = { width: 1000, height: 700 };  // taller than 16:9: bars above and below

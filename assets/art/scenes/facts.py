@@ -788,9 +788,9 @@ def v_sa_together(defs):
 # Plain data, so other tools (the spoken lines) read the very words the pictures show.
 FACTS = {
     "asia": [
-        (1, 'People can stop most wildfires',
-         'Most wildfires are started by people, so people can stop them too! With an adult, '
-         'put a campfire out with water and stir until the ashes are cold.'),
+        (1, 'People can stop many wildfires',
+         'In many places, most wildfires are started by people, so people can stop them too! '
+         'With an adult, put a campfire out with water and stir until the ashes are cold.'),
         (2, 'Recycled paper saves trees',
          'Old paper can be made into new paper several times, so fewer trees are cut down. '
          'Keep paper clean and dry and put it in the paper bin.'),
@@ -806,7 +806,7 @@ FACTS = {
         (6, 'Reefs are busy homes',
          'Coral reefs cover only a tiny part of the ocean floor. Yet about one in every four '
          'kinds of sea animal lives on or around a reef.'),
-        (7, 'Wet swamps protect forests',
+        (7, 'Keep swamp forests wet',
          'Some forests in Asia grow on wet, spongy ground. When it dries out, it burns easily.'
          ' Small dams in the ditches keep the water in, so the ground stays wet.'),
         (8, 'Plastic lasts a very long time',
@@ -850,7 +850,7 @@ FACTS = {
          'Mangrove trees grow where the sea meets the land. Their tangled roots slow down '
          'waves and hold the mud in place, which protects the coast in storms.'),
         (2, 'Sea walls hold back the sea',
-         'A sea wall is a strong wall built along a coast. It stops big storm waves from '
+         'A sea wall is a strong wall built along a coast. It helps keep big storm waves from '
          'flooding the streets and homes behind it.'),
         (4, 'Mangroves are fish nurseries',
          'Baby fish, crabs and shrimp hide among mangrove roots until they are big enough for '

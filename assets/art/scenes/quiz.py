@@ -5,6 +5,7 @@ answer as offered, then as revealed (green with a tick when it is the right one,
 cross otherwise). RIGHT must match the right-answer index the game's quiz table uses.
 Each quiz asks about the fact shown just before it (see facts.py).
 """
+import math
 import os
 import sys
 
@@ -49,9 +50,10 @@ QUIZZES = {
 # ---------------------------------------------------------------- backgrounds
 def background(scene, defs):
     o = [scene, rect(0, 0, W, H, C["ocean_deep"], extra=' opacity="0.35"')]
-    # the guide asks the question from the lower left, clear of the cards
+    # the guide asks the question from the lower left, clear of the cards; the caption stays
+    # true after the answer too, when the cards show which one is right
     o.append(place(chars.zevuv(), 14, 690, 1.0))
-    o.append(text_lines(["CHOOSE AN ANSWER"], W / 2, 1012, 48, C["white"], 0, "Dosis", 800, "middle",
+    o.append(text_lines(["WHICH ANSWER IS RIGHT?"], W / 2, 1012, 48, C["white"], 0, "Dosis", 800, "middle",
                         C["ink"], 10))
     return "".join(o)
 
@@ -102,30 +104,49 @@ def question(text, defs):
 LETTERS = "ABCD"
 
 
-def answer(k, text, state, defs):
-    """state: None offered, True revealed right, False revealed wrong."""
+# Revealed cards carry white words, so their fills are dark enough for 4.5 : 1 all the way down.
+RIGHT_TOP, RIGHT_BOTTOM = "#1F8236", "#176A2C"
+WRONG_TOP, WRONG_BOTTOM = "#C0282E", "#9E1F24"
+
+
+def arrow(cx, cy, angle, col):
+    """A fat arrow pointing at angle (degrees, screen y down), centred on (cx, cy)."""
+    d = "M-36,-11 H6 V-29 L38,0 L6,29 V11 H-36 Z"
+    return ('<path d="%s" fill="%s" stroke="%s" stroke-width="4" stroke-linejoin="round" '
+            'transform="translate(%g %g) rotate(%g)"/>' % (d, col, shade(col, 0.7), cx, cy, angle))
+
+
+def answer(k, text, state, defs, right=None):
+    """state: None offered, True revealed right, False revealed wrong; right: the right answer's
+    index, which a wrong card points to (the game lays answers out two to a row)."""
     x, y, w, h, r = 10, 8, AW - 20, AH - 26, 56
     if state is None:
         body, rim, ink = defs.lin(C["white"], C["cream"], 0, 0, 0, 1), C["orange"], C["ink"]
-        badge, badge_rim, mark = C["orange"], C["orange_dark"], None
     elif state:
-        body, rim, ink = defs.lin("#6FD887", C["success"], 0, 0, 0, 1), shade(C["success"], 0.6), C["white"]
-        badge, badge_rim, mark = C["white"], shade(C["success"], 0.6), "tick"
+        body, rim, ink = defs.lin(RIGHT_TOP, RIGHT_BOTTOM, 0, 0, 0, 1), shade(RIGHT_BOTTOM, 0.6), C["white"]
     else:
-        body, rim, ink = defs.lin("#EE6A6E", C["wrong"], 0, 0, 0, 1), shade(C["wrong"], 0.6), C["white"]
-        badge, badge_rim, mark = C["white"], shade(C["wrong"], 0.6), "cross"
+        body, rim, ink = defs.lin(WRONG_TOP, WRONG_BOTTOM, 0, 0, 0, 1), shade(WRONG_BOTTOM, 0.6), C["white"]
     o = [rect(x, y, w, h, body, r, rim, 6)]
-    o.append(rect(x + 40, y + 10, w - 80, 30, C["white"], 15, extra=' opacity="%s"' % (0.5 if state is None else 0.25)))
+    # the shine stays a thin band along the top, above even a three-line answer
+    o.append(rect(x + 48, y + 9, w - 96, 12, C["white"], 6, extra=' opacity="%s"' % (0.5 if state is None else 0.3)))
     cx, cy = 92, y + h / 2
-    o.append(circle(cx, cy, 54, badge, badge_rim, 5))
-    if mark == "tick":
-        o.append(path("M%g,%g L%g,%g L%g,%g" % (cx - 26, cy + 2, cx - 8, cy + 22, cx + 28, cy - 20), "none",
-                      C["success"], 14))
-    elif mark == "cross":
-        o.append(path("M%g,%g L%g,%g M%g,%g L%g,%g" % (cx - 20, cy - 20, cx + 20, cy + 20, cx + 20, cy - 20,
-                                                       cx - 20, cy + 20), "none", C["wrong"], 14))
-    else:
+    if state is None:
+        o.append(circle(cx, cy, 54, C["orange"], C["orange_dark"], 5))
         o.append(text_lines([LETTERS[k]], cx, cy + 22, 64, C["cream"], 0, "Dosis", 800, "middle"))
+    elif state:
+        # the tick says it, and in words too
+        o.append(rect(cx - 66, y + 18, 132, h - 36, C["white"], 30, shade(RIGHT_BOTTOM, 0.6), 4))
+        o.append(path("M%g,%g L%g,%g L%g,%g" % (cx - 30, cy - 22, cx - 9, cy, cx + 31, cy - 46), "none",
+                      RIGHT_TOP, 15))
+        o.append(text_lines(["RIGHT!"], cx, cy + 58, 31, RIGHT_BOTTOM, 0, "Dosis", 800, "middle"))
+    else:
+        # a cross, and an arrow to the card that is right
+        o.append(rect(cx - 66, y + 18, 132, h - 36, C["white"], 30, shade(WRONG_BOTTOM, 0.6), 4))
+        o.append(path("M%g,%g L%g,%g M%g,%g L%g,%g" % (cx - 21, cy - 57, cx + 21, cy - 15, cx + 21, cy - 57,
+                                                       cx - 21, cy - 15), "none", WRONG_TOP, 14))
+        if right is not None:
+            dx, dy = (right % 2) - (k % 2), (right // 2) - (k // 2)
+            o.append(arrow(cx, cy + 42, math.degrees(math.atan2(dy, dx)), RIGHT_TOP))
     # widths come from the font without kerning: leave a good margin to the rim
     ls, size = fit_lines(text, 46, w - 215, "Dosis", 800, 3)
     lh = size * 1.1
@@ -142,7 +163,7 @@ def build_quizzes():
         frames = []
         for k, a in enumerate(answers):
             frames.append(answer(k, a, None, d))
-            frames.append(answer(k, a, k == right, d))
+            frames.append(answer(k, a, k == right, d, right))
         write_strip("spr_quiz_%s_answer_%s" % tuple(key.split("_")), AW, AH, frames, d, kit_defs())
 
 
