@@ -379,6 +379,38 @@ await check('a browser without WebGL gets a clear message', async () => {
   await context.close();
 });
 
+await check('a lost WebGL context comes back: the game runs on meanwhile, and its pictures, text and shapes are drawn again', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const page = await open(context, '?check');
+  await picturesIn(page);
+  expect(await page.evaluate(() => { window.loseExt = ECO.gl.getExtension('WEBGL_lose_context'); return !!window.loseExt; }),
+    'no WEBGL_lose_context');
+  const asked = await status(page, 4);
+  await page.evaluate(() => window.loseExt.loseContext());
+  await until(page, () => ECO.gl.isContextLost(), null, 5000);
+  await waitFrames(page, 20);
+  const dark = await colours(page);
+  expect(dark <= 2, `a lost context still shows ${dark} colours`);
+  await page.evaluate(() => window.loseExt.restoreContext());
+  await until(page, () => !ECO.gl.isContextLost(), null, 5000).catch(() => { throw new Error('the context never came back'); });
+  await until(page, () => window.ecoGame.status(5) === 0 && window.ecoGame.skipped() === 0, null, 10000)
+    .catch(async () => { throw new Error(`after the restore ${await status(page, 5)} pictures loading, ${await page.evaluate(() => window.ecoGame.skipped())} missing`); });
+  await waitFrames(page, 10);
+  const n = await colours(page);
+  expect(n > 40, `after the restore the canvas shows only ${n} colours`);
+  expect(await status(page, 4) >= asked, 'fewer pictures than before the loss');
+  const d = await page.evaluate(() => window.ecoGame.drawing());
+  expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
+  // and play goes on from there
+  await press(page, BUTTON.play);
+  await until(page, (s) => { const d = window.ecoGame.dump(); return d.screenA === s && d.loading === 0; }, SCREEN.lobby, 10000);
+  await picturesIn(page);
+  const lobby = await colours(page);
+  expect(lobby > 40, `the lobby after a restore shows only ${lobby} colours`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 // Where the page shows the canvas, as the game computes it: x, y, width, height in device pixels.
 const fitOf = (page) => page.evaluate(() => [9, 10, 11, 12].map((k) => window.ecoGame.status(k)));
 async function fitsPage(page, size) {

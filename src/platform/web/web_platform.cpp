@@ -23,6 +23,7 @@ char* eco_take_text();
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
               const void* boxes, int nboxes);
 int eco_canvas_lost();
+int eco_context_restores();
 void eco_damage_check(int on);
 void eco_present_begin();
 // kind 0: a frame not drawn, 1: drawn in part; batches are the whole frame's
@@ -105,6 +106,7 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
     tex_pixels_.assign(static_cast<std::size_t>(n) + 1, 0);
     last_drawn_.assign(static_cast<std::size_t>(n) + 1, 0);
     was_released_.assign(static_cast<std::size_t>(n) + 1, false);
+    tex_file_.assign(static_cast<std::size_t>(n) + 1, std::string());
     missing_logged_.assign(SPRITE_COUNT, false);
     event_buf_.resize(4 * 256);
 
@@ -227,6 +229,8 @@ WebPlatform::Events WebPlatform::poll_events() {
 
 void WebPlatform::begin_draw_frame() {
     if (!render_) return;  // keep the last drawn frame for the page to show again
+    // before the draws: they record whether their pictures are there
+    check_restored();
     verts_.clear();
     batches_.clear();
     looks_.clear();
@@ -324,6 +328,7 @@ void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, st
 
 void WebPlatform::present() {
     if (!gl_) return;
+    check_restored();  // a frame held on show meets it here
     ++presents_;
     // What is on show counts as drawn, also a frame shown again without being drawn anew (held,
     // or at the end of fast play): the budget must not take its pictures away.
@@ -404,15 +409,19 @@ int WebPlatform::texture(int sprite, int frame) {
     return load(id, a ? Catalog::global().page_file(a->page) : Catalog::global().sprite_file(sprite, frame), sprite);
 }
 
+void WebPlatform::request(int id) {
+    tex_of_frame_[static_cast<std::size_t>(id - 1)] = id;
+    // the data file's folder is /assets; the page fetches the same path relative to itself
+    std::string url = tex_file_[static_cast<std::size_t>(id)];
+    if (!url.empty() && url[0] == '/') url.erase(0, 1);
+    eco_tex_load(id, url.c_str(), tex_state_.data(), tex_pixels_.data());
+}
+
 int WebPlatform::load(int id, const std::string& file, int sprite) {
-    int& asked = tex_of_frame_[static_cast<std::size_t>(id - 1)];
-    if (!asked) {
-        asked = id;
+    if (!tex_of_frame_[static_cast<std::size_t>(id - 1)]) {
         if (was_released_[static_cast<std::size_t>(id)]) ++reloaded_;
-        // the data file's folder is /assets; the page fetches the same path relative to itself
-        std::string url = file;
-        if (!url.empty() && url[0] == '/') url.erase(0, 1);
-        eco_tex_load(id, url.c_str(), tex_state_.data(), tex_pixels_.data());
+        tex_file_[static_cast<std::size_t>(id)] = file;
+        request(id);
     }
     last_drawn_[static_cast<std::size_t>(id)] = presents_;
     if (tex_state_[static_cast<std::size_t>(id)] == 2) {
@@ -652,6 +661,29 @@ void WebPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double 
     if (!render_ || count < 3) return;
     const DrawScope scope(*this);
     fan(std::vector<Vec2>(pts, pts + count), pack(c, alpha));
+}
+
+// A context given back after it was lost holds nothing: what the page had, or was fetching, is
+// fetched again, and the glyph pages go up again, so even a frame held on show comes back whole.
+void WebPlatform::check_restored() {
+    const int r = eco_context_restores();
+    if (r == restores_) return;
+    restores_ = r;
+    context_restored();
+}
+
+void WebPlatform::context_restored() {
+    std::vector<int> held;
+    for (std::size_t i = 0; i < tex_of_frame_.size(); ++i)
+        if (tex_of_frame_[i] != 0) held.push_back(static_cast<int>(i) + 1);
+    std::fill(tex_of_frame_.begin(), tex_of_frame_.end(), 0);
+    std::fill(tex_state_.begin(), tex_state_.end(), 0);
+    std::fill(tex_pixels_.begin(), tex_pixels_.end(), 0);
+    for (const int id : held) request(id);
+    glyph_version_.assign(glyph_version_.size(), 0);
+    for (std::size_t p = 0; p < text_.pages().size(); ++p) glyph_tex(static_cast<int>(p));
+    redraw_all_ = true;
+    log("the drawing context came back: " + std::to_string(held.size()) + " pictures fetched again");
 }
 
 int WebPlatform::glyph_tex(int page) {

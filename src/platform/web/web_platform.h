@@ -180,6 +180,11 @@ private:
     int page_base_ = 0;            // atlas page p is texture page_base_ + 1 + p, after every frame
     int picture_id(int sprite, int frame) const;  // the frame's texture: its own or its page's
     int load(int id, const std::string& file, int sprite);
+    void request(int id);  // asks the page for texture id's picture
+    std::vector<std::string> tex_file_;  // per texture: the file it was asked for with
+    int restores_ = 0;  // lost contexts given back so far
+    void check_restored();
+    void context_restored();
 };
 
 }  // namespace eco
