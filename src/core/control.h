@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "campaign/campaign_state.h"
+#include "base/campaign_state.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/frame_state.h"
 #include "core/instance.h"
+#include "core/key_pointer.h"
 #include "core/rng.h"
 #include "core/dev_state.h"
-#include "missions/mission_state.h"
-#include "platform/platform.h"
-#include "screens/menu_state.h"
-#include "tutorial/tutorial_state.h"
+#include "base/mission_state.h"
+#include "base/platform.h"
+#include "base/menu_state.h"
+#include "base/tutorial_state.h"
 
 namespace eco {
 
@@ -34,6 +35,7 @@ struct GameOptions {
     bool devmode = false;
     std::optional<bool> start_fullscreen;  // --windowed / --fullscreen
     const DevHooks* dev = nullptr;
+    std::optional<AccessOptions> access = std::nullopt;  // else read from the options file
 };
 
 class oControl : public FrameState,
@@ -62,7 +64,8 @@ public:
     void system_event_fullscreen(bool on) { fullscreen = on; }
 
     // Input of this frame, in canvas units.
-    const InputState& in() const { return platform.input(); }
+    // The platform's, with the keys' pointer, the ring or the switch applied (key_pointer.h).
+    const InputState& in() const { return input_view; }
     bool pressed() const { return in().pressed[0]; }
     bool released() const { return in().released[0]; }
     bool held() const { return in().held[0]; }
@@ -77,6 +80,8 @@ public:
     void log(const std::string& line) { platform.log(line); }
 
     Platform& platform;
+    InputState input_view;
+    KeyPointer keyptr;
     Gfx gfx;
     Audio audio;
     Rng rng;
@@ -94,6 +99,9 @@ private:
     void fade_step();
     void no_overlay_branch();
 };
+
+// Decorations that only move to please the eye hold still when the player asks for less motion.
+inline bool reduced_motion(const oControl& c) { return c.keyptr.options().reduced_motion; }
 
 // Phones and tablets: no fullscreen choice, the system keyboard for typing.
 inline bool os_mobile(const oControl& c) { return c.platform.os() == Os::Android || c.platform.os() == Os::Ios; }

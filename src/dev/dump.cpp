@@ -2,7 +2,7 @@
 
 #include "core/button.h"
 #include "core/control.h"
-#include "platform/platform_base.h"
+#include "base/platform.h"
 
 namespace eco {
 
@@ -29,7 +29,7 @@ nlohmann::json open_var(const OpenVar& v) {
 
 }  // namespace
 
-nlohmann::json dump_state(oControl& c, PlatformBase& p) {
+nlohmann::json dump_state(oControl& c, ToolHost& p) {
     nlohmann::json j;
     j["frame"] = c.frames_run - 1;  // the frame that just ran
     j["screenA"] = c.screenA;
@@ -106,6 +106,24 @@ nlohmann::json dump_state(oControl& c, PlatformBase& p) {
     j["debug"] = c.debug;
     j["devmode"] = c.devmode;
     j["trash_selected"] = c.trash_selected;
+    {
+        // the pointer of keys, stick and switch, and the ring with what it may jump to
+        const KeyPointer& k = c.keyptr;
+        nlohmann::json kp;
+        kp["shown"] = k.shown();
+        kp["x"] = k.x();
+        kp["y"] = k.y();
+        kp["carrying"] = k.carrying();
+        kp["scan_seconds"] = k.options().scan_seconds;
+        kp["reduced_motion"] = k.options().reduced_motion;
+        auto name = [](const PressTarget& t) { return std::string(target_kind_name(t.kind)) + ":" + std::to_string(t.index); };
+        if (const PressTarget* r = k.ring()) kp["ring"] = {{"target", name(*r)}, {"x", r->x}, {"y", r->y}};
+        else kp["ring"] = nullptr;
+        nlohmann::json ts = nlohmann::json::array();
+        for (const PressTarget& t : k.targets()) ts.push_back({{"target", name(t)}, {"x", t.x}, {"y", t.y}});
+        kp["targets"] = std::move(ts);
+        j["key_pointer"] = std::move(kp);
+    }
 
     nlohmann::json counts = nlohmann::json::object();
     nlohmann::json instances = nlohmann::json::object();
@@ -138,7 +156,7 @@ nlohmann::json dump_state(oControl& c, PlatformBase& p) {
     return j;
 }
 
-std::string dump_line(oControl& c, PlatformBase& p) {
+std::string dump_line(oControl& c, ToolHost& p) {
     return dump_state(c, p).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

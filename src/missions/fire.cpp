@@ -96,6 +96,9 @@ void mission_fire(oControl& c) {
         c.stage_life = clamp(c.stage_life, 0, c.stage_life_max);
     }
 
+    c.world.each<oFire>([&](oFire& f) {
+        if (f.life > 0) offer_instance(c, TargetKind::Fire, f);
+    });
     if (mission_tap(c)) {
         // Several fires under the pointer: the one drawn on top (the newest) takes the tap.
         if (auto* f = static_cast<oFire*>(c.world.at_point(Kind::oFire, c.mx(), c.my()))) {

@@ -53,6 +53,7 @@ void mission_na_appliance(oControl& c) {
             c.gfx.sprite(spr_icon_electricity, 0, a.x + half_w, a.y - 64);
         }
         if (point_distance(c.mx(), c.my(), a.x, a.y) <= kHitRadius) hovered = i;
+        if (running) offer_target(c, TargetKind::Appliance, i, a.x, a.y, kHitRadius);
     }
     draw_levelbar_corner(c, spr_levelbar_electricity);
 

@@ -112,6 +112,12 @@ void mission_na_pollution(oControl& c) {
         if (c.stage_timer <= 0) c.stage_score = c.stage_score_max;
     }
 
+    c.world.each<oGame>([&](oGame& g) {
+        if (g.type == oGame::TYPE_CLOUD && g.clicks > 0) offer_instance(c, TargetKind::Cloud, g, (g.xTo - g.x) * 0.1, (g.yTo - g.y) * 0.1);
+    });
+    for (int i = 0; i < kChutes; ++i)
+        if (running[static_cast<std::size_t>(i)] != 0 && !game_object_at(c, chute_x(i), kChuteY))
+            offer_target(c, TargetKind::Chute, i, chute_x(i), kChuteY, kChuteRadius / 2);
     if (mission_tap(c)) {
         // A cloud in front of a chute takes the tap, even one that is already fading out.
         if (oGame* g = game_object_at(c, c.mx(), c.my())) {

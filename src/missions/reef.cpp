@@ -261,6 +261,12 @@ void mission_asia_reef(oControl& c) {
         }
     }
 
+    c.world.each<oCoral>([&](oCoral& k) {
+        if (k.can_be_saved() && k.x < CANVAS_W - 60) offer_instance(c, TargetKind::Coral, k, c.paused ? 0 : k.hsp);
+    });
+    c.world.each<oShip>([&](oShip& s) {
+        if (s.state == 1 && s.x < CANVAS_W - 60) offer_instance(c, TargetKind::Ship, s, c.paused ? 0 : s.hsp);
+    });
     if (mission_tap(c)) {
         // One of each kind at most: the one drawn on top (the newest).
         auto* k = static_cast<oCoral*>(c.world.at_point(Kind::oCoral, c.mx(), c.my()));

@@ -116,6 +116,12 @@ void mission_sa_barricade(oControl& c) {
         if (built == kSlots) c.stage_score = c.stage_score_max;
     }
 
+    for (int i = 0; i < kSlots; ++i) {
+        const double s = (*states)[static_cast<std::size_t>(i)];
+        const Vec2 p = (*points)[static_cast<std::size_t>(i)];
+        if (c.holdA ? s == kGap : placed(s)) offer_target(c, c.holdA ? TargetKind::Gap : TargetKind::Brick, i, p.x, p.y, kSlotRadius);
+    }
+    if (!c.holdA) offer_target(c, TargetKind::Pile, 0, kContainerX, kContainerY, kContainerRadius);
     if (c.screenB == NONE) {
         if (c.pressed()) {
             if (point_distance(c.mx(), c.my(), kContainerX, kContainerY) <= kContainerRadius) {

@@ -82,6 +82,16 @@ void mission_sa_mangrove(oControl& c) {
         c.stage_life -= bad * 0.01 + (bad >= 1 ? d * 0.01 : 0);
     }
 
+    if (c.holdA) {
+        for (int i = 0; i < kSpots; ++i)
+            if ((*spots)[static_cast<std::size_t>(i)] == kOpen)
+                offer_target(c, TargetKind::Spot, i, kSpotPoints[i].x, kSpotPoints[i].y, kSpotRadius);
+    } else {
+        offer_target(c, TargetKind::Pile, 0, kPileX, kPileY, kPileRadius);
+        c.world.each<oGame>([&](oGame& g) {
+            if (g.type == oGame::TYPE_CROP && g.clicks > 0) offer_instance(c, TargetKind::Crop, g);
+        });
+    }
     if (c.screenB == NONE) {
         if (c.pressed()) {
             if (oGame* g = game_object_at(c, c.mx(), c.my())) {

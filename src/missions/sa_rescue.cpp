@@ -104,6 +104,9 @@ void mission_sa_rescue(oControl& c) {
         if (c.stage_score >= c.stage_score_max) c.stage_life = c.stage_timer / c.stage_timer_max * c.stage_life_max;
     }
 
+    c.world.each<oFire>([&](oFire& f) {
+        if (f.life > 0) offer_instance(c, TargetKind::Fire, f);
+    });
     if (c.pressed() && c.screenB == NONE) {
         if (auto* f = static_cast<oFire*>(c.world.at_point(Kind::oFire, c.mx(), c.my()))) {
             douse_fire(*f);

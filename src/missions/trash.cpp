@@ -128,6 +128,16 @@ void mission_asia_trash(oControl& c) {
         }
     }
 
+    if (carried) {
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = trash_bin_position(i);
+            offer_target(c, TargetKind::Bin, i, p.x, p.y, kBinRadius);
+        }
+    } else {
+        c.world.each<oTrash>([&](oTrash& t) {
+            if (t.state == 1 && t.x < kDropOffX - 40) offer_instance(c, TargetKind::Trash, t, c.paused ? 0 : t.hsp, 0);
+        });
+    }
     if (c.screenB == NONE && c.button_last_id == NONE) {
         if (c.pressed()) {
             // Overlapping pieces: the one drawn on top (the newest) is picked up.

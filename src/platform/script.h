@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 
@@ -21,6 +21,8 @@ struct ScriptEvent {
 // Parses a whole script; lines that do not parse are reported in errors and skipped.
 std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::string>& errors, bool with_frame = true);
 bool key_from_name(std::string_view name, Key& out);
+const char* key_name(Key k);
+std::string key_names();  // every name, for messages
 // Known event names, so typos are reported instead of silently ignored.
 bool known_event(std::string_view name);
 

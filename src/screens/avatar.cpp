@@ -80,6 +80,7 @@ bool screen_avatar(oControl& c) {
         c.gfx.sprite_ext(spr_avatar_player, i, x, kRowY, s, s, 0, c_white, 1);
         s = ease_toward(s, i == c.player_avatar ? 1.0 : 0.9, 0.2);
         if (point_distance(c.mx(), c.my(), x, kRowY) <= kAvatarR) hovered = i;
+        if (x > 0 && x < CANVAS_W) offer_target(c, TargetKind::Avatar, i, x, kRowY, kAvatarR);
     }
 
     if (c.entry_frame()) create_button(c, 960, 918, "", btn::avatar::done, spr_btn_correct);

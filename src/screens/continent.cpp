@@ -74,6 +74,7 @@ bool screen_continent(oControl& c) {
         else c.gfx.sprite_ext(spr_map_selection_locked, i, x, kCardY, s, s, 0, c_white, 1);
         if (centre && continent_open(c, i)) c.gfx.sprite_ext(spr_play_overlay, 0, x, 804.6, 0.85, 0.85, 0, c_white, 1);
         if (point_distance(c.mx(), c.my(), x, kCardY) <= kCardR) hovered = i;
+        if (x > 0 && x < CANVAS_W) offer_target(c, TargetKind::Card, i, x, kCardY, kCardR);
         if (c.debug) {
             c.gfx.set_colour(c_white);
             c.gfx.circle(x, kCardY, kCardR, true);

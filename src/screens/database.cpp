@@ -33,6 +33,7 @@ void draw_list(oControl& c, double a, double lift, int& hovered_tile) {
         const double x = 960 - cw * (row_len - 1) / 2 + (i % 4) * cw;
         const double y = 540 - lift - ((n - 1) / 4) * ch / 2 + (i / 4) * ch;
         c.gfx.sprite_ext(spr_database_continents, i, x, y, 1, 1, 0, c_white, 1 - a);
+        if (i <= 2 && c.db_continent_selected == NONE) offer_target(c, TargetKind::Tile, i, x, y, 0.4 * cw);
         if (i <= 2 && c.db_continent_selected == NONE && std::fabs(c.mx() - x) <= 0.4 * cw &&
             std::fabs(c.my() - y) <= 0.41 * ch)
             hovered_tile = i;
@@ -59,6 +60,8 @@ void draw_grids(oControl& c, double a, int& hovered_fact) {
             std::snprintf(label, sizeof label, "INFO %d", e + 1);
             c.gfx.set_colour(done ? c_white : rgb(0x808080));
             c.gfx.text_transformed(x, y + 72, label, 0.5, 0.5, 0);
+            if (done && j == c.db_continent_selected && x > 0 && x < CANVAS_W)
+                offer_target(c, TargetKind::Fact, i, x, y, 0.45 * ew);
             if (done && c.screenB == NONE && j == c.db_continent_selected && std::fabs(c.mx() - x) <= 0.45 * ew &&
                 std::fabs(c.my() - y) <= 0.44 * eh)
                 hovered_fact = i;
@@ -164,6 +167,7 @@ bool overlay_fact(oControl& c) {
             voice_fact(c, j, frame);
         }
     }
+    offer_target(c, TargetKind::Anywhere, 0, 960, 540, 120);
     if (c.pressed() && c.counterB == 0) c.screenB = NONE;
     return true;
 }

@@ -98,6 +98,8 @@ bool screen_name(oControl& c) {
         if (c.in().key_pressed[static_cast<int>(Key::Enter)]) stop_typing(c);
     }
 
+    if (!c.is_typing) offer_target(c, TargetKind::Field, 0, kFieldX, kFieldY, kFieldW / 2);
+    if (keyboard_bar_shown(c)) offer_target(c, TargetKind::Next, 0, CANVAS_W - kBarH / 2, kBarH / 2, kBarH / 2);
     if (c.pressed() && c.screen_input_ok()) {
         const double mx = c.mx(), my = c.my();
         const int id = hovered_button_id(c);

@@ -48,6 +48,7 @@ bool overlay_settings(oControl& c) {
         const double v = row_volume(c, row);
         c.gfx.sprite(spr_vol_bg, 0, 960, y);
         c.gfx.sprite(spr_vol_indicator, 0, kTrackLeft + kTrackW * v, y);
+        offer_target(c, TargetKind::Slider, row, kTrackLeft + kTrackW * v, y, 48);
         c.gfx.set_colour(c_white);
         c.gfx.roundrect(kBoxX - 48, y - 48, kBoxX + 48, y + 48, 48);
         c.gfx.set_colour(c_black);
@@ -72,6 +73,7 @@ bool overlay_settings(oControl& c) {
         c.gfx.text(kTrackLeft + c.gfx.string_width(kLabel) / 2, kFullscreenY, kLabel);
         c.gfx.set_colour(c_white);
         c.gfx.roundrect(kBoxX - 48, kFullscreenY - 48, kBoxX + 48, kFullscreenY + 48, 48);
+        offer_target(c, TargetKind::Box, 0, kBoxX, kFullscreenY, 48);
         // What the window is: a --windowed start or a window manager may differ from the choice.
         if (c.platform.is_fullscreen()) c.gfx.sprite(spr_progress_icon, 1, kBoxX, kFullscreenY);
     }

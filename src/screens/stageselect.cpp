@@ -107,6 +107,7 @@ bool screen_stageselect(oControl& c) {
     oStage* selected = nullptr;
     c.world.each<oStage>([&](oStage& s) {
         s.draw(c);
+        if (s.state != 0) offer_target(c, TargetKind::Icon, s.mission, s.x, s.y, 64);
         if (index++ == c.stage_selected) selected = &s;
     });
 

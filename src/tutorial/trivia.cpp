@@ -132,6 +132,7 @@ bool overlay_mission_fact(oControl& c) {
     c.gfx.sprite_ext(kFactSprites[continent_index(c)], frame, 0, 0, 1, 1, 0, c_white, fade);
     voice_fact(c, continent_index(c), frame);
 
+    if (c.loadingB >= FPS) offer_target(c, TargetKind::Anywhere, 0, 960, 540, 120);
     if (c.pressed() && c.counterB == 0 && c.loadingB >= FPS) {
         if (c.trivia_question_spr != NONE) {
             hand_over(c, overlay::quiz);
@@ -166,6 +167,7 @@ bool overlay_quiz(oControl& c) {
     for (int k = 0; k < n; ++k) {
         const QuizCell q = quiz_cell(c.trivia_answer_spr, k);
         g.sprite(c.trivia_answer_spr, 2 * k, q.x, q.y);
+        if (c.answerChosen == NONE) offer_target(c, TargetKind::Answer, k, q.x, q.y, std::min(q.half_w, q.half_h));
         if (c.held()) {
             const Color tint = q.contains(c.mx(), c.my()) ? rgb(0x00FFFF) : c_white;
             g.sprite_ext(c.trivia_answer_spr, 2 * k, q.x, q.y, 1, 1, 0, tint, 0.5);

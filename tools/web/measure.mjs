@@ -8,7 +8,7 @@
 // With --phone, instead: a cheap phone (360x740 at pixel ratio 2, touch, the CPU four times
 // slower, 1.6 Mbps down with 150 ms latency): the first title frame and the bytes on the wire up
 // to the lobby, on a first visit and on a second one.
-// usage: node tools/web/measure.mjs [build/web/site] [--loads N] [--seconds S] [--phone]
+// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--phone]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -23,7 +23,7 @@ const { chromium } = require('playwright-core');
 const { serve } = await import(path.join(root, 'tests', 'web', 'serve.mjs'));
 
 const args = process.argv.slice(2);
-const dir = args[0] && !args[0].startsWith('--') ? args[0] : path.join(root, 'build', 'web', 'site');
+const dir = args[0] && !args[0].startsWith('--') ? args[0] : path.join(root, 'build', 'web', 'page');
 const opt = (name, dflt) => {
   const i = args.indexOf('--' + name);
   return i >= 0 ? Number(args[i + 1]) : dflt;

@@ -5,7 +5,8 @@
 // service worker, which knows the whole version by name.
 //   <site>/index.html, sw.js           plain names, always checked with the server
 //   <site>/ecocaptain.<hash>.js ...    the code, its data and the pictures and sounds, hashed
-// The files of the build before stay beside the new ones, so a page still open on it finds them.
+// The files of the build before stay beside the new ones, so a page still open on it finds them
+// (SITE_DIR.versions.json, beside the folder, says which they are).
 // usage: node publish.mjs WEB_BUILD_DIR SOURCE_DIR SITE_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -133,12 +134,13 @@ const worker = `const VERSION = ${JSON.stringify(version)};\nconst CORE = ${JSON
 put('sw.js', Buffer.from(worker), true);
 
 // Keeps this build's files and the last one's; older ones go.
-const keepFile = path.join(site, '.versions.json');
+// (the record lies beside the folder: what a host copies is the page and nothing else)
+const keepFile = path.resolve(site) + '.versions.json';
 let kept = [];
 try { kept = JSON.parse(fs.readFileSync(keepFile, 'utf8')); } catch (e) { /* a new folder */ }
 kept = [{ version, files: Object.values(files) }, ...kept.filter((v) => v.version !== version)].slice(0, 2);
 fs.writeFileSync(keepFile, JSON.stringify(kept));
-const keep = new Set(['index.html', 'sw.js', '.versions.json', ...kept.flatMap((v) => v.files)]);
+const keep = new Set(['index.html', 'sw.js', ...kept.flatMap((v) => v.files)]);
 for (const f of walk(site)) {
   const rel = path.relative(site, f).split(path.sep).join('/');
   if (!keep.has(rel.replace(/\.(br|gz)$/, ''))) fs.rmSync(f);

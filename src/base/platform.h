@@ -1,12 +1,13 @@
 #pragma once
-// The one interface between game code and the machine. Only src/platform knows SDL.
+// The one interface between game code and the machine. Only src/platform knows SDL; the game and
+// its developer tools see the machine through these classes alone.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace eco {
 
@@ -20,7 +21,16 @@ enum class ReadStatus {
     TooBig,
 };
 
-enum class Key : int { Enter, Backspace, Escape, Home, Delete, F1, F12, Left, Right, Up, Down, Count };
+enum class Key : int {
+    Enter, Backspace, Escape, Home, Delete, F1, F12, Left, Right, Up, Down,
+    // for play without a pointer: Tab and Shift+Tab as two keys, so no modifier state is needed;
+    // Alt+Enter arrives as F11
+    Tab, TabBack, Space, F11, W, A, S, D,
+    // a gamepad's buttons (SDL's game controller, the browser's standard mapping)
+    PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder, PadUp, PadDown, PadLeft,
+    PadRight,
+    Count
+};
 
 // What the pointer and keyboard did since the previous frame.
 struct InputState {
@@ -31,6 +41,8 @@ struct InputState {
     std::array<bool, 3> released{};
     std::array<bool, static_cast<int>(Key::Count)> key_held{};
     std::array<bool, static_cast<int>(Key::Count)> key_pressed{};
+    double stick_x = 0, stick_y = 0;  // a gamepad's left stick, -1 to 1 each
+    bool pointer_moved = false;       // the mouse or a finger moved or pressed since the last frame
 };
 
 struct TextStyle {
@@ -133,6 +145,21 @@ public:
     virtual void advance_logical_sounds() = 0;     // sounds past their length stop
     virtual bool take_restart_request() = 0;
     virtual bool end_requested() const = 0;
+};
+
+// The host as the developer tools (scripts, the bot, the state dump) drive and watch it: input
+// fed in as if from the player, and a record of what the platform was asked to do.
+class ToolHost : public FrameHost {
+public:
+    virtual InputState& mutable_input() = 0;
+    // Typed text as the keyboard would bring it.
+    virtual void type_text(std::string_view s) = 0;
+    // What started and stopped since the last take, and the log lines.
+    virtual std::vector<std::string> take_started() = 0;
+    virtual std::vector<std::string> take_stopped() = 0;
+    virtual std::vector<std::string> take_log() = 0;
+    // Sounds, then the voice clip, by name.
+    virtual std::vector<std::string> playing_sounds() const = 0;
 };
 
 }  // namespace eco

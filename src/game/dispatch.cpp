@@ -1,4 +1,6 @@
-#include "core/picture_hints.h"
+// The controller's create and frame (declared in core/control.h). It calls into every screen,
+// overlay and subsystem, so it sits above them all.
+#include "game/picture_hints.h"
 #include "core/control.h"
 
 #include <chrono>
@@ -33,6 +35,7 @@ oControl::oControl(Platform& p, const GameOptions& opts)
 
     game_load_json(*this);
     fit_loaded_name(*this);
+    keyptr.set_options(opts.access.value_or(read_access_options(platform)));
     audio.volume_set_sfx(audio_vol_sfx);
     audio.volume_set_music(audio_vol_music);
     // A command-line choice wins for this run; the saved choice stays as it was.
@@ -45,6 +48,7 @@ oControl::~oControl() {
 }
 
 void oControl::frame() {
+    if (keyptr.begin_frame(*this, platform.input(), input_view)) mission_pause(*this);
     update_phase();
     draw_phase();
     ++frames_run;
@@ -119,6 +123,7 @@ void oControl::draw_phase() {
     cMax = FPS / 4;
 
     bool has_branch = false;
+    keyptr.begin_overlay();
     switch (screenB) {
         case overlay::fact: has_branch = overlay_fact(*this); break;
         case overlay::settings: has_branch = overlay_settings(*this); break;
@@ -135,6 +140,7 @@ void oControl::draw_phase() {
     world.each<oButton>([&](oButton& b) {
         if (b.screenLevel >= 9) b.draw(*this);
     });
+    keyptr.end_frame(*this);
 
     if (!paused) ++current_step;
     xPin = ease_toward(xPin, xPin_to, 0.3);
