@@ -141,6 +141,12 @@ struct CanvasFit {
     double scale, x, y;
 };
 CanvasFit fit_canvas(double w, double h);
+// The window's inside, as large as the canvas at most and of its shape, so that it and its frame
+// (title bar, borders) fit the usable part of the screen (without panels and docks).
+struct WindowFit {
+    int w, h;
+};
+WindowFit window_that_fits(int usable_w, int usable_h, int frame_w, int frame_h);
 // Where a pointer at (x, y) in window points lands on the canvas, for a window of points_w x
 // points_h points drawn with pixels_w x pixels_h pixels (more than points on a high-DPI screen):
 // the same fit as the drawing, so a press lands on what is drawn under it.
