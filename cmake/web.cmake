@@ -53,7 +53,7 @@ add_executable(ecocaptain src/platform/web/web_platform.cpp src/platform/web/web
 add_dependencies(ecocaptain web_assets)
 target_compile_options(ecocaptain PRIVATE ${ECO_WARNINGS})
 target_compile_definitions(ecocaptain PRIVATE ${ECO_COMMON_DEFS})
-target_link_libraries(ecocaptain PRIVATE ecodev)
+target_link_libraries(ecocaptain PRIVATE ecodev ecoplatform)
 set(ECO_WEB_JS ${PROJECT_SOURCE_DIR}/src/platform/web/eco_web.js)
 target_link_options(ecocaptain PRIVATE
   --js-library ${ECO_WEB_JS}

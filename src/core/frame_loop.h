@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/control.h"
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 

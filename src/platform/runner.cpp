@@ -407,7 +407,7 @@ struct BotFeed : FrameInput {
 class WindowHost {
 public:
     WindowHost(SdlPlatform& plat, const RunOptions& o, std::chrono::steady_clock::time_point t0)
-        : plat_(plat), feed_(plat), t0_(t0) {
+        : plat_(plat), feed_(plat), frames_left_(o.frames), t0_(t0) {
         std::string cat_err;
         load_catalog(&cat_err);
         if (!cat_err.empty()) plat.log(cat_err);
@@ -440,7 +440,8 @@ public:
             plat_.begin_input_frame();
             plat_.log("autoplay: stopped, the game is yours");
         }
-        ran_ = catch_up_.advance(*loop_, plat_, elapsed_ns);
+        if (frames_left_ == 0) return false;  // --frames: as many as asked, then the run ends
+        ran_ = catch_up_.advance(*loop_, plat_, elapsed_ns, [this] { return frames_left_ > 0 && --frames_left_ == 0; });
         if (ran_ == 0) return true;
         if (feed_.bot && feed_.bot->done() && !bot_said_done_) {
             bot_said_done_ = true;
@@ -476,6 +477,7 @@ private:
     bool bot_said_done_ = false;
     bool first_ = true;
     int ran_ = 0;
+    long long frames_left_;  // below zero: no end but the player's
     std::chrono::steady_clock::time_point t0_, t_platform_, t_created_, t_pictures_;
 };
 
