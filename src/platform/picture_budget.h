@@ -1,11 +1,11 @@
 #pragma once
 // How much memory decoded pictures may take and which of them go first: one rule for every
 // backend, one number per kind of machine (the reasons and measurements are in
-// docs/picture-budget.md). A backend keeps the bookkeeping of its pictures and asks this rule which to
-// let go; the workings of its decoding and uploading stay its own.
+// docs/picture-budget.md). A backend keeps the bookkeeping of its pictures and asks this rule
+// which to let go; the workings of its decoding and uploading stay its own.
 #include <cstddef>
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace eco {
 
