@@ -328,6 +328,36 @@ await check('a browser without WebGL gets a clear message', async () => {
   await context.close();
 });
 
+await check('a browser that cannot decode WebP gets a clear message, not a black page', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // as an old tablet's browser: no WebP, by either way of decoding, other pictures still fine
+  await context.addInitScript(() => {
+    const isWebp = async (blob) => {
+      const b = new Uint8Array(await blob.slice(0, 12).arrayBuffer());
+      return String.fromCharCode(...b.slice(8, 12)) === 'WEBP';
+    };
+    const real = window.createImageBitmap;
+    window.createImageBitmap = async function (src, ...rest) {
+      if (src instanceof Blob && await isWebp(src)) throw new DOMException('cannot decode', 'InvalidStateError');
+      return real.call(window, src, ...rest);
+    };
+    const set = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'src').set;
+    Object.defineProperty(HTMLImageElement.prototype, 'src', {
+      configurable: true,
+      set(v) { set.call(this, /^data:image\/webp|\.webp$/.test(v) ? 'data:image/webp;base64,AAAA' : v); },
+    });
+  });
+  const page = await open(context, '', false);
+  await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
+  const text = await page.textContent('#message');
+  expect(/WebP/.test(text), `message: ${text}`);
+  // the game did not start behind the message
+  await new Promise((r) => setTimeout(r, 1000));
+  expect(await page.evaluate(() => window.ecoGame.firstFrameMs < 0 && !window.ecoGame.ready), 'the game started anyway');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await check('a lost WebGL context comes back: the game runs on meanwhile, and its pictures, text and shapes are drawn again', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   const page = await open(context, '?check');
