@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     pressing: 0,               // pointers down on the game
     touched: false,            // the player pressed something once
     storageSaid: false,
+    otherTabSaid: false,
     mainPointer: -1,
     // The guide's voice: one channel; a few decoded lines kept, since a phone has little memory.
     voice: { gain: 1, node: null, src: null, url: '', token: 0, cache: [] },
@@ -658,15 +659,45 @@ mergeInto(LibraryManager.library, {
   },
 
   // Local storage; null when the browser refuses it.
+  // The value's UTF-8 bytes after their count (4 bytes, little-endian), so a NUL in it is kept;
+  // TextEncoder writes a lone surrogate as U+FFFD and leaves the next character alone.
   eco_storage_get__deps: ['$ECO'],
   eco_storage_get: function (keyPtr) {
     var st = ECO.storage(), v = null;
     try { v = st ? st.getItem(UTF8ToString(keyPtr)) : null; } catch (e) { v = null; }
     if (v === null) return 0;
-    var len = lengthBytesUTF8(v) + 1;
-    var p = _malloc(len);
-    stringToUTF8(v, p, len);
+    var bytes = new TextEncoder().encode(v);
+    var p = _malloc(bytes.length + 4);
+    HEAPU32[p >> 2] = bytes.length;
+    HEAPU8.set(bytes, p + 4);
     return p;
+  },
+
+  // One value copied as the browser holds it: a copy kept aside is the original, whatever it holds.
+  eco_storage_copy__deps: ['$ECO'],
+  eco_storage_copy: function (fromPtr, toPtr) {
+    var st = ECO.storage();
+    try {
+      var v = st ? st.getItem(UTF8ToString(fromPtr)) : null;
+      if (v === null) return 0;
+      st.setItem(UTF8ToString(toPtr), v);
+      return 1;
+    } catch (e) { return 0; }
+  },
+
+  // Another tab's save moves this key: the game takes its progress, and the page says once that
+  // the game is open twice.
+  eco_storage_watch__deps: ['$ECO'],
+  eco_storage_watch: function (keyPtr) {
+    var key = UTF8ToString(keyPtr);
+    window.addEventListener('storage', function (e) {
+      if (e.key !== key || e.newValue === null) return;
+      ECO.events.push(9, 0, 0, 0);
+      if (!ECO.otherTabSaid) {
+        ECO.otherTabSaid = true;
+        ECO.notice('EcoCaptain is open in another tab too. Missions won in either tab are kept.');
+      }
+    });
   },
 
   eco_storage_set__deps: ['$ECO'],

@@ -23,8 +23,11 @@ public:
     struct Events {
         bool hidden = false;          // the page was hidden or lost focus
         bool fullscreen_left = false;  // the browser left fullscreen by its own gesture
+        bool save_changed = false;     // another tab saved the watched file
     };
     Events poll_events();
+    // Another tab's writes of this file are reported by poll_events.
+    void watch_file(const std::string& name);
     void begin_draw_frame() override;
     void present();
     void set_render_enabled(bool on) override { render_ = on; }
@@ -75,6 +78,7 @@ public:
     bool file_delete(const std::string& name) override;
     bool file_rename(const std::string& from, const std::string& to) override;
     std::string file_set_aside(const std::string& name, bool move) override;
+    bool copy_file(const std::string& from, const std::string& to);
 
     int textures_requested() const;
     int textures_loading() const;
