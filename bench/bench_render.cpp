@@ -12,6 +12,7 @@
 
 #include "core/catalog.h"
 #include "core/control.h"
+#include "core/frame_loop.h"
 #include "tutorial/trivia.h"
 #include "platform/sdl_platform.h"
 
@@ -19,11 +20,14 @@ using namespace eco;
 
 namespace {
 
-struct Scene {
+// A scene held where it is busiest, run through the one frame sequence: the input holds the
+// mission in play (and a fade at its middle), the timing hook draws on top and presents.
+struct Scene : FrameInput, FrameTiming {
     std::string dir = (std::filesystem::temp_directory_path() / "eco-bench-render").string();
     std::unique_ptr<SdlPlatform> p;
-    std::unique_ptr<oControl> c;
-    long long f = 0;
+    std::unique_ptr<FrameLoop> loop;
+    oControl* c = nullptr;
+    bool draw = true;
 
     // overlay: opened over the scene once it is busy; step: the lesson a tutorial overlay shows
     Scene(int screen_id, int continent, int index, int overlay = NONE, int step = 56) {
@@ -34,7 +38,9 @@ struct Scene {
         p = std::make_unique<SdlPlatform>(window ? SdlPlatform::Mode::Window : SdlPlatform::Mode::Offscreen, dir,
                                           false);
         p->echo_log = false;
-        c = std::make_unique<oControl>(*p, GameOptions{1, true, false, false});
+        loop = std::make_unique<FrameLoop>(*p, GameOptions{1, true, false, false}, this);
+        loop->set_timing(this);
+        c = &loop->game();
         c->player_name = "CAPTAIN";
         c->tutorial_progress = c->tutorial_progress_last = 56;
         c->continent_from = c->continent_to = 3 - continent;
@@ -52,24 +58,26 @@ struct Scene {
     }
     std::function<void()> overlay;  // more drawing on top of the game's frame
     bool fading = false;  // a fade that never ends: its darkness changes every frame
-    void frame(bool draw = true) {
-        if (fading) c->loading = 1 + static_cast<int>(f % (c->fadeMax - 1));
+    void frame(bool drawn = true) {
+        draw = drawn;
+        loop->step();
+    }
+    bool feed(oControl& g, long long f) override {
+        if (fading) g.loading = 1 + static_cast<int>(f % (g.fadeMax - 1));
         // a running mission, neither won nor lost, so no result panel covers it
-        if (c->screenA == screen::mission && c->screenB == NONE) {
-            c->stage_timer = c->stage_timer_max;
-            c->stage_life = c->stage_life_max / 2;
-            c->stage_score = 0;
+        if (g.screenA == screen::mission && g.screenB == NONE) {
+            g.stage_timer = g.stage_timer_max;
+            g.stage_life = g.stage_life_max / 2;
+            g.stage_score = 0;
         }
         p->set_render_enabled(draw);
-        p->set_frame(f++);
-        p->begin_draw_frame();
-        c->frame();
+        return true;
+    }
+    void frame_drawn(oControl&, long long) override {
         if (draw && overlay) overlay();
         if (draw) p->present();
-        p->advance_logical_sounds();
-        p->begin_input_frame();
-        p->take_log();
     }
+    void observe(oControl&, long long) override { p->take_log(); }
 };
 
 // What drawing only what changed left to draw: the share of frames drawn whole, not at all or

@@ -10,7 +10,7 @@ function(eco_guard_game target)
   foreach(h IN LISTS _sdl_headers)
     foreach(dir ${ECO_GAME_GUARD_DIR} ${ECO_GAME_GUARD_DIR}/SDL2)
       file(CONFIGURE OUTPUT ${dir}/${h} CONTENT
-        "#error \"game code must not include SDL headers (${h}): talk to the machine through platform/platform.h\"\n")
+        "#error \"game code must not include SDL headers (${h}): talk to the machine through base/platform.h\"\n")
     endforeach()
   endforeach()
   target_include_directories(${target} BEFORE PRIVATE ${ECO_GAME_GUARD_DIR})
@@ -30,8 +30,8 @@ function(eco_check_game_links target)
   endforeach()
 endfunction()
 
-# Tests: no game file is compiled with SDL on its command line, and a game file that includes an
-# SDL header does not build.
+# Tests: no game file is compiled with SDL on its command line, a game file that includes an
+# SDL header does not build, and no file includes one of a folder above its own.
 function(eco_layer_tests target)
   add_library(game_sdl_probe OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/layers/game_includes_sdl.cpp)
   target_include_directories(game_sdl_probe BEFORE PRIVATE ${ECO_GAME_GUARD_DIR})
@@ -39,6 +39,14 @@ function(eco_layer_tests target)
   add_test(NAME layers_game_compiles_without_sdl
            COMMAND ${CMAKE_COMMAND} -DMODE=commands -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
                    -DGUARD=${ECO_GAME_GUARD_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+  add_test(NAME layers_includes_point_down
+           COMMAND ${CMAKE_COMMAND} -DMODE=includes -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+  # ...and the check sees a file that reaches up
+  add_test(NAME layers_include_up_is_refused
+           COMMAND ${CMAKE_COMMAND} -DMODE=includes -DROOT=${PROJECT_SOURCE_DIR}/tests/layers/reaches_up
+                   -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+  set_tests_properties(layers_include_up_is_refused PROPERTIES
+                       PASS_REGULAR_EXPRESSION "core/helper.h: #include \"missions/fire.h\"")
   add_test(NAME layers_game_including_sdl_fails
            COMMAND ${CMAKE_COMMAND} -DMODE=probe -DBUILD_DIR=${CMAKE_BINARY_DIR}
                    -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)

@@ -9,6 +9,8 @@ PACKAGES=(
   librsvg2-bin libwebp-dev
   dpkg-dev file binutils desktop-file-utils appstream lintian
   python3 lame sox libsox-fmt-mp3 espeak-ng libespeak-ng-dev
+  # the game in a real window on a virtual display, and what the screen shows of it
+  xvfb x11-apps x11-utils xdotool openbox xcompmgr
 )
 
 # The web build and the browser test need more; only when asked for (`deps.sh web`).
@@ -17,11 +19,6 @@ if [ "${1:-}" = "web" ]; then
   # a node that brings its own npm (not Debian's) must not be replaced
   command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
-fi
-
-# tools/frametime draws in a real window on a virtual display; only when asked for (`deps.sh window`).
-if [ "${1:-}" = "window" ]; then
-  PACKAGES+=(xvfb)
 fi
 
 # The save-file fuzzer (tools/fuzz): clang with libFuzzer; only when asked for (`deps.sh fuzz`).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web build: `build` makes build/web, `serve [PORT]` builds and serves it on localhost,
+# The web build: `build` makes the page in build/web/page, `serve [PORT]` builds and serves it on localhost,
 # `test NATIVE_BINARY` builds it and plays it in headless chromium (tests/web/browser_test.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,9 +19,9 @@ case "$what" in
   build) build ;;
   serve)
     build
-    exec node tests/web/serve.mjs build/web "${2:-8080}" ;;
+    exec node tests/web/serve.mjs build/web/page "${2:-8080}" ;;
   test)
     build
-    exec node tests/web/browser_test.mjs --web build/web --native "${2:-build/ecocaptain}" --out build/web-test ;;
+    exec node tests/web/browser_test.mjs --web build/web/page --native "${2:-build/ecocaptain}" --out build/web-test ;;
   *) echo "usage: scripts/web.sh build | serve [PORT] | test [NATIVE_BINARY]" >&2; exit 2 ;;
 esac

@@ -100,3 +100,42 @@ TEST(FrameLoop, InputCanStopARunBeforeItsFrameAndRestartKeepsCounting) {
     p.request_end();
     EXPECT_FALSE(loop.step());
 }
+
+TEST(FrameLoop, TimingHookBracketsTheDrawnFrameAndACatchUpCanStopEarly) {
+    load_catalog();
+    TempDir dir;
+    RecordingPlatform p(dir.str());
+    p.echo_log = false;
+    // what happened, in order: f feed, b begins, d drawn, o observed
+    struct Trace : FrameInput, FrameTiming {
+        std::string seen;
+        long long stop_at = -1;
+        bool feed(oControl&, long long f) override {
+            seen += 'f';
+            return f != stop_at;
+        }
+        void frame_begins(oControl& g, long long) override { seen += g.frames_run == 0 ? 'B' : 'b'; }
+        void frame_drawn(oControl&, long long) override { seen += 'd'; }
+        void observe(oControl&, long long) override { seen += 'o'; }
+    } trace;
+    FrameLoop loop(p, GameOptions{1, true, false, {}}, &trace);
+    loop.set_timing(&trace);
+    FrameCatchUp cu;
+    EXPECT_EQ(cu.advance(loop, p, 0), 1);
+    EXPECT_EQ(trace.seen, "fBdo");
+    // a stop after the second of four frames due: two ran, the second drawn only if the host drew it
+    trace.seen.clear();
+    int n = 0;
+    EXPECT_EQ(cu.advance(loop, p, 4 * FrameCatchUp::kStepNs, [&] { return ++n == 2; }), 2);
+    EXPECT_EQ(trace.seen, "fbdofbdo");
+    EXPECT_EQ(loop.frame(), 3);
+    // a frame its input stops is neither timed nor drawn
+    trace.seen.clear();
+    trace.stop_at = 3;
+    EXPECT_FALSE(loop.step());
+    EXPECT_EQ(trace.seen, "f");
+    // held back on purpose: the next frame is due a step later, not at once
+    cu.forgive();
+    EXPECT_EQ(cu.take_due(FrameCatchUp::kStepNs / 2), 0);
+    EXPECT_EQ(cu.take_due(FrameCatchUp::kStepNs / 2), 1);
+}

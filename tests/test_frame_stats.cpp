@@ -50,3 +50,17 @@ TEST(FrameStats, RowsPerPlaceWithSlowFramesAndPeaks) {
     EXPECT_LT(lobby, fire);  // in the order first seen
     EXPECT_LT(fire, whole);
 }
+
+TEST(FrameStats, LoopPassesOverOneAndTwoFrameTimesPerPlace) {
+    FrameStats st;
+    // drawn or not, every pass counts: a player feels the gap, not what was drawn in it
+    for (double ms : {1.0, 2.0, 16.0, 17.0, 40.0, 3.0, 3.0, 3.0, 3.0, 3.0}) st.add_pass("screen lobby", ms);
+    st.add_pass("mission asia-fire", 16.6);  // within a frame time
+    st.add("screen lobby", 3, 0, 0);
+    const std::string t = st.table();
+    EXPECT_NE(t.find("| 10 | 2 (20.00 %) | 1 (10.00 %) |"), std::string::npos) << t;
+    // a place seen only in passes not drawn still gets its row
+    EXPECT_NE(t.find("| mission asia-fire | 0 |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| 1 | 0 (0.00 %) | 0 (0.00 %) |"), std::string::npos) << t;
+    EXPECT_NE(t.find("| 11 | 2 (18.18 %) | 1 (9.09 %) |"), std::string::npos) << t;  // the whole run
+}

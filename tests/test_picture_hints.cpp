@@ -7,7 +7,7 @@
 
 #include "core/catalog.h"
 #include "core/control.h"
-#include "core/picture_hints.h"
+#include "game/picture_hints.h"
 #include "harness.h"
 #include "tutorial/tutorial.h"
 

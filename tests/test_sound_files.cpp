@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "core/types.h"
+#include "base/types.h"
 #include "platform/platform_base.h"
 #include "sound_ids.h"
 #include "synth_lib.h"

@@ -73,3 +73,26 @@ TEST(Window, TheRealSizeIsBelievedOnceItHoldsStillAndDiffers) {
         EXPECT_EQ(parted_at, k.parted_at) << k.what;
     }
 }
+
+TEST(Window, AWindowAndItsFrameFitTheUsableScreen) {
+    struct Case {
+        const char* what;
+        int usable_w, usable_h, frame_w, frame_h;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"the canvas's own size, no window manager", 1920, 1080, 0, 0, 1920, 1080},
+        {"a title bar on a screen of the canvas's size", 1920, 1080, 2, 25, 1875, 1055},
+        {"a panel and a title bar", 1920, 1040, 2, 25, 1804, 1015},
+        {"a larger screen: never above the canvas", 2560, 1440, 2, 25, 1920, 1080},
+        {"a small laptop with a dock", 1366, 728, 10, 37, 1228, 691},
+        {"a screen held upright", 1080, 1920, 2, 25, 1078, 606},
+        {"a screen too small for anything", 200, 100, 2, 25, 320, 180},
+        {"a frame said to be negative", 1920, 1080, -5, -5, 1920, 1080},
+    };
+    for (const Case& k : cases) {
+        const WindowFit f = window_that_fits(k.usable_w, k.usable_h, k.frame_w, k.frame_h);
+        EXPECT_EQ(f.w, k.w) << k.what;
+        EXPECT_EQ(f.h, k.h) << k.what;
+    }
+}

@@ -1,6 +1,6 @@
 #include "core/audio.h"
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/campaign_state.h"
+#include "base/campaign_state.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/frame_state.h"
@@ -13,10 +13,10 @@
 #include "core/key_pointer.h"
 #include "core/rng.h"
 #include "core/dev_state.h"
-#include "missions/mission_state.h"
-#include "platform/platform.h"
-#include "screens/menu_state.h"
-#include "tutorial/tutorial_state.h"
+#include "base/mission_state.h"
+#include "base/platform.h"
+#include "base/menu_state.h"
+#include "base/tutorial_state.h"
 
 namespace eco {
 

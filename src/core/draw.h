@@ -3,9 +3,9 @@
 // pictures by frame, shapes, text, and the shared drawing helpers.
 #include <string_view>
 
-#include "core/types.h"
+#include "base/types.h"
 #include "sprite_ids.h"  // picture ids, used wherever the game draws
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 

@@ -10,8 +10,10 @@ FrameLoop::~FrameLoop() = default;
 bool FrameLoop::step() {
     host_.set_frame(frame_);
     if (input_ && !input_->feed(*game_, frame_)) return false;
+    if (timing_) timing_->frame_begins(*game_, frame_);
     host_.begin_draw_frame();
     game_->frame();
+    if (timing_) timing_->frame_drawn(*game_, frame_);
     if (input_) input_->observe(*game_, frame_);
     host_.advance_logical_sounds();
     host_.begin_input_frame();
@@ -42,11 +44,12 @@ int FrameCatchUp::take_due(std::int64_t elapsed_ns) {
     return due;
 }
 
-int FrameCatchUp::advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns) {
+int FrameCatchUp::advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns, const std::function<bool()>& stop) {
     const int due = take_due(elapsed_ns);
     for (int i = 0; i < due; ++i) {
         host.set_render_enabled(i == due - 1);
         loop.step();
+        if (stop && stop()) return i + 1;
     }
     return due;
 }

@@ -2,10 +2,11 @@
 // The frame sequence, written once: the window, the scripted runner, the tests, the benchmarks
 // and a browser's per-display-frame callback all run the game through FrameLoop::step().
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/control.h"
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 
@@ -18,6 +19,17 @@ public:
     virtual bool feed(oControl& game, long long frame) = 0;
     // After the frame is drawn, before its sounds advance: state records and pictures.
     virtual void observe(oControl&, long long) {}
+};
+
+// For tools that time frames: called around the part of a step a frame's cost is made of.
+class FrameTiming {
+public:
+    virtual ~FrameTiming() = default;
+    // Before the frame is drawn, once its input was fed.
+    virtual void frame_begins(oControl&, long long) {}
+    // After the game's frame, before its observers and sounds: a host that counts the present in
+    // a frame's cost shows the frame here.
+    virtual void frame_drawn(oControl&, long long) {}
 };
 
 class FrameLoop {
@@ -34,6 +46,7 @@ public:
     const oControl& game() const { return *game_; }
     long long frame() const { return frame_; }  // the number the next step runs
     void set_input(FrameInput* input) { input_ = input; }
+    void set_timing(FrameTiming* timing) { timing_ = timing; }
     // A fresh controller, as a restart makes it; the frame count goes on.
     void restart();
     void restart(const GameOptions& options);
@@ -42,6 +55,7 @@ private:
     FrameHost& host_;
     GameOptions options_;
     FrameInput* input_;
+    FrameTiming* timing_ = nullptr;
     std::unique_ptr<oControl> game_;
     long long frame_ = 0;
 };
@@ -53,10 +67,14 @@ class FrameCatchUp {
 public:
     static constexpr int kMaxFrames = 4;
     static constexpr std::int64_t kStepNs = 1'000'000'000LL / FPS;
-    // Runs the frames due; returns how many ran.
-    int advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns);
+    // Runs the frames due; returns how many ran. A frame for which stop() holds ends the catch-up
+    // (it is drawn if the host drew it anyway).
+    int advance(FrameLoop& loop, FrameHost& host, std::int64_t elapsed_ns, const std::function<bool()>& stop = {});
     // Only the bookkeeping of advance(): how many frames are due now.
     int take_due(std::int64_t elapsed_ns);
+    // A host that held the game back on purpose: what it owes is forgotten, and the next frame is
+    // due a step from now.
+    void forgive() { ahead_ns_ = kStepNs; }
     // Until the next frame is due, for a host that may sleep.
     std::int64_t until_next_ns() const { return ahead_ns_ > 0 ? ahead_ns_ : 0; }
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace eco {
 

@@ -6,7 +6,6 @@
 
 #include "core/button.h"
 #include "core/control.h"
-#include "missions/mission.h"
 
 namespace eco {
 
@@ -143,10 +142,11 @@ void KeyPointer::press_key(oControl&, InputState& view) {
     }
 }
 
-void KeyPointer::begin_frame(oControl& c, const InputState& raw, InputState& view) {
+bool KeyPointer::begin_frame(oControl& c, const InputState& raw, InputState& view) {
     view = raw;
     const bool dev = c.devmode;
     const bool typing = c.is_typing && c.screenA == screen::name;
+    bool pause = false;
 
     // The keys a desktop player expects. Developer builds keep Escape for their own use.
     if (!dev && key_hit(raw, Key::F11)) {
@@ -158,7 +158,7 @@ void KeyPointer::begin_frame(oControl& c, const InputState& raw, InputState& vie
             c.fullscreen = false;
             c.platform.set_fullscreen(false);
         }
-        mission_pause(c);
+        pause = true;
     }
 
     // a new screen or overlay: a new round of targets
@@ -209,7 +209,7 @@ void KeyPointer::begin_frame(oControl& c, const InputState& raw, InputState& vie
         view.held[0] = sticky_ || check_hold_;
         view.mouse_x = x_;
         view.mouse_y = y_;
-        return;
+        return pause;
     }
 
     // the mouse or a finger again: the keys' pointer goes, and lets go of what it carried
@@ -218,7 +218,7 @@ void KeyPointer::begin_frame(oControl& c, const InputState& raw, InputState& vie
         sticky_ = check_hold_ = false;
         has_ring_ = false;
         held_frames_ = 0;
-        return;
+        return pause;
     }
 
     const bool arrows = !dev;
@@ -247,7 +247,7 @@ void KeyPointer::begin_frame(oControl& c, const InputState& raw, InputState& vie
 
     bool woke = false;
     if (!shown_) {
-        if (!(move || tab || back || main)) return;
+        if (!(move || tab || back || main)) return pause;
         shown_ = woke = true;
         x_ = std::clamp(raw.mouse_x, 0.0, static_cast<double>(CANVAS_W));
         y_ = std::clamp(raw.mouse_y, 0.0, static_cast<double>(CANVAS_H));
@@ -287,6 +287,7 @@ void KeyPointer::begin_frame(oControl& c, const InputState& raw, InputState& vie
     view.held[0] = sticky_ || check_hold_;
     view.mouse_x = x_;
     view.mouse_y = y_;
+    return pause;
 }
 
 void KeyPointer::end_frame(oControl& c) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 
@@ -54,8 +54,9 @@ public:
     static constexpr double kStartSpeed = 4, kTopSpeed = 30, kSpeedUp = 0.75;
     static constexpr double kDeadZone = 0.25;  // of a stick's travel
 
-    // Head of the frame: turns the platform's input into what the game reads.
-    void begin_frame(oControl& c, const InputState& raw, InputState& view);
+    // Head of the frame: turns the platform's input into what the game reads. True when the
+    // player asked for the pause menu (Escape, a pad's start), which the controller opens.
+    bool begin_frame(oControl& c, const InputState& raw, InputState& view);
     // A screen, overlay or mission offers something to press this frame.
     void offer(const PressTarget& t) { offered_.push_back(t); }
     // What is offered from here on belongs to the overlay.

@@ -15,7 +15,7 @@
 #include "missions/game_object.h"
 #include "missions/reef.h"
 #include "missions/trash.h"
-#include "platform/platform_base.h"
+#include "base/platform.h"
 #include "screens/stage.h"
 #include "tutorial/trivia.h"
 
@@ -185,7 +185,7 @@ void Bot::tap_button(const oControl& c, int id, int wait_after) {
     }
 }
 
-void Bot::release(PlatformBase& p) {
+void Bot::release(ToolHost& p) {
     q_.clear();
     input_up(p);
 }
@@ -210,7 +210,7 @@ std::string Bot::where(const oControl& c) const {
     return buf;
 }
 
-void Bot::before_frame(const oControl& c, PlatformBase& p) {
+void Bot::before_frame(const oControl& c, ToolHost& p) {
     ++frame_;
     const bool settled = c.loading == 0 && c.screenA == c.screenA_to;
 

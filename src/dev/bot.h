@@ -13,7 +13,7 @@
 namespace eco {
 
 class oControl;
-class PlatformBase;
+class ToolHost;
 
 // What the bot plays with: the mouse, the keys' pointer and ring (arrows, Tab, Enter, never a
 // mouse event), or one switch (a single key, pressed when the scanning ring rests on the place).
@@ -62,9 +62,9 @@ public:
 
     // Call once a frame, after the platform cleared the last frame's input edges and before the
     // game's frame: looks at the game and feeds the coming frame's input.
-    void before_frame(const oControl& c, PlatformBase& p);
+    void before_frame(const oControl& c, ToolHost& p);
     // Lets go of anything held (used when the player takes over).
-    void release(PlatformBase& p);
+    void release(ToolHost& p);
 
     bool done() const { return done_; }
     // Where the bot is, for messages: screen, overlay, mission, frame, what it is doing.

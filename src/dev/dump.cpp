@@ -2,7 +2,7 @@
 
 #include "core/button.h"
 #include "core/control.h"
-#include "platform/platform_base.h"
+#include "base/platform.h"
 
 namespace eco {
 
@@ -29,7 +29,7 @@ nlohmann::json open_var(const OpenVar& v) {
 
 }  // namespace
 
-nlohmann::json dump_state(oControl& c, PlatformBase& p) {
+nlohmann::json dump_state(oControl& c, ToolHost& p) {
     nlohmann::json j;
     j["frame"] = c.frames_run - 1;  // the frame that just ran
     j["screenA"] = c.screenA;
@@ -156,7 +156,7 @@ nlohmann::json dump_state(oControl& c, PlatformBase& p) {
     return j;
 }
 
-std::string dump_line(oControl& c, PlatformBase& p) {
+std::string dump_line(oControl& c, ToolHost& p) {
     return dump_state(c, p).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -3,54 +3,54 @@
 #include <algorithm>
 
 #include "core/utf8.h"
-#include "platform/platform_base.h"
+#include "base/platform.h"
 
 namespace eco {
 
-void input_move(PlatformBase& p, double x, double y) {
+void input_move(ToolHost& p, double x, double y) {
     InputState& in = p.mutable_input();
     in.mouse_x = x;
     in.mouse_y = y;
     in.pointer_moved = true;
 }
 
-void input_down(PlatformBase& p) {
+void input_down(ToolHost& p) {
     InputState& in = p.mutable_input();
     if (!in.held[0]) in.pressed[0] = true;
     in.held[0] = true;
     in.pointer_moved = true;
 }
 
-void input_up(PlatformBase& p) {
+void input_up(ToolHost& p) {
     InputState& in = p.mutable_input();
     if (in.held[0]) in.released[0] = true;
     in.held[0] = false;
     in.pointer_moved = true;
 }
 
-void input_side(PlatformBase& p, int button) {
+void input_side(ToolHost& p, int button) {
     if (button == 1 || button == 2) p.mutable_input().pressed[static_cast<std::size_t>(button)] = true;
 }
 
-void input_key(PlatformBase& p, Key k) {
+void input_key(ToolHost& p, Key k) {
     p.mutable_input().key_pressed[static_cast<std::size_t>(k)] = true;
     if (k == Key::Backspace) utf8::pop_back(p.keyboard_string());
 }
 
-void input_key_hold(PlatformBase& p, Key k, bool down) {
+void input_key_hold(ToolHost& p, Key k, bool down) {
     InputState& in = p.mutable_input();
     const auto i = static_cast<std::size_t>(k);
     if (down && !in.key_held[i]) input_key(p, k);
     in.key_held[i] = down;
 }
 
-void input_stick(PlatformBase& p, double x, double y) {
+void input_stick(ToolHost& p, double x, double y) {
     InputState& in = p.mutable_input();
     in.stick_x = std::clamp(x, -1.0, 1.0);
     in.stick_y = std::clamp(y, -1.0, 1.0);
 }
 
-void input_text(PlatformBase& p, std::string_view s) { p.type_text(s); }
+void input_text(ToolHost& p, std::string_view s) { p.type_text(s); }
 
 void InputQueue::move(double x, double y) {
     Step s;
@@ -104,7 +104,7 @@ void InputQueue::wait(int frames) {
     for (int i = 0; i < frames; ++i) steps_.emplace_back();
 }
 
-void InputQueue::apply(PlatformBase& p) {
+void InputQueue::apply(ToolHost& p) {
     if (steps_.empty()) {
         if (placed_) input_move(p, px_, py_);
         return;

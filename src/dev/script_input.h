@@ -6,25 +6,25 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 
-class PlatformBase;
+class ToolHost;
 
 // Single actions on the input of the coming frame.
-void input_move(PlatformBase& p, double x, double y);
-void input_down(PlatformBase& p);  // a press only if the button was up
-void input_up(PlatformBase& p);    // a release only if it was down
-void input_side(PlatformBase& p, int button);  // 1 or 2: the mouse side buttons
+void input_move(ToolHost& p, double x, double y);
+void input_down(ToolHost& p);  // a press only if the button was up
+void input_up(ToolHost& p);    // a release only if it was down
+void input_side(ToolHost& p, int button);  // 1 or 2: the mouse side buttons
 // Backspace also takes the last character (a whole UTF-8 sequence) off the typed text, as a
 // keyboard does.
-void input_key(PlatformBase& p, Key k);
+void input_key(ToolHost& p, Key k);
 // A key (or a gamepad's button) going down (a press, if it was up) or up, for keys held over frames.
-void input_key_hold(PlatformBase& p, Key k, bool down);
+void input_key_hold(ToolHost& p, Key k, bool down);
 // A gamepad's left stick, -1 to 1 on each axis; it stays where it was put.
-void input_stick(PlatformBase& p, double x, double y);
-void input_text(PlatformBase& p, std::string_view s);
+void input_stick(ToolHost& p, double x, double y);
+void input_text(ToolHost& p, std::string_view s);
 
 // A queue of gestures, one frame of input per entry: a tap is a press on one frame and the
 // release on the next; a drag presses, glides and lets go.
@@ -46,7 +46,7 @@ public:
     // Feeds the next frame's input (after the platform cleared the last frame's edges). Once the
     // queue has placed the pointer, it keeps it there, so a real mouse moved meanwhile cannot
     // shift a release.
-    void apply(PlatformBase& p);
+    void apply(ToolHost& p);
 
     // What one frame gets: a pointer position, a button edge, a key, typed text (each optional).
     struct Step {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/text_engine.h"
-#include "core/types.h"
-#include "platform/platform.h"
+#include "base/types.h"
+#include "base/platform.h"
 
 namespace eco {
 

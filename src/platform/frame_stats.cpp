@@ -15,6 +15,7 @@
 
 #include "core/branches.h"
 #include "core/control.h"
+#include "core/frame_loop.h"
 #include "dev/bot.h"
 #include "platform/runner.h"
 #include "platform/sdl_platform.h"
@@ -29,10 +30,21 @@ double percentile(std::vector<double> v, double pct) {
     return v[i];
 }
 
-void FrameStats::add(const std::string& place, double ms, std::size_t tex, std::size_t rss, bool fading) {
+FrameStats::Group& FrameStats::group(const std::string& place) {
     auto [it, fresh] = groups_.try_emplace(place);
     if (fresh) order_.push_back(place);
-    Group& g = it->second;
+    return it->second;
+}
+
+void FrameStats::add_pass(const std::string& place, double ms) {
+    Group& g = group(place);
+    ++g.passes;
+    if (ms > kLateMs) ++g.passes_late;
+    if (ms > kSlowMs) ++g.passes_slow;
+}
+
+void FrameStats::add(const std::string& place, double ms, std::size_t tex, std::size_t rss, bool fading) {
+    Group& g = group(place);
     g.ms.push_back(ms);
     if (!fading) g.steady.push_back(ms);
     if (ms > kSlowMs) ++g.slow;
@@ -54,28 +66,38 @@ std::string FrameStats::table() const {
     std::string out;
     char line[256];
     out += "| where | frames | median ms | p99 ms | median / bare | over 33 ms | peak textures MB | peak RSS MB | "
-           "outside fades: median ms | p99 ms | median / bare |\n";
-    out += "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    std::snprintf(line, sizeof line, "| bare clear and present | %zu | %.2f | %.2f | 1.00 | - | - | - | - | - | - |\n",
+           "outside fades: median ms | p99 ms | median / bare | loop passes | over 16.7 ms | over 33 ms |\n";
+    out += "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::snprintf(line, sizeof line, "| bare clear and present | %zu | %.2f | %.2f | 1.00 | - | - | - | - | - | - | - | - | - |\n",
                   bare_.size(), bare, percentile(bare_, 99));
     out += line;
+    // a share of loop passes, as a percentage with enough places to show 0.1 %
+    auto share = [](long long n, long long of) {
+        char s[32];
+        std::snprintf(s, sizeof s, "%lld (%.2f %%)", n, of > 0 ? 100.0 * static_cast<double>(n) / static_cast<double>(of) : 0.0);
+        return std::string(s);
+    };
     std::vector<double> all, all_steady;
+    long long passes = 0, late = 0, slow = 0;
     for (const std::string& name : order_) {
         const Group& g = groups_.at(name);
+        passes += g.passes;
+        late += g.passes_late;
+        slow += g.passes_slow;
         all.insert(all.end(), g.ms.begin(), g.ms.end());
         all_steady.insert(all_steady.end(), g.steady.begin(), g.steady.end());
         const double med = percentile(g.ms, 50), med_steady = percentile(g.steady, 50);
-        std::snprintf(line, sizeof line, "| %s | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f | %.2f | %.2f | %.2f |\n",
+        std::snprintf(line, sizeof line, "| %s | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f | %.2f | %.2f | %.2f | %lld | ",
                       name.c_str(), g.ms.size(), med, percentile(g.ms, 99), bare > 0 ? med / bare : 0.0, g.slow,
                       mb(g.peak_tex), mb(g.peak_rss), med_steady, percentile(g.steady, 99),
-                      bare > 0 ? med_steady / bare : 0.0);
-        out += line;
+                      bare > 0 ? med_steady / bare : 0.0, g.passes);
+        out += line + share(g.passes_late, g.passes) + " | " + share(g.passes_slow, g.passes) + " |\n";
     }
     const double med = percentile(all, 50), med_steady = percentile(all_steady, 50);
-    std::snprintf(line, sizeof line, "| **whole run** | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f | %.2f | %.2f | %.2f |\n",
+    std::snprintf(line, sizeof line, "| **whole run** | %zu | %.2f | %.2f | %.2f | %lld | %.0f | %.0f | %.2f | %.2f | %.2f | %lld | ",
                   all.size(), med, percentile(all, 99), bare > 0 ? med / bare : 0.0, slow_frames(), mb(peak_tex_),
-                  mb(peak_rss_), med_steady, percentile(all_steady, 99), bare > 0 ? med_steady / bare : 0.0);
-    out += line;
+                  mb(peak_rss_), med_steady, percentile(all_steady, 99), bare > 0 ? med_steady / bare : 0.0, passes);
+    out += line + share(late, passes) + " | " + share(slow, passes) + " |\n";
     return out;
 }
 
@@ -129,15 +151,50 @@ int run_frame_stats(const RunOptions& o) {
     g.seed = o.seeded ? o.seed : 7;
     g.seeded = true;
     g.start_fullscreen = !o.windowed;
-    auto game = std::make_unique<oControl>(plat, g);
-    plat.load_now(title_sprites());  // as the window's host does before the first frame
     BotOptions bo;
     bo.sightseeing = true;
     bo.linger = FPS / 2;  // every menu gets some frames of its own
-    Bot bot(bo);
 
     using clock = std::chrono::steady_clock;
     auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    // The bot's input, and the clock around each frame's work (logic, drawing and present).
+    struct Probe : FrameInput, FrameTiming {
+        SdlPlatform& plat;
+        Bot bot;
+        bool draw = true;
+        clock::time_point t0, t1;
+        long long whole0 = 0, part0 = 0, dimmed0 = 0, differ0 = 0, px0 = 0, up0 = 0, late0 = 0;
+        std::size_t late_named0 = 0;
+        int fade = 0, overlay_count = 0;
+        Probe(SdlPlatform& p, const BotOptions& b) : plat(p), bot(b) {}
+        bool feed(oControl& game, long long) override {
+            bot.before_frame(game, plat);
+            plat.set_render_enabled(draw);
+            return true;
+        }
+        void frame_begins(oControl& game, long long) override {
+            whole0 = plat.frames_redrawn_whole();
+            part0 = plat.frames_redrawn_part();
+            dimmed0 = plat.frames_redrawn_dimmed();
+            differ0 = plat.redraw_mismatches() + plat.dimmed_mismatches();
+            px0 = plat.pixels_redrawn_part();
+            up0 = plat.bytes_uploaded();
+            late0 = plat.pictures_loaded_late();
+            late_named0 = plat.pictures_loaded_late_names().size();
+            fade = game.loading;
+            overlay_count = game.counterB;
+            t0 = clock::now();
+        }
+        void frame_drawn(oControl&, long long) override {
+            if (draw) plat.present();
+            t1 = clock::now();
+        }
+    } probe(plat, bo);
+    FrameLoop loop(plat, g, &probe);
+    loop.set_timing(&probe);
+    plat.load_now(title_sprites());  // as the window's host does before the first frame
+    Bot& bot = probe.bot;
+
     FrameStats st;
     // tools/frametime --log FILE: one line per drawn frame, to find what a slow frame was doing
     std::ofstream trace;
@@ -151,64 +208,56 @@ int run_frame_stats(const RunOptions& o) {
     // Every frame of a place's first two seconds is drawn, where the loading hitches are; after
     // that every third, so a slow machine gets through the campaign in minutes. A picture first
     // needed on an undrawn frame is loaded on the next drawn one, so no hitch is missed.
-    std::string place = place_label(*game);
+    std::string place = place_label(loop.game());
     long long place_since = 0;
     // Fades and a place's first two seconds run at the real 60 frames a second, so pictures
     // decoded ahead get the time a player would give them; the rest runs as fast as it draws.
     const auto step = std::chrono::nanoseconds(1'000'000'000LL / FPS);
     auto next = clock::now();
-    for (long long f = 0; f < frames && !bot.done(); ++f) {
-        if (game->loading != 0 || place_since < 2 * FPS) {
+    while (loop.frame() < frames && !bot.done()) {
+        const long long f = loop.frame();
+        if (loop.game().loading != 0 || place_since < 2 * FPS) {
             std::this_thread::sleep_until(next);
             next += step;
         } else {
             next = clock::now();
         }
-        plat.begin_input_frame();
+        // one pass of the loop, as a window's host makes it: events, the frame, its present
+        const auto pass0 = clock::now();
         if (!plat.poll_events()) break;
-        plat.set_frame(f);
-        bot.before_frame(*game, plat);
-        const bool draw = place_since < 2 * FPS || f % 3 == 0;
-        plat.set_render_enabled(draw);
-        const long long whole0 = plat.frames_redrawn_whole(), part0 = plat.frames_redrawn_part(),
-                        dimmed0 = plat.frames_redrawn_dimmed(), differ0 = plat.redraw_mismatches() + plat.dimmed_mismatches(),
-                        px0 = plat.pixels_redrawn_part(), up0 = plat.bytes_uploaded(), late0 = plat.pictures_loaded_late();
-        const std::size_t late_named0 = plat.pictures_loaded_late_names().size();
-        const int fade = game->loading, overlay_count = game->counterB;
-        const auto t0 = clock::now();
-        plat.begin_draw_frame();
-        game->frame();
-        if (draw) plat.present();
-        const auto t1 = clock::now();
-        plat.advance_logical_sounds();
+        probe.draw = place_since < 2 * FPS || f % 3 == 0;
+        const bool going = loop.step();
+        const double pass_ms = ms(pass0, clock::now());
+        const oControl& game = loop.game();
         for (const std::string& line : plat.take_log())
             if (check && line.find("differs") != std::string::npos) std::cerr << "frame " << f << ": " << line << '\n';
-        const std::string now = place_label(*game);
+        const std::string now = place_label(game);
         if (now != place) {
             place = now;
             place_since = 0;
         } else {
             ++place_since;
         }
-        if (!draw) continue;
-        st.add(place, ms(t0, t1), plat.texture_bytes(), resident_bytes(), fade != 0);
+        st.add_pass(place, pass_ms);
+        if (!going) break;
+        if (!probe.draw) continue;
+        st.add(place, ms(probe.t0, probe.t1), plat.texture_bytes(), resident_bytes(), probe.fade != 0);
         if (trace.is_open()) {
-            const char* kind = plat.frames_redrawn_whole() > whole0 ? "whole"
-                               : plat.frames_redrawn_part() > part0 ? "part"
-                               : plat.frames_redrawn_dimmed() > dimmed0 ? "dimmed"
+            const char* kind = plat.frames_redrawn_whole() > probe.whole0 ? "whole"
+                               : plat.frames_redrawn_part() > probe.part0 ? "part"
+                               : plat.frames_redrawn_dimmed() > probe.dimmed0 ? "dimmed"
                                                                     : "same";
             std::string names;
             const auto& late = plat.pictures_loaded_late_names();
-            for (std::size_t i = late_named0; i < late.size(); ++i) names += (names.empty() ? "" : " ") + late[i];
+            for (std::size_t i = probe.late_named0; i < late.size(); ++i) names += (names.empty() ? "" : " ") + late[i];
             char row[320];
             std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\t%lld\t", f, place.c_str(),
-                          ms(t0, t1), kind, plat.pixels_redrawn_part() - px0, (plat.bytes_uploaded() - up0) / 1024,
-                          plat.pictures_loaded_late() - late0, fade, overlay_count,
-                          static_cast<double>(plat.texture_bytes()) / (1024.0 * 1024.0),
-                          plat.redraw_mismatches() + plat.dimmed_mismatches() - differ0);
+                          ms(probe.t0, probe.t1), kind, plat.pixels_redrawn_part() - probe.px0,
+                          (plat.bytes_uploaded() - probe.up0) / 1024, plat.pictures_loaded_late() - probe.late0, probe.fade,
+                          probe.overlay_count, static_cast<double>(plat.texture_bytes()) / (1024.0 * 1024.0),
+                          plat.redraw_mismatches() + plat.dimmed_mismatches() - probe.differ0);
             trace << row << names << '\n';
         }
-        if (plat.take_restart_request() || plat.end_requested()) break;
         // The floor, sampled all through the run so both see the same machine load.
         if (f % 16 == 0) {
             const auto b0 = clock::now();
@@ -248,7 +297,7 @@ int run_frame_stats(const RunOptions& o) {
     std::fprintf(stderr, "frame stats: %s in %.0f s, written to %s\n", bot.done() ? "campaign done" : "stopped early",
                  ms(t_start, clock::now()) / 1000, o.frame_stats.c_str());
     if (!bot.done() && o.frames < 0) {
-        std::cerr << "autoplay: not done, at " << bot.where(*game) << '\n';
+        std::cerr << "autoplay: not done, at " << bot.where(loop.game()) << '\n';
         return 1;
     }
     return 0;

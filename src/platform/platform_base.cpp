@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -425,6 +426,15 @@ void PlatformBase::load_voice_lengths(const std::string& asset_dir) {
 CanvasFit fit_canvas(double w, double h) {
     const double scale = std::min(w / CANVAS_W, h / CANVAS_H);
     return {scale, (w - CANVAS_W * scale) / 2, (h - CANVAS_H * scale) / 2};
+}
+
+WindowFit window_that_fits(int usable_w, int usable_h, int frame_w, int frame_h) {
+    // a screen too small to say anything sensible still gets a window one can grab and enlarge
+    constexpr int kSmallest = 320;
+    const double room_w = std::max(usable_w - std::max(frame_w, 0), kSmallest);
+    const double room_h = std::max(usable_h - std::max(frame_h, 0), kSmallest * CANVAS_H / CANVAS_W);
+    const double s = std::min({1.0, room_w / CANVAS_W, room_h / CANVAS_H});
+    return {static_cast<int>(std::floor(CANVAS_W * s)), static_cast<int>(std::floor(CANVAS_H * s))};
 }
 
 Vec2 pointer_on_canvas(double x, double y, double points_w, double points_h, double pixels_w, double pixels_h) {

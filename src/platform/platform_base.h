@@ -8,18 +8,18 @@
 
 #include "core/audio.h"
 #include "core/text_engine.h"
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace eco {
 
-class PlatformBase : public FrameHost {
+class PlatformBase : public ToolHost {
 public:
     explicit PlatformBase(std::string save_dir);
 
     // --- frame bookkeeping (called by the runner) ---
     // Clears the per-frame edges; held state carries over.
     void begin_input_frame() override;
-    InputState& mutable_input() { return input_; }
+    InputState& mutable_input() override { return input_; }
     void set_frame(long long f) override { frame_ = f; }
     long long frame() const { return frame_; }
     void advance_logical_sounds() override;  // end of a frame: sounds past their length stop
@@ -28,7 +28,7 @@ public:
     std::string& keyboard_string() override { return kb_string_; }
     // Typed text enters here, repaired, so it is valid UTF-8 wherever it goes next.
     // Adds typed text, valid UTF-8, up to kTypedMax bytes in all.
-    void type_text(std::string_view s);
+    void type_text(std::string_view s) override;
     static constexpr std::size_t kTypedMax = 1024;
     static constexpr std::size_t kSoundNotesMax = 512;
     void virtual_keyboard_show() override { vk_visible_ = true; }
@@ -78,11 +78,11 @@ public:
     double sound_gain(int sound) const { return valid(sound) ? tracks_[static_cast<std::size_t>(sound)].gain : 0; }
 
     // For the state dump: what started and stopped since the last take, and log lines.
-    std::vector<std::string> take_started();
-    std::vector<std::string> take_stopped();
-    std::vector<std::string> take_log();
+    std::vector<std::string> take_started() override;
+    std::vector<std::string> take_stopped() override;
+    std::vector<std::string> take_log() override;
     // Sounds, then the voice clip, by name.
-    std::vector<std::string> playing_sounds() const;
+    std::vector<std::string> playing_sounds() const override;
     bool echo_log = true;  // write diagnostics to standard error as well
     bool real_clock = false;
 
@@ -141,6 +141,12 @@ struct CanvasFit {
     double scale, x, y;
 };
 CanvasFit fit_canvas(double w, double h);
+// The window's inside, as large as the canvas at most and of its shape, so that it and its frame
+// (title bar, borders) fit the usable part of the screen (without panels and docks).
+struct WindowFit {
+    int w, h;
+};
+WindowFit window_that_fits(int usable_w, int usable_h, int frame_w, int frame_h);
 // Where a pointer at (x, y) in window points lands on the canvas, for a window of points_w x
 // points_h points drawn with pixels_w x pixels_h pixels (more than points on a high-DPI screen):
 // the same fit as the drawing, so a press lands on what is drawn under it.

@@ -557,15 +557,13 @@ void SdlPlatform::open(bool start_fullscreen) {
         const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (start_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         fullscreen_ = start_fullscreen;
-        SDL_DisplayMode dm;
-        int w = CANVAS_W, h = CANVAS_H;
-        if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && (dm.w < w || dm.h < h)) {
-            // a window that fits the desktop, same aspect
-            const double s = std::min(dm.w * 0.9 / CANVAS_W, dm.h * 0.9 / CANVAS_H);
-            w = static_cast<int>(CANVAS_W * s);
-            h = static_cast<int>(CANVAS_H * s);
-        }
-        window_ = SDL_CreateWindow("EcoCaptain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        // The frame is not known before the window is shown: the usable screen alone for now.
+        SDL_Rect usable{0, 0, CANVAS_W, CANVAS_H};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        const WindowFit fit = window_that_fits(usable.w, usable.h, 0, 0);
+        window_ = SDL_CreateWindow("EcoCaptain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.w, fit.h, flags);
+        if (window_ && !start_fullscreen) fit_window();
+        fit_until_ms_ = SDL_GetTicks64() + 3000;
         if (window_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!renderer_) {
@@ -727,7 +725,14 @@ bool SdlPlatform::poll_events() {
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_transform();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_all_ = show_ = true;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: whole_left_ = kWholeFramesAfterShow; break;
+                    default: break;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     focus_lost_ = true;
                 break;
@@ -805,6 +810,14 @@ bool SdlPlatform::poll_events() {
         }
     }
     check_window();
+    // The window manager tells its frame once the window is on screen: fitted again then, once.
+    if (fit_until_ms_ && window_) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                            top + left + bottom + right > 0;
+        if (framed && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) fit_window();
+        if (framed || SDL_GetTicks64() > fit_until_ms_) fit_until_ms_ = 0;
+    }
     return running;
 }
 
@@ -958,10 +971,14 @@ void SdlPlatform::warm_up() {
                     }
                 }
             }
+            // SDL keeps the window's clip while a texture is the target and puts it back after:
+            // cleared only once in the texture, the window stayed clipped to the probe's corner
+            // and the first whole frames showed nothing but that corner.
+            SDL_RenderSetClipRect(renderer_, nullptr);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     if (aside) {  // the scene kept aside, copied in darkened
         SDL_SetTextureColorMod(aside, 100, 100, 100);
         SDL_RenderCopyF(renderer_, aside, nullptr, &box);
@@ -981,9 +998,14 @@ void SdlPlatform::warm_up() {
 bool SdlPlatform::window_keeps_pixels() {
     if (mode_ != Mode::Window) return false;
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 3, 5, 7, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Two frames of their own colours: where buffers are swapped, not copied, what is read after
+    // the second is the first one's colour (or what some older frame left), never the second's.
+    for (const Uint8 g : {2, 5}) {
+        SDL_SetRenderDrawColor(renderer_, 3, g, 7, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+    }
     Uint32 px[4] = {0, 0, 0, 0};
     const SDL_Rect probe{std::max(win_w_ / 2 - 1, 0), std::max(win_h_ / 2 - 1, 0), 2, 2};
     const bool kept = SDL_RenderReadPixels(renderer_, &probe, SDL_PIXELFORMAT_ARGB8888, px, 8) == 0 &&
@@ -1003,8 +1025,13 @@ void SdlPlatform::copy_canvas_to_window() {
 
 // Draws what the frame recorded, from the last opaque draw that hides the whole canvas on.
 bool SdlPlatform::draw_recorded() {
+    if (whole_left_ > 0) {
+        --whole_left_;
+        redraw_all_ = show_ = true;
+    }
     if (!redraw_changes_ || (!window_keeps_ && !ensure_canvas())) {
         after_turn_ = false;  // every frame drawn whole: uploads as after any such frame
+        SDL_RenderSetClipRect(renderer_, nullptr);
         // Only the black bars beside the canvas are left to clear when a picture hides it all.
         if (!covered_ || off_x_ > 0 || off_y_ > 0) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -1065,6 +1092,7 @@ bool SdlPlatform::draw_recorded() {
     }
     redraw_all_ = false;
     SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);  // whatever set one last, a frame is drawn unclipped
     if (dmg.everything) {
         const bool bars = window_keeps_ && (off_x_ > 0 || off_y_ > 0);
         if (!covered_ || bars) {
@@ -2037,8 +2065,26 @@ void SdlPlatform::set_fullscreen(bool on) {
     fullscreen_ = on;
     if (window_ && was != on) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on) fit_window();  // a window that opened fullscreen never had its frame measured
+        if (!on && !fit_until_ms_) fit_until_ms_ = SDL_GetTicks64() + 3000;
         update_transform();
     }
+}
+
+void SdlPlatform::fit_window() {
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return;
+    // The window manager's frame: known once the window is on screen, zero without one.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const WindowFit fit = window_that_fits(usable.w, usable.h, left + right, top + bottom);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= fit.w && h <= fit.h) return;
+    SDL_SetWindowSize(window_, fit.w, fit.h);
+    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fit.w) / 2,
+                          usable.y + top + (usable.h - top - bottom - fit.h) / 2);
 }
 
 void SdlPlatform::close_window_now() {

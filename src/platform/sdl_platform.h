@@ -182,6 +182,10 @@ private:
     void start_page(int page);
     std::unordered_map<long long, Tex> atlas_frames_;  // frames on pages: their part of the page
     void update_transform();
+    // Makes a window (not fullscreen) that is too large for the usable screen, its frame counted,
+    // fit inside it.
+    void fit_window();
+    std::uint64_t fit_until_ms_ = 0;  // until then, the frame may still be told: fit again once it is
     // Where SDL's record of the window size and the real one part (a fullscreen request the
     // window manager ignored), sets SDL's record straight, so drawing and pointer agree again.
     void check_window();
@@ -256,6 +260,11 @@ private:
     int canvas_w_ = 0, canvas_h_ = 0;
     bool redraw_all_ = true;  // the kept picture is gone or stale
     bool show_ = true;        // the window lost its picture (exposed, a bare frame): show it again
+    // Frames drawn whole after the window is shown, uncovered or resized: a window manager or
+    // a compositor may take a few frames to put the window on screen, and what it showed of
+    // those frames is not ours to know.
+    static constexpr int kWholeFramesAfterShow = 10;
+    int whole_left_ = kWholeFramesAfterShow;  // frames still to be drawn whole and shown
     double org_x_ = 0, org_y_ = 0;  // where the canvas starts in what is drawn to
     long long frames_whole_ = 0, frames_part_ = 0, frames_same_ = 0, pixels_part_ = 0;
     bool check_ = false;

@@ -8,7 +8,6 @@
 
 #include "campaign/campaign.h"
 #include "campaign/save.h"
-#include "core/picture_hints.h"
 #include "core/branches.h"
 #include "core/button.h"
 #include "core/button_ids.h"
@@ -264,6 +263,20 @@ int tutorial_picture(int step) {
 }
 
 bool tutorial_has_dialogue(int step) { return find_layout(step) != nullptr; }
+
+void hint_lesson_pictures(Platform& p, int step) {
+    // Pictures are decoded in the order asked for: the step shown now comes first.
+    if (const int s = tutorial_picture(step); s != NONE) p.preload_sprite(s);
+    p.preload_sprite(spr_tutorial_bg);
+    p.preload_sprite(spr_tutorial_drsunny);
+    // the lessons go a step at a time, often through steps without a speech box
+    for (int k = 1; k < 3; ++k)
+        if (const int s = tutorial_picture(step + k); s != NONE) p.preload_sprite(s);
+}
+
+void hint_tutorial_pictures(oControl& c) {
+    if (c.tutorial_progress != NONE) hint_lesson_pictures(c.platform, c.tutorial_progress);
+}
 
 std::string tutorial_wrap(Platform& p, int font, std::string_view text, double width) {
     const std::vector<std::string>& lines = p.text_lines(font, text, width);

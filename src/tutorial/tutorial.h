@@ -19,6 +19,10 @@ void tutorial_fill_info(oControl& c, int step);
 int tutorial_picture(int step);
 // The lesson step mission select moves the guide to when it opens (the step as it is if none).
 int stageselect_lesson_step(const oControl& c);
+// Asks the platform to decode a lesson's pictures ahead: the step's own, then the next two.
+void hint_lesson_pictures(Platform& p, int step);
+// The same for the current tutorial step, if any.
+void hint_tutorial_pictures(oControl& c);
 
 // A recorded line of the guide: its clip id and the words it says, as the speech box shows them.
 struct VoiceLine {

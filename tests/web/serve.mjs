@@ -43,7 +43,7 @@ export function serve(dir, port = 0) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const dir = process.argv[2] || 'build/web';
+  const dir = process.argv[2] || 'build/web/page';
   const { url } = await serve(dir, Number(process.argv[3] || 8080));
   console.log(`EcoCaptain is served at ${url} (Ctrl+C stops)`);
 }

@@ -5,7 +5,7 @@
 //   - how the frames were drawn there: whole, in part (and how much of the canvas) or not at all
 //   - the time between display frames on a still screen (the title, untouched)
 //   - what the page downloads
-// usage: node tools/web/measure.mjs [build/web] [--loads N] [--seconds S]
+// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -20,7 +20,7 @@ const { chromium } = require('playwright-core');
 const { serve } = await import(path.join(root, 'tests', 'web', 'serve.mjs'));
 
 const args = process.argv.slice(2);
-const dir = args[0] && !args[0].startsWith('--') ? args[0] : path.join(root, 'build', 'web');
+const dir = args[0] && !args[0].startsWith('--') ? args[0] : path.join(root, 'build', 'web', 'page');
 const opt = (name, dflt) => {
   const i = args.indexOf('--' + name);
   return i >= 0 ? Number(args[i + 1]) : dflt;

@@ -1,16 +1,16 @@
 // Lays out what the web page downloads, from the native build's assets:
-//   <out>/preload/   catalog.json, fonts and sounds.json, packed into the game's data file
-//   <out>/assets/    pictures (large ones alone, small ones on atlas pages) and sounds, fetched by
-//                    the page as the game needs them
+//   PRELOAD_DIR/        catalog.json, fonts and sounds.json, packed into the game's data file
+//   PAGE_DIR/assets/    pictures (large ones alone, small ones on atlas pages) and sounds, fetched
+//                       by the page as the game needs them
 // sounds.json gives each sound's file and its length in frames, which the game's clock uses.
-// usage: node pack.mjs NATIVE_ASSET_DIR OUT_DIR
+// usage: node pack.mjs NATIVE_ASSET_DIR PRELOAD_DIR PAGE_DIR
 import fs from 'node:fs';
 import path from 'node:path';
 
 const FPS = 60;
-const [src, out] = process.argv.slice(2);
-if (!src || !out) {
-  console.error('usage: node pack.mjs NATIVE_ASSET_DIR OUT_DIR');
+const [src, pre, page] = process.argv.slice(2);
+if (!src || !pre || !page) {
+  console.error('usage: node pack.mjs NATIVE_ASSET_DIR PRELOAD_DIR PAGE_DIR');
   process.exit(2);
 }
 
@@ -42,24 +42,23 @@ function indexFrames(entry) {
   return entry && entry.samples > 0 && entry.rate > 0 ? Math.ceil(entry.samples * FPS / entry.rate) : 0;
 }
 
-const pre = path.join(out, 'preload');
 fs.mkdirSync(pre, { recursive: true });
 copy(path.join(src, 'catalog.json'), path.join(pre, 'catalog.json'));
 copyDir(path.join(src, 'fonts'), path.join(pre, 'fonts'));
-copyDir(path.join(src, 'sprites'), path.join(out, 'assets', 'sprites'));
+copyDir(path.join(src, 'sprites'), path.join(page, 'assets', 'sprites'));
 // small pictures travel packed on atlas pages: a request per page, not per picture
-copyDir(path.join(src, 'atlas'), path.join(out, 'assets', 'atlas'));
+copyDir(path.join(src, 'atlas'), path.join(page, 'assets', 'atlas'));
 
 const sounds = {};
 const sdir = path.join(src, 'sounds');
-copyDir(sdir, path.join(out, 'assets', 'sounds'), (n) => n.endsWith('.mp3'));
+copyDir(sdir, path.join(page, 'assets', 'sounds'), (n) => n.endsWith('.mp3'));
 const index = JSON.parse(fs.readFileSync(path.join(sdir, 'sounds.json'), 'utf8')).sounds;
 for (const name of Object.keys(index).sort()) {
   sounds[name] = { file: 'sounds/' + index[name].file, frames: indexFrames(index[name]) };
 }
 // The guide's recorded lines, for a page that plays them (their index beside them).
 if (fs.existsSync(path.join(src, 'voice'))) {
-  copyDir(path.join(src, 'voice'), path.join(out, 'assets', 'voice'), (n) => n.endsWith('.mp3'));
+  copyDir(path.join(src, 'voice'), path.join(page, 'assets', 'voice'), (n) => n.endsWith('.mp3'));
   copy(path.join(src, 'voice', 'voice.json'), path.join(pre, 'voice', 'voice.json'));
 }
 const json = JSON.stringify(sounds, null, 1) + '\n';

@@ -62,7 +62,7 @@ struct WebGame {
     std::unique_ptr<Bot> bot;
     long long frame = 0;
     double last_ms = -1;
-    double owed_ms = 0;
+    FrameCatchUp catch_up;
     bool started = false;
     bool first_drawn = false;
     bool holding = false;     // at the hold moment, until the page resumes
@@ -134,6 +134,7 @@ struct WebGame {
         const WebPlatform::Events ev = plat->poll_events();
         if (ev.fullscreen_left) game->system_event_fullscreen(false);
         if (ev.hidden && !bot) game->system_event_focus_lost();
+        if (ev.save_changed) game_take_saved_progress(*game);
         if (bot && !opt.fast && (plat->input().pressed[0] || plat->input().pressed[1] || plat->input().pressed[2] ||
                                  plat->keyboard_string().size() != typed_before)) {
             // a click hands the game over, as on the desktop (that click presses nothing)
@@ -143,13 +144,17 @@ struct WebGame {
             plat->log("autoplay: stopped, the game is yours");
         }
 
-        int due = 0;
         if (opt.fast) {
             // as many frames as fit in a display frame's time, the last one drawn
-            due = 1 << 30;
+            const double budget_end = now + 12;
+            for (;;) {
+                const bool last = emscripten_get_now() > budget_end || (bot && bot->done());
+                step(last);
+                if (hold_now || last || (bot && bot->done())) break;
+                plat->begin_input_frame();
+            }
         } else {
-            if (last_ms < 0) last_ms = now - 1000.0 / FPS;
-            owed_ms += now - last_ms;
+            const double elapsed_ms = last_ms < 0 ? 0 : now - last_ms;
             last_ms = now;
             // At the black between two screens, the pictures the game asked for are waited for (a
             // little), so no screen shows half-drawn.
@@ -157,40 +162,29 @@ struct WebGame {
             if (at_black && plat->loading_pictures()) {
                 if (wait_since < 0) wait_since = now;
                 if (now - wait_since < 1500) {
-                    owed_ms = 0;
+                    catch_up.forgive();
                     return;
                 }
             }
             wait_since = -1;
-            due = static_cast<int>(owed_ms * FPS / 1000.0);
-            if (due > 4) {
-                due = 4;  // a long stall: drop the backlog
-                owed_ms = 0;
-            } else {
-                owed_ms -= due * 1000.0 / FPS;
-            }
-            if (due == 0) return;
+            const int ran = catch_up.advance(*loop, *plat, static_cast<std::int64_t>(elapsed_ms * 1e6),
+                                             [this] { return hold_now; });
+            game = &loop->game();
+            frame = loop->frame();
+            if (ran == 0) return;
         }
-        const double budget_end = now + 12;
-        for (int i = 0; i < due; ++i) {
-            const bool last = !opt.fast ? i == due - 1 : (emscripten_get_now() > budget_end || (bot && bot->done()));
-            step(last);
-            if (hold_now) {
-                hold_now = false;
-                if (opt.measure) {
-                    // from here on one display frame at a time, as a player sees it
-                    opt.fast = false;
-                    measuring = true;
-                    eco_report("measure", static_cast<double>(frame));
-                } else {
-                    // this very moment stays on show until the page says go on
-                    holding = true;
-                    eco_report("hold", static_cast<double>(frame));
-                }
-                break;
+        if (hold_now) {
+            hold_now = false;
+            if (opt.measure) {
+                // from here on one display frame at a time, as a player sees it
+                opt.fast = false;
+                measuring = true;
+                eco_report("measure", static_cast<double>(frame));
+            } else {
+                // this very moment stays on show until the page says go on
+                holding = true;
+                eco_report("hold", static_cast<double>(frame));
             }
-            if (last || (opt.fast && bot && bot->done())) break;
-            plat->begin_input_frame();
         }
         plat->begin_input_frame();
         plat->present();
@@ -285,7 +279,7 @@ EMSCRIPTEN_KEEPALIVE void eco_take_over() {
     g_web->opt.fast = false;
     g_web->holding = false;
     g_web->last_ms = -1;
-    g_web->owed_ms = 0;
+    g_web->catch_up = eco::FrameCatchUp{};
 }
 
 // Fast play stopped at its moment: go on.
@@ -332,6 +326,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (own_save) web.plat->file_delete(SAVE_FILE);
+    web.plat->watch_file(SAVE_FILE);
     if (web.opt.picture_budget > 0) web.plat->set_picture_budget(web.opt.picture_budget);
     web.plat->set_damage_check(web.opt.check_damage);
     // A bot's game runs on the frame clock, so it plays out exactly as a headless run.

@@ -10,7 +10,5 @@ class oControl;
 void hint_screen_pictures(oControl& c, int screen);
 // The current mission's own pictures, its result panels, its fact and its quiz.
 void hint_mission_pictures(oControl& c);
-// The guide's overlay for the current tutorial step and the one after it.
-void hint_tutorial_pictures(oControl& c);
 
 }  // namespace eco

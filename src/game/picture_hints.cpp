@@ -1,4 +1,4 @@
-#include "core/picture_hints.h"
+#include "game/picture_hints.h"
 
 #include "campaign/campaign.h"
 #include "core/branches.h"
@@ -16,16 +16,6 @@ constexpr int kQuizBg[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_
 
 int continent_of(const oControl& c) { return continent_row(c.continent); }
 
-void hint_lesson(Platform& p, int step) {
-    // Pictures are decoded in the order asked for: the step shown now comes first.
-    if (const int s = tutorial_picture(step); s != NONE) p.preload_sprite(s);
-    p.preload_sprite(spr_tutorial_bg);
-    p.preload_sprite(spr_tutorial_drsunny);
-    // the lessons go a step at a time, often through steps without a speech box
-    for (int k = 1; k < 3; ++k)
-        if (const int s = tutorial_picture(step + k); s != NONE) p.preload_sprite(s);
-}
-
 void hint_stageselect(oControl& c) {
     for (int s : {kMaps[continent_of(c)], int{spr_screen_07}, int{spr_stage_preview_overlay}}) c.platform.preload_sprite(s);
 }
@@ -41,7 +31,7 @@ void hint_screen_pictures(oControl& c, int screen_id) {
             // the settings are one press away
             for (int s : {spr_bg_lobby, spr_character_tovaki, spr_character_main, spr_bg_settings}) p.preload_sprite(s);
             // a first run opens the introduction there
-            if (c.player_name.empty() && c.tutorial_progress == NONE) hint_lesson(p, 1);
+            if (c.player_name.empty() && c.tutorial_progress == NONE) hint_lesson_pictures(p, 1);
             break;
         case screen::avatar:
         case screen::name: p.preload_sprite(spr_bg_creation); break;
@@ -54,7 +44,7 @@ void hint_screen_pictures(oControl& c, int screen_id) {
         case screen::stageselect:
             hint_stageselect(c);
             // its lesson may move on (or back) as it opens
-            if (c.tutorial_progress != NONE) hint_lesson(p, stageselect_lesson_step(c));
+            if (c.tutorial_progress != NONE) hint_lesson_pictures(p, stageselect_lesson_step(c));
             break;
         case screen::database: p.preload_sprite(spr_bg_database); break;
         case screen::mission: hint_mission_pictures(c); break;
@@ -99,10 +89,6 @@ void hint_mission_pictures(oControl& c) {
             p.preload_sprite(quiz_answer_sprite(cont, c.stage_selected));
         }
     }
-}
-
-void hint_tutorial_pictures(oControl& c) {
-    if (c.tutorial_progress != NONE) hint_lesson(c.platform, c.tutorial_progress);
 }
 
 }  // namespace eco

@@ -1,12 +1,13 @@
 #pragma once
-// The one interface between game code and the machine. Only src/platform knows SDL.
+// The one interface between game code and the machine. Only src/platform knows SDL; the game and
+// its developer tools see the machine through these classes alone.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace eco {
 
@@ -144,6 +145,21 @@ public:
     virtual void advance_logical_sounds() = 0;     // sounds past their length stop
     virtual bool take_restart_request() = 0;
     virtual bool end_requested() const = 0;
+};
+
+// The host as the developer tools (scripts, the bot, the state dump) drive and watch it: input
+// fed in as if from the player, and a record of what the platform was asked to do.
+class ToolHost : public FrameHost {
+public:
+    virtual InputState& mutable_input() = 0;
+    // Typed text as the keyboard would bring it.
+    virtual void type_text(std::string_view s) = 0;
+    // What started and stopped since the last take, and the log lines.
+    virtual std::vector<std::string> take_started() = 0;
+    virtual std::vector<std::string> take_stopped() = 0;
+    virtual std::vector<std::string> take_log() = 0;
+    // Sounds, then the voice clip, by name.
+    virtual std::vector<std::string> playing_sounds() const = 0;
 };
 
 }  // namespace eco

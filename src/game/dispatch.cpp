@@ -1,4 +1,6 @@
-#include "core/picture_hints.h"
+// The controller's create and frame (declared in core/control.h). It calls into every screen,
+// overlay and subsystem, so it sits above them all.
+#include "game/picture_hints.h"
 #include "core/control.h"
 
 #include <chrono>
@@ -46,7 +48,7 @@ oControl::~oControl() {
 }
 
 void oControl::frame() {
-    keyptr.begin_frame(*this, platform.input(), input_view);
+    if (keyptr.begin_frame(*this, platform.input(), input_view)) mission_pause(*this);
     update_phase();
     draw_phase();
     ++frames_run;

@@ -2,7 +2,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace eco {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace eco {
 
