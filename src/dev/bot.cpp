@@ -264,7 +264,7 @@ void Bot::before_frame(const oControl& c, ToolHost& p) {
     q_.apply(p);
 }
 
-void Bot::set_arrows(const oControl& c, PlatformBase& p, int sx, int sy) {
+void Bot::set_arrows(const oControl& c, ToolHost& p, int sx, int sy) {
     // developer builds keep the arrows for themselves: there the d-pad steers
     const bool dev = c.devmode;
     if (sx != arrows_x_) {
@@ -310,7 +310,7 @@ bool Bot::find_goal(const oControl& c, double x, double y) {
     return best != nullptr;
 }
 
-bool Bot::reach(const oControl& c, PlatformBase& p, double x, double y) {
+bool Bot::reach(const oControl& c, ToolHost& p, double x, double y) {
     const KeyPointer& k = c.keyptr;
     if (!goal_set_ || (!by_ring_ && settle_ < 2)) {
         // the ring's list is the last frame's: what appeared on this one is offered on the next
@@ -363,7 +363,7 @@ bool Bot::reach(const oControl& c, PlatformBase& p, double x, double y) {
     return false;
 }
 
-void Bot::drive_keys(const oControl& c, PlatformBase& p) {
+void Bot::drive_keys(const oControl& c, ToolHost& p) {
     const KeyPointer& k = c.keyptr;
     if (k.pressing()) return;  // a click still on its way up
     // a click came up by itself: its release needs no key
@@ -412,7 +412,7 @@ void Bot::drop_gesture() {
     goal_set_ = false;
 }
 
-void Bot::drive_switch(const oControl& c, PlatformBase& p) {
+void Bot::drive_switch(const oControl& c, ToolHost& p) {
     const KeyPointer& k = c.keyptr;
     const InputQueue::Step* s = q_.peek();
     if (!s) return;

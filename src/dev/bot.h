@@ -94,11 +94,11 @@ private:
     void tap_button(const oControl& c, int id, int wait_after = 8);
     void tap(double x, double y, int wait_after = 0);
     // The queue's gestures through the keys' pointer or the switch, a frame of keys at a time.
-    void drive_keys(const oControl& c, PlatformBase& p);
-    void drive_switch(const oControl& c, PlatformBase& p);
-    bool reach(const oControl& c, PlatformBase& p, double x, double y);
+    void drive_keys(const oControl& c, ToolHost& p);
+    void drive_switch(const oControl& c, ToolHost& p);
+    bool reach(const oControl& c, ToolHost& p, double x, double y);
     bool find_goal(const oControl& c, double x, double y);
-    void set_arrows(const oControl& c, PlatformBase& p, int sx, int sy);
+    void set_arrows(const oControl& c, ToolHost& p, int sx, int sy);
     void drop_gesture();
 
     BotOptions opt_;
