@@ -19,6 +19,7 @@
 #include "harness.h"
 #include "platform/runner.h"
 #include "platform/script.h"
+#include "core/utf8.h"
 
 using namespace eco;
 using eco::test::TempDir;
@@ -367,4 +368,73 @@ TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log();
     for (const auto& e : std::filesystem::directory_iterator(tmp.path))
         EXPECT_EQ(e.path().filename(), "stderr.txt") << "left behind: " << e.path();
+}
+
+TEST(Runner, ManyTapsOnOneFrameAreOneTap) {
+    // 200,000 taps at the play button on one frame: one press, one release on the next frame,
+    // handled in one pass (they once took a pass each over all the others).
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < 200000; ++i) script += "30 tap 960 723.6\n";
+    script += "31 dump\n60 dump\n";
+    const GameRun r = run_game(script, "--headless", dir);
+    ASSERT_EQ(r.rc, 0) << r.err.substr(0, 400);
+    ASSERT_EQ(r.records.size(), 3u);
+    EXPECT_EQ(r.records[0]["screenA_to"], 1);
+    EXPECT_EQ(r.records[1]["screenA"], 1) << "the release on frame 31 let the fade run to the lobby";
+}
+
+TEST(Runner, ScriptErrorsAreShownEscapedAndCutShort) {
+    TempDir dir;
+    const std::string save = " --save-dir " + (dir.path / "save").string();
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"terminal title", "5 \x1b]0;owned\x07\n"},
+        {"clear screen in arguments", "5 tap \x1b[2J 1\n"},
+        {"escape in a frame number", "\x1b[2J tap 1 2\n"},
+        {"malformed UTF-8", "5 tap \xff\xfe 1\n"},
+        {"a huge word", "5 tap " + std::string(10 * 1024 * 1024, 'x') + " 1\n"},
+    };
+    for (const Case& k : cases) {
+        std::ofstream(dir.path / "s.txt", std::ios::binary) << k.script;
+        const auto [rc, err] = run_args("--headless --script " + (dir.path / "s.txt").string() + save, dir);
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << k.what;
+        EXPECT_NE(err.find("line 1"), std::string::npos) << k.what << ": " << err.substr(0, 200);
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << k.what << ": an escape reached the terminal";
+        EXPECT_TRUE(eco::utf8::valid(err)) << k.what;
+        EXPECT_LT(err.size(), 600u) << k.what;
+    }
+}
+
+TEST(Runner, OutputsThatCannotBeWrittenAreRefusedAtOnce) {
+    TempDir dir;
+    std::ofstream(dir.path / "a-file") << "x";
+    const std::string file = (dir.path / "a-file").string();
+    const std::string save = " --save-dir " + (dir.path / "save").string();
+    struct Case {
+        const char* what;
+        std::string args;
+        const char* says;
+    };
+    // Each would otherwise play on for minutes (the tour, a long run) before failing, or exit 0.
+    std::ofstream(dir.path / "dump-at-0.txt") << "0 dump\n";
+    const Case cases[] = {
+        // a record that cannot be written stops the run where it fails, and the end's too
+        {"dump to a full disk", "--headless --frames 100000000 --dump /dev/full --script " + (dir.path / "dump-at-0.txt").string() + save, "cannot write dump"},
+        {"only the closing record", "--headless --frames 10 --dump /dev/full" + save, "cannot write dump"},
+        {"save folder is a file", "--headless --frames 100000000 --save-dir " + file, "save folder"},
+        {"tour into a file", "--tour " + file + save, "tour"},
+    };
+    for (const Case& k : cases) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto [rc, err] = run_args(k.args, dir, "timeout 120");
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_EQ(WEXITSTATUS(rc), 1) << k.what << ": " << err;
+        EXPECT_NE(err.find(k.says), std::string::npos) << k.what << ": " << err;
+        EXPECT_LT(s, 60) << k.what << ": not refused at once";
+    }
+    EXPECT_EQ(std::ifstream(file).rdbuf()->sgetc(), 'x') << "the file is left as it was";
 }

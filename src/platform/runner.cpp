@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -30,6 +31,7 @@
 #include "dev/tour.h"
 #include "dev/script_input.h"
 #include "platform/asset_dir.h"
+#include "platform/certificate.h"
 #include "platform/frame_stats.h"
 #include "platform/headless_platform.h"
 #include "platform/script.h"
@@ -114,7 +116,23 @@ bool choose_save_dir(const RunOptions& o, const AutoplaySave& fresh, std::string
         return false;
     }
     out = !o.save_dir.empty() ? o.save_dir : (!fresh.path.empty() ? fresh.path.string() : default_save_dir());
+    // A save folder that is a file, or cannot be made, would only fail at the first save.
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!std::filesystem::is_directory(out, ec)) {
+        std::cerr << "save folder is not a folder and cannot be made: " << printable(out) << '\n';
+        return false;
+    }
     return true;
+}
+
+// The tour's folder, made now: a file of that name is refused before the tour plays.
+bool tour_folder_ok(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (std::filesystem::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0) return true;
+    std::cerr << "tour: not a folder that can be written: " << printable(dir) << '\n';
+    return false;
 }
 
 // A click or a key of the player's own (the bot's input comes later in the frame). Any key
@@ -166,7 +184,7 @@ bool apply_event(const ScriptEvent& e, PlatformBase& p, oControl& game, std::vec
     } else if (e.name == "key") {
         Key k;
         if (key_from_name(e.args, k)) input_key(p, k);
-        else p.log("script: unknown key: " + e.args);
+        else p.log("script: unknown key: " + printable(e.args, 80));
     } else if (e.name == "keydown" || e.name == "keyup") {
         Key k;
         if (key_from_name(e.args, k)) input_key_hold(p, k, e.name == "keydown");
@@ -187,14 +205,11 @@ bool apply_event(const ScriptEvent& e, PlatformBase& p, oControl& game, std::vec
 }
 
 void release_pending(PlatformBase& p, std::vector<long long>& pending_up, long long frame) {
-    for (auto it = pending_up.begin(); it != pending_up.end();) {
-        if (*it == frame) {
-            input_up(p);
-            it = pending_up.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // One pass, however many taps a frame holds: a release is the same for one or many.
+    const auto due = std::remove(pending_up.begin(), pending_up.end(), frame);
+    if (due == pending_up.end()) return;
+    pending_up.erase(due, pending_up.end());
+    input_up(p);
 }
 
 // The scripted runner's input: the script's events for the frame, then the bot; after the frame,
@@ -211,9 +226,24 @@ struct ScriptFeed : FrameInput {
     long long bot_frame = 0;
     bool quit = false;
 
+    bool dump_failed = false;
+    int dump_errno = 0;
+
     ScriptFeed(PlatformBase& p, SdlPlatform* off) : plat(p), offscreen(off) {}
 
+    // Each record reaches the file before the run goes on, so a full disk stops it at once.
+    void write_dump(oControl& game) {
+        if (dump_failed) return;
+        *dump_out << dump_line(game, plat) << '\n';
+        dump_out->flush();
+        if (!*dump_out) {
+            dump_failed = true;
+            dump_errno = errno;
+        }
+    }
+
     bool feed(oControl& game, long long f) override {
+        if (dump_failed) return false;
         release_pending(plat, pending_up, f);
         if (events)
             for (const ScriptEvent* e : *events)
@@ -234,10 +264,10 @@ struct ScriptFeed : FrameInput {
         if (!shot_path.empty() && offscreen && !offscreen->save_png(shot_path)) plat.log("could not write " + shot_path);
         if (!events) return;
         for (const ScriptEvent* e : *events) {
-            if (e->name == "dump" && dump_out) *dump_out << dump_line(game, plat) << '\n';
+            if (e->name == "dump" && dump_out) write_dump(game);
             if (e->name == "shot") {
-                if (!offscreen) plat.log("shot needs --offscreen: " + e->args);
-                else if (!offscreen->save_png(e->args)) plat.log("could not write " + e->args);
+                if (!offscreen) plat.log("shot needs --offscreen: " + printable(e->args, 80));
+                else if (!offscreen->save_png(e->args)) plat.log("could not write " + printable(e->args, 80));
             }
         }
     }
@@ -271,7 +301,7 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
         std::string text;
         const ReadStatus st = read_regular_file(o.script, text, kMaxScriptBytes);
         if (st != ReadStatus::Ok) {
-            std::cerr << "cannot read script " << o.script
+            std::cerr << "cannot read script " << printable(o.script)
                       << (st == ReadStatus::Missing ? ": no such file"
                                                     : st == ReadStatus::TooBig ? ": too big" : ": not a readable file")
                       << '\n';
@@ -286,7 +316,7 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     if (!o.dump.empty()) {
         dump_out.open(o.dump, std::ios::binary | std::ios::trunc);
         if (!dump_out) {
-            std::cerr << "cannot write dump " << o.dump << '\n';
+            std::cerr << "cannot write dump " << printable(o.dump) << '\n';
             return 2;
         }
     }
@@ -303,7 +333,7 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     std::unique_ptr<TourBook> own_tour;
     TourBook* tour = nullptr;
     ScriptFeed feed(*plat, offscreen);
-    feed.dump_out = dump_out ? &dump_out : nullptr;
+    feed.dump_out = o.dump.empty() ? nullptr : &dump_out;
     if (o.autoplay) {
         BotOptions bo;
         bo.sightseeing = !right_answers;
@@ -376,7 +406,11 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
         }
     }
     oControl& game = loop.game();
-    if (dump_out) dump_out << dump_line(game, *plat) << '\n';
+    if (feed.dump_out) feed.write_dump(game);
+    if (feed.dump_failed) {
+        std::cerr << "cannot write dump " << printable(o.dump) << ": " << std::strerror(feed.dump_errno) << '\n';
+        return 1;
+    }
     // Told how many frames, the bot stops where it is; left to itself it must finish.
     const bool bot_failed = bot && !bot->done() && o.frames < 0;
     if (bot && !bot->done()) std::cerr << "autoplay: not done, at " << bot->where(game) << '\n';
@@ -534,6 +568,9 @@ std::string usage() {
            "                       picture of every screen and moment to DIR, with index.html\n"
            "  --frame-stats FILE   the bot plays the campaign in a window, unpaced, and writes\n"
            "                       frame-time and memory figures per screen to FILE\n"
+           "  --certificate SAVE   make the captain's certificate of a save file (once a\n"
+           "                       continent is finished): SAVE's name + -certificate.png,\n"
+           "                       -certificate-a4.pdf and -certificate-letter.pdf, here\n"
            "  --help, --version\n";
 }
 
@@ -565,6 +602,9 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
             o.autoplay = true;
             o.offscreen = true;
         }
+        else if (a == "--certificate") {
+            if (!value(o.certificate)) return false;
+        }
         else if (a == "--frame-stats") {
             if (!value(o.frame_stats)) return false;
             o.autoplay = true;
@@ -590,7 +630,7 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
                 o.seeded = true;
             }
         } else {
-            error = "unknown option " + a;
+            error = "unknown option " + printable(a, 80);
             return false;
         }
     }
@@ -604,6 +644,7 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
 // The tour plays the campaign twice: as a player would, with losses and some wrong answers,
 // then from a fresh save choosing every quiz's right answer first, for those pictures.
 int run_tour(const RunOptions& o) {
+    if (!tour_folder_ok(o.tour)) return 1;
     TourBook book(o.tour);
     const int rc = run_scripted(o, &book);
     if (rc != 0 || o.frames >= 0) return rc;
@@ -621,6 +662,7 @@ int run(const RunOptions& o) {
         std::cout << "EcoCaptain " ECO_VERSION << '\n';
         return 0;
     }
+    if (!o.certificate.empty()) return make_certificate(o.certificate, ".", std::cout, std::cerr);
     if (!o.frame_stats.empty()) return run_frame_stats(o);
     if (o.headless || o.offscreen || o.interactive || !o.script.empty() || !o.dump.empty()) {
         if (o.interactive && !o.headless && !o.offscreen) {

@@ -1,5 +1,7 @@
 #include "platform/script.h"
 
+#include "campaign/save.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +10,10 @@
 namespace eco {
 
 namespace {
+// Script text as an error line shows it: escape sequences cannot reach the terminal, and a
+// huge word is cut short.
+std::string shown(std::string_view s) { return printable(s, 80); }
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -37,33 +43,33 @@ std::string bad_arguments(const ScriptEvent& e) {
     if (e.name != "text")
         for (std::string_view w = next_word(rest); !w.empty(); w = next_word(rest)) words.push_back(w);
     auto numbers = [&](std::size_t n, const char* what) -> std::string {
-        if (words.size() != n) return std::string("needs ") + what + ", not \"" + e.args + "\"";
+        if (words.size() != n) return std::string("needs ") + what + ", not \"" + shown(e.args) + "\"";
         for (std::string_view w : words)
-            if (!finite_number(w)) return std::string("needs ") + what + ", not \"" + e.args + "\"";
+            if (!finite_number(w)) return std::string("needs ") + what + ", not \"" + shown(e.args) + "\"";
         return "";
     };
     if (e.name == "move" || e.name == "tap") return numbers(2, "two numbers X Y");
     if (e.name == "keyboard") return numbers(1, "one number H");
     if (e.name == "key" || e.name == "keydown" || e.name == "keyup") {
         Key k;
-        return key_from_name(e.args, k) ? "" : "needs a key name (" + key_names() + "), not \"" + e.args + "\"";
+        return key_from_name(e.args, k) ? "" : "needs a key name (" + key_names() + "), not \"" + shown(e.args) + "\"";
     }
     if (e.name == "stick") {
         if (const std::string bad = numbers(2, "two numbers X Y from -1 to 1"); !bad.empty()) return bad;
         for (std::string_view w : words)
-            if (std::fabs(std::strtod(std::string(w).c_str(), nullptr)) > 1) return "needs two numbers X Y from -1 to 1, not \"" + e.args + "\"";
+            if (std::fabs(std::strtod(std::string(w).c_str(), nullptr)) > 1) return "needs two numbers X Y from -1 to 1, not \"" + shown(e.args) + "\"";
     }
     if (e.name == "shot" && words.empty()) return "needs a file name";
     if (e.name == "step" && !words.empty()) {
         long long n = 0;
         auto [p, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), n);
         if (words.size() != 1 || ec != std::errc() || p != words[0].data() + words[0].size() || n < 0)
-            return "needs a whole number of frames, not \"" + e.args + "\"";
+            return "needs a whole number of frames, not \"" + shown(e.args) + "\"";
     }
     if ((e.name == "down" || e.name == "up" || e.name == "side1" || e.name == "side2" || e.name == "dump" ||
          e.name == "quit") &&
         !words.empty())
-        return "takes nothing, not \"" + e.args + "\"";
+        return "takes nothing, not \"" + shown(e.args) + "\"";
     return "";
 }
 
@@ -142,12 +148,12 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
             long long v = 0;
             auto [p, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
             if (ec != std::errc() || p != f.data() + f.size() || v < 0) {
-                errors.push_back("line " + std::to_string(line_no) + ": not a frame number: " + std::string(f));
+                errors.push_back("line " + std::to_string(line_no) + ": not a frame number: " + shown(f));
                 continue;
             }
             if (v > kMaxScriptFrame) {
                 errors.push_back("line " + std::to_string(line_no) + ": frame number too big (at most " +
-                                 std::to_string(kMaxScriptFrame) + "): " + std::string(f));
+                                 std::to_string(kMaxScriptFrame) + "): " + shown(f));
                 continue;
             }
             e.frame = v;
@@ -159,7 +165,7 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
             continue;
         }
         if (!known_event(name)) {
-            errors.push_back("line " + std::to_string(line_no) + ": unknown event: " + std::string(name));
+            errors.push_back("line " + std::to_string(line_no) + ": unknown event: " + shown(name));
             continue;
         }
         e.name = std::string(name);

@@ -2092,7 +2092,7 @@ void SdlPlatform::close_window_now() {
     if (window_) SDL_HideWindow(window_);
 }
 
-bool SdlPlatform::save_png(const std::string& path) {
+bool SdlPlatform::save_png(const std::string& path, bool with_alpha) {
     if (!cmds_.empty()) draw_recorded();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -2103,8 +2103,9 @@ bool SdlPlatform::save_png(const std::string& path) {
         h = canvas_h_;
         SDL_SetRenderTarget(renderer_, canvas_);
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+    const Uint32 format = with_alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB24;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, with_alpha ? 32 : 24, format);
+    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, format, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, path.c_str()) == 0;
     if (kept) SDL_SetRenderTarget(renderer_, nullptr);
     if (s) SDL_FreeSurface(s);

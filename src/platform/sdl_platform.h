@@ -92,7 +92,8 @@ public:
     void canvas_in_window(double& x, double& y, double& w, double& h) const override;
     void window_size(double& w, double& h) const override;
     bool screenshot(const std::string& path) override;
-    bool save_png(const std::string& path);  // the current frame, for tests and the tour
+    // The current frame, for tests and the tour; opaque: RGB without the alpha channel.
+    bool save_png(const std::string& path, bool with_alpha = true);
 
     // Waits for every picture asked for ahead and uploads it (tests and tools want a settled state).
     void finish_loading();

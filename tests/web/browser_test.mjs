@@ -283,6 +283,57 @@ await check('a broken or foreign save in storage starts a fresh game, without a 
   await context.close();
 });
 
+await check('a stored save holding a NUL or a lone surrogate: kept aside whole, and nothing else lost', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const page = await open(context);
+  const cases = [
+    // the name cannot be taken, so the stored value is kept aside as it stands
+    { what: 'NUL', raw: '{"play_name":"RO\u0000BIN","stage_stat_asia":[2,2,1,0,0,0,0,0,0]}', name: '', aside: true },
+    // read as U+FFFD, which the name screen's font cannot draw: the R after it stays
+    { what: 'lone surrogate', raw: '{"play_name":"\uD800ROBIN","stage_stat_asia":[2,2,1,0,0,0,0,0,0]}', name: 'ROBIN', aside: false },
+  ];
+  for (const c of cases) {
+    await page.evaluate((raw) => { localStorage.clear(); localStorage.setItem('ecocaptain/savedata.json', 'a'); localStorage.setItem('ecocaptain/savedata.json#a', raw); }, c.raw);
+    await page.reload();
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    const d = await dump(page);
+    expect(d.player_name === c.name, `${c.what}: the name is "${d.player_name}"`);
+    expect(same(d.stage_status_asia, [2, 2, 1, 0, 0, 0, 0, 0, 0]), `${c.what}: progress ${d.stage_status_asia}`);
+    const aside = await page.evaluate(() => {
+      const p = localStorage.getItem('ecocaptain/savedata.json.bad');
+      return p === null ? null : localStorage.getItem('ecocaptain/savedata.json.bad#' + p);
+    });
+    if (c.aside) expect(aside === c.raw, `${c.what}: the copy kept aside is ${JSON.stringify(aside)}`);
+  }
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('two tabs: what one wins the other takes and never undoes; the page says so once', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // Tab B, opened first, holds a captain whose first mission was won with three stars.
+  const mine = { play_name: 'BEA', tut_last_check: 56, stage_stat_asia: [2, 1, 0, 0, 0, 0, 0, 0, 0], star_prog_asia: [3, 0, 0, 0, 0, 0, 0, 0, 0] };
+  const b = await openWithSave(context, mine);
+  // Tab A plays the whole campaign in the same storage.
+  const a = await open(context, `?autoplay&fast&keep&seed=${opt.seed}`);
+  await until(a, () => window.ecoGame.botDoneFrame > 0, null, 120000);
+  const allWon = () => ['stage_status_asia', 'stage_status_na', 'stage_status_sa']
+    .every((k) => window.ecoGame.dump()[k].every((s) => s === 2));
+  await until(b, allWon, null, 10000).catch(() => { throw new Error('tab B never took the progress of tab A'); });
+  const notice = await b.evaluate(() => { const n = document.getElementById('notice'); return { text: n.textContent, shown: n.dataset.shown }; });
+  expect(/another tab/.test(notice.text) && notice.shown === '1', `tab B said ${JSON.stringify(notice)}`);
+  // B saves (its settings' back button): its name, and every mission either tab won.
+  await toSettings(b);
+  await press(b, BUTTON.settingsBack);
+  await until(b, () => { const p = localStorage.getItem('ecocaptain/savedata.json'); const s = p && JSON.parse(localStorage.getItem('ecocaptain/savedata.json#' + p)); return s && s.play_name === 'BEA'; });
+  const saved = JSON.parse(await savedGame(b));
+  for (const k of ['stage_stat_asia', 'stage_stat_na', 'stage_stat_sa'])
+    expect(same(saved[k], Array(9).fill(2)), `after B's save ${k} is ${JSON.stringify(saved[k])}`);
+  expect(saved.star_prog_asia[0] === 3, `B's three stars became ${saved.star_prog_asia[0]}`);
+  expect(a.errors.length === 0 && b.errors.length === 0, a.errors.concat(b.errors).join('; '));
+  await context.close();
+});
+
 await check('storage that refuses the save: the game plays on and says so once', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   await context.addInitScript(() => {
@@ -325,6 +376,38 @@ await check('a browser without WebGL gets a clear message', async () => {
   await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
   const text = await page.textContent('#message');
   expect(/WebGL/.test(text), `message: ${text}`);
+  await context.close();
+});
+
+await check('a lost WebGL context comes back: the game runs on meanwhile, and its pictures, text and shapes are drawn again', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const page = await open(context, '?check');
+  await picturesIn(page);
+  expect(await page.evaluate(() => { window.loseExt = ECO.gl.getExtension('WEBGL_lose_context'); return !!window.loseExt; }),
+    'no WEBGL_lose_context');
+  const asked = await status(page, 4);
+  await page.evaluate(() => window.loseExt.loseContext());
+  await until(page, () => ECO.gl.isContextLost(), null, 5000);
+  await waitFrames(page, 20);
+  const dark = await colours(page);
+  expect(dark <= 2, `a lost context still shows ${dark} colours`);
+  await page.evaluate(() => window.loseExt.restoreContext());
+  await until(page, () => !ECO.gl.isContextLost(), null, 5000).catch(() => { throw new Error('the context never came back'); });
+  await until(page, () => window.ecoGame.status(5) === 0 && window.ecoGame.skipped() === 0, null, 10000)
+    .catch(async () => { throw new Error(`after the restore ${await status(page, 5)} pictures loading, ${await page.evaluate(() => window.ecoGame.skipped())} missing`); });
+  await waitFrames(page, 10);
+  const n = await colours(page);
+  expect(n > 40, `after the restore the canvas shows only ${n} colours`);
+  expect(await status(page, 4) >= asked, 'fewer pictures than before the loss');
+  const d = await page.evaluate(() => window.ecoGame.drawing());
+  expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
+  // and play goes on from there
+  await press(page, BUTTON.play);
+  await until(page, (s) => { const d = window.ecoGame.dump(); return d.screenA === s && d.loading === 0; }, SCREEN.lobby, 10000);
+  await picturesIn(page);
+  const lobby = await colours(page);
+  expect(lobby > 40, `the lobby after a restore shows only ${lobby} colours`);
+  expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
 

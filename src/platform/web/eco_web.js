@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     pressing: 0,               // pointers down on the game
     touched: false,            // the player pressed something once
     storageSaid: false,
+    otherTabSaid: false,
     mainPointer: -1,
     // The guide's voice: one channel; a few decoded lines kept, since a phone has little memory.
     voice: { gain: 1, node: null, src: null, url: '', token: 0, cache: [] },
@@ -128,6 +129,58 @@ mergeInto(LibraryManager.library, {
       setTimeout(function () { n.style.display = 'none'; }, 8000);
     },
 
+    // What drawing needs in the context: made at the start and again when a lost context comes
+    // back, empty. Pictures and glyph pages come back from the game's side (eco_context_restores).
+    setupGl: function () {
+      var gl = ECO.gl;
+      // One shader for everything: premultiplied texels times the vertex colour.
+      var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec3 xf; uniform vec2 vp;' +
+        'varying vec2 vt; varying vec4 vc;' +
+        'void main() { vec2 d = p * xf.x + xf.yz;' +
+        ' gl_Position = vec4(d.x * 2.0 / vp.x - 1.0, 1.0 - d.y * 2.0 / vp.y, 0.0, 1.0); vt = t; vc = c; }';
+      var fs = 'precision mediump float; uniform sampler2D tex; varying vec2 vt; varying vec4 vc;' +
+        'void main() { gl_FragColor = texture2D(tex, vt) * vc; }';
+      function shader(type, src) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, src);
+        gl.compileShader(s);
+        return s;
+      }
+      var prog = gl.createProgram();
+      gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
+      gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
+      gl.bindAttribLocation(prog, 0, 'p');
+      gl.bindAttribLocation(prog, 1, 't');
+      gl.bindAttribLocation(prog, 2, 'c');
+      gl.linkProgram(prog);
+      if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return false;
+      gl.useProgram(prog);
+      ECO.prog = prog;
+      ECO.uXf = gl.getUniformLocation(prog, 'xf');
+      ECO.uVp = gl.getUniformLocation(prog, 'vp');
+      ECO.buf = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, ECO.buf);
+      gl.enableVertexAttribArray(0);
+      gl.enableVertexAttribArray(1);
+      gl.enableVertexAttribArray(2);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
+      gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+      gl.enable(gl.BLEND);
+      gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+
+      // texture 0: one white texel, for shapes
+      var white = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, white);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array([255, 255, 255, 255]));
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      ECO.textures[0] = white;
+      return true;
+    },
+    restores: 0,
+    contextLost: false,
+
     storage: function () {
       try { return window.localStorage; } catch (e) { return null; }
     },
@@ -146,50 +199,7 @@ mergeInto(LibraryManager.library, {
     }
     if (!gl) return 0;
     ECO.gl = gl;
-
-    // One shader for everything: premultiplied texels times the vertex colour.
-    var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec3 xf; uniform vec2 vp;' +
-      'varying vec2 vt; varying vec4 vc;' +
-      'void main() { vec2 d = p * xf.x + xf.yz;' +
-      ' gl_Position = vec4(d.x * 2.0 / vp.x - 1.0, 1.0 - d.y * 2.0 / vp.y, 0.0, 1.0); vt = t; vc = c; }';
-    var fs = 'precision mediump float; uniform sampler2D tex; varying vec2 vt; varying vec4 vc;' +
-      'void main() { gl_FragColor = texture2D(tex, vt) * vc; }';
-    function shader(type, src) {
-      var s = gl.createShader(type);
-      gl.shaderSource(s, src);
-      gl.compileShader(s);
-      return s;
-    }
-    var prog = gl.createProgram();
-    gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
-    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
-    gl.bindAttribLocation(prog, 0, 'p');
-    gl.bindAttribLocation(prog, 1, 't');
-    gl.bindAttribLocation(prog, 2, 'c');
-    gl.linkProgram(prog);
-    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return 0;
-    gl.useProgram(prog);
-    ECO.prog = prog;
-    ECO.uXf = gl.getUniformLocation(prog, 'xf');
-    ECO.uVp = gl.getUniformLocation(prog, 'vp');
-    ECO.buf = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, ECO.buf);
-    gl.enableVertexAttribArray(0);
-    gl.enableVertexAttribArray(1);
-    gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
-    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
-    gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
-    gl.enable(gl.BLEND);
-    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
-
-    // texture 0: one white texel, for shapes
-    var white = gl.createTexture();
-    gl.bindTexture(gl.TEXTURE_2D, white);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array([255, 255, 255, 255]));
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-    ECO.textures[0] = white;
+    if (!ECO.setupGl()) return 0;
 
     // The canvas fills the page; its backing store has the device's pixels.
     // A new size empties the drawing buffer: the next frame is drawn whole.
@@ -204,8 +214,20 @@ mergeInto(LibraryManager.library, {
     ECO.lost = true;
     resize();
     window.addEventListener('resize', resize);
-    canvas.addEventListener('webglcontextlost', function () { ECO.lost = true; });
-    canvas.addEventListener('webglcontextrestored', function () { ECO.lost = true; });
+    // A phone takes the context away when memory runs short or the tab goes to the back. Without
+    // preventDefault the browser never gives it back; when it does, it comes back empty.
+    canvas.addEventListener('webglcontextlost', function (e) {
+      e.preventDefault();
+      ECO.contextLost = true;
+      ECO.lost = true;
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+      ECO.contextLost = false;
+      ECO.textures = [];
+      if (!ECO.setupGl()) return;
+      ECO.restores++;
+      ECO.lost = true;
+    });
 
     // Pointer: mouse, touch and pen alike; the first finger is the main button.
     canvas.addEventListener('pointerdown', function (e) {
@@ -364,7 +386,7 @@ mergeInto(LibraryManager.library, {
   eco_draw__deps: ['$ECO'],
   eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy, boxes, nboxes) {
     var gl = ECO.gl;
-    if (!gl) return;
+    if (!gl || ECO.contextLost) return;  // and the canvas stays to be drawn whole
     var W = ECO.canvas.width, H = ECO.canvas.height;
     gl.viewport(0, 0, W, H);
     gl.clearColor(0, 0, 0, 1);
@@ -398,6 +420,10 @@ mergeInto(LibraryManager.library, {
     gl.disable(gl.SCISSOR_TEST);
   },
 
+  // How many times a lost context came back: each time every texture is gone.
+  eco_context_restores__deps: ['$ECO'],
+  eco_context_restores: function () { return ECO.restores; },
+
   // Whether the canvas lost what it showed (a resize, a lost context) since it was last drawn whole.
   eco_canvas_lost__deps: ['$ECO'],
   eco_canvas_lost: function () { return ECO.lost ? 1 : 0; },
@@ -425,6 +451,7 @@ mergeInto(LibraryManager.library, {
   eco_check__deps: ['$ECO', 'eco_draw'],
   eco_check: function (verts, nverts, batches, nbatches, scale, ox, oy, kind) {
     var c = ECO.check, gl = ECO.gl;
+    if (ECO.contextLost) return;
     if (kind === 0 && c.calls !== c.atPresent) c.sameWithCalls++;
     var W = ECO.canvas.width, H = ECO.canvas.height;
     var kept = new Uint8Array(W * H * 4), whole = new Uint8Array(W * H * 4);
@@ -446,8 +473,13 @@ mergeInto(LibraryManager.library, {
   eco_tex_load__deps: ['$ECO'],
   eco_tex_load: function (id, urlPtr, state, pixels) {
     var url = UTF8ToString(urlPtr);
-    var gl = ECO.gl;
+    var gl = ECO.gl, restores = ECO.restores;
     function upload(img) {
+      // a context lost or given back meanwhile: the game asks again for what it still wants
+      if (ECO.contextLost || restores !== ECO.restores) {
+        if (img.close) img.close();
+        return;
+      }
       var t = gl.createTexture();
       gl.bindTexture(gl.TEXTURE_2D, t);
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
@@ -462,7 +494,7 @@ mergeInto(LibraryManager.library, {
       ECO.textures[id] = t;
       HEAPU8[state + id] = 1;
     }
-    function fail() { HEAPU8[state + id] = 2; }
+    function fail() { if (restores === ECO.restores) HEAPU8[state + id] = 2; }
     if (window.createImageBitmap) {
       fetch(url).then(function (r) {
         if (!r.ok) throw new Error(r.status);
@@ -624,15 +656,45 @@ mergeInto(LibraryManager.library, {
   },
 
   // Local storage; null when the browser refuses it.
+  // The value's UTF-8 bytes after their count (4 bytes, little-endian), so a NUL in it is kept;
+  // TextEncoder writes a lone surrogate as U+FFFD and leaves the next character alone.
   eco_storage_get__deps: ['$ECO'],
   eco_storage_get: function (keyPtr) {
     var st = ECO.storage(), v = null;
     try { v = st ? st.getItem(UTF8ToString(keyPtr)) : null; } catch (e) { v = null; }
     if (v === null) return 0;
-    var len = lengthBytesUTF8(v) + 1;
-    var p = _malloc(len);
-    stringToUTF8(v, p, len);
+    var bytes = new TextEncoder().encode(v);
+    var p = _malloc(bytes.length + 4);
+    HEAPU32[p >> 2] = bytes.length;
+    HEAPU8.set(bytes, p + 4);
     return p;
+  },
+
+  // One value copied as the browser holds it: a copy kept aside is the original, whatever it holds.
+  eco_storage_copy__deps: ['$ECO'],
+  eco_storage_copy: function (fromPtr, toPtr) {
+    var st = ECO.storage();
+    try {
+      var v = st ? st.getItem(UTF8ToString(fromPtr)) : null;
+      if (v === null) return 0;
+      st.setItem(UTF8ToString(toPtr), v);
+      return 1;
+    } catch (e) { return 0; }
+  },
+
+  // Another tab's save moves this key: the game takes its progress, and the page says once that
+  // the game is open twice.
+  eco_storage_watch__deps: ['$ECO'],
+  eco_storage_watch: function (keyPtr) {
+    var key = UTF8ToString(keyPtr);
+    window.addEventListener('storage', function (e) {
+      if (e.key !== key || e.newValue === null) return;
+      ECO.events.push(9, 0, 0, 0);
+      if (!ECO.otherTabSaid) {
+        ECO.otherTabSaid = true;
+        ECO.notice('EcoCaptain is open in another tab too. Missions won in either tab are kept.');
+      }
+    });
   },
 
   eco_storage_set__deps: ['$ECO'],

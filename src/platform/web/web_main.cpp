@@ -134,6 +134,7 @@ struct WebGame {
         const WebPlatform::Events ev = plat->poll_events();
         if (ev.fullscreen_left) game->system_event_fullscreen(false);
         if (ev.hidden && !bot) game->system_event_focus_lost();
+        if (ev.save_changed) game_take_saved_progress(*game);
         if (bot && !opt.fast && (plat->input().pressed[0] || plat->input().pressed[1] || plat->input().pressed[2] ||
                                  plat->keyboard_string().size() != typed_before)) {
             // a click hands the game over, as on the desktop (that click presses nothing)
@@ -319,6 +320,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (own_save) web.plat->file_delete(SAVE_FILE);
+    web.plat->watch_file(SAVE_FILE);
     if (web.opt.picture_budget > 0) web.plat->set_picture_budget(web.opt.picture_budget);
     web.plat->set_damage_check(web.opt.check_damage);
     // A bot's game runs on the frame clock, so it plays out exactly as a headless run.

@@ -23,6 +23,7 @@ char* eco_take_text();
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
               const void* boxes, int nboxes);
 int eco_canvas_lost();
+int eco_context_restores();
 void eco_damage_check(int on);
 void eco_present_begin();
 // kind 0: a frame not drawn, 1: drawn in part; batches are the whole frame's
@@ -45,6 +46,8 @@ void eco_keyboard(int show);
 void eco_fullscreen(int on);
 char* eco_storage_get(const char* key);
 int eco_storage_set(const char* key, const char* value);
+int eco_storage_copy(const char* from, const char* to);
+void eco_storage_watch(const char* key);
 void eco_storage_remove(const char* key);
 }
 
@@ -58,6 +61,16 @@ std::uint32_t pack(Color c, double alpha) {
     auto ch = [&](std::uint8_t v) { return static_cast<std::uint32_t>(std::lround(v * a)); };
     const auto a8 = static_cast<std::uint32_t>(std::lround(a * 255));
     return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (a8 << 24);
+}
+
+// Bytes the page handed over, their count first (malloc'd there), or nothing.
+bool take_js_bytes(char* p, std::string& out) {
+    if (!p) return false;
+    std::uint32_t n = 0;
+    std::memcpy(&n, p, sizeof n);
+    out.assign(p + sizeof n, n);
+    std::free(p);
+    return true;
 }
 
 // A string the page handed over (malloc'd there), or nothing.
@@ -93,6 +106,7 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
     tex_pixels_.assign(static_cast<std::size_t>(n) + 1, 0);
     last_drawn_.assign(static_cast<std::size_t>(n) + 1, 0);
     was_released_.assign(static_cast<std::size_t>(n) + 1, false);
+    tex_file_.assign(static_cast<std::size_t>(n) + 1, std::string());
     missing_logged_.assign(SPRITE_COUNT, false);
     event_buf_.resize(4 * 256);
 
@@ -197,6 +211,7 @@ WebPlatform::Events WebPlatform::poll_events() {
                     fullscreen_ = false;
                     ev.fullscreen_left = true;
                     break;
+                case 9: ev.save_changed = true; break;
                 case 8:
                     if (e[2] >= 1 && e[3] >= 1) {
                         pointer_w_ = e[2];
@@ -214,6 +229,8 @@ WebPlatform::Events WebPlatform::poll_events() {
 
 void WebPlatform::begin_draw_frame() {
     if (!render_) return;  // keep the last drawn frame for the page to show again
+    // before the draws: they record whether their pictures are there
+    check_restored();
     verts_.clear();
     batches_.clear();
     looks_.clear();
@@ -311,6 +328,7 @@ void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, st
 
 void WebPlatform::present() {
     if (!gl_) return;
+    check_restored();  // a frame held on show meets it here
     ++presents_;
     // What is on show counts as drawn, also a frame shown again without being drawn anew (held,
     // or at the end of fast play): the budget must not take its pictures away.
@@ -391,15 +409,19 @@ int WebPlatform::texture(int sprite, int frame) {
     return load(id, a ? Catalog::global().page_file(a->page) : Catalog::global().sprite_file(sprite, frame), sprite);
 }
 
+void WebPlatform::request(int id) {
+    tex_of_frame_[static_cast<std::size_t>(id - 1)] = id;
+    // the data file's folder is /assets; the page fetches the same path relative to itself
+    std::string url = tex_file_[static_cast<std::size_t>(id)];
+    if (!url.empty() && url[0] == '/') url.erase(0, 1);
+    eco_tex_load(id, url.c_str(), tex_state_.data(), tex_pixels_.data());
+}
+
 int WebPlatform::load(int id, const std::string& file, int sprite) {
-    int& asked = tex_of_frame_[static_cast<std::size_t>(id - 1)];
-    if (!asked) {
-        asked = id;
+    if (!tex_of_frame_[static_cast<std::size_t>(id - 1)]) {
         if (was_released_[static_cast<std::size_t>(id)]) ++reloaded_;
-        // the data file's folder is /assets; the page fetches the same path relative to itself
-        std::string url = file;
-        if (!url.empty() && url[0] == '/') url.erase(0, 1);
-        eco_tex_load(id, url.c_str(), tex_state_.data(), tex_pixels_.data());
+        tex_file_[static_cast<std::size_t>(id)] = file;
+        request(id);
     }
     last_drawn_[static_cast<std::size_t>(id)] = presents_;
     if (tex_state_[static_cast<std::size_t>(id)] == 2) {
@@ -641,6 +663,29 @@ void WebPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double 
     fan(std::vector<Vec2>(pts, pts + count), pack(c, alpha));
 }
 
+// A context given back after it was lost holds nothing: what the page had, or was fetching, is
+// fetched again, and the glyph pages go up again, so even a frame held on show comes back whole.
+void WebPlatform::check_restored() {
+    const int r = eco_context_restores();
+    if (r == restores_) return;
+    restores_ = r;
+    context_restored();
+}
+
+void WebPlatform::context_restored() {
+    std::vector<int> held;
+    for (std::size_t i = 0; i < tex_of_frame_.size(); ++i)
+        if (tex_of_frame_[i] != 0) held.push_back(static_cast<int>(i) + 1);
+    std::fill(tex_of_frame_.begin(), tex_of_frame_.end(), 0);
+    std::fill(tex_state_.begin(), tex_state_.end(), 0);
+    std::fill(tex_pixels_.begin(), tex_pixels_.end(), 0);
+    for (const int id : held) request(id);
+    glyph_version_.assign(glyph_version_.size(), 0);
+    for (std::size_t p = 0; p < text_.pages().size(); ++p) glyph_tex(static_cast<int>(p));
+    redraw_all_ = true;
+    log("the drawing context came back: " + std::to_string(held.size()) + " pictures fetched again");
+}
+
 int WebPlatform::glyph_tex(int page) {
     const GlyphPage& pg = text_.pages()[static_cast<std::size_t>(page)];
     if (pg.w <= 0 || pg.h <= 0) return -1;
@@ -750,26 +795,33 @@ bool WebPlatform::file_exists(const std::string& name) {
     return file_read(name, s, static_cast<std::size_t>(-1)) == ReadStatus::Ok;
 }
 
+namespace {
+// The key holding the file's bytes: its slot, or the pointer itself when it names no slot
+// (written by hand or by something else). Empty when there is nothing.
+std::string data_key(const Keys& k) {
+    std::string ptr;
+    if (!take_js_bytes(eco_storage_get(k.pointer.c_str()), ptr)) return "";
+    return ptr == "a" ? k.a : (ptr == "b" ? k.b : k.pointer);
+}
+}  // namespace
+
 ReadStatus WebPlatform::file_read(const std::string& name, std::string& out, std::size_t max_bytes) {
     if (!plain_name(name)) return ReadStatus::Unreadable;
-    const Keys k = keys_of(prefix_, name);
-    std::string ptr;
-    if (!take_js_string(eco_storage_get(k.pointer.c_str()), ptr)) return ReadStatus::Missing;
-    // A pointer that names no slot is taken as the save itself (written by hand or by something else).
-    const std::string* slot = ptr == "a" ? &k.a : (ptr == "b" ? &k.b : nullptr);
+    const std::string key = data_key(keys_of(prefix_, name));
     std::string data;
-    if (!slot) data = ptr;
-    else if (!take_js_string(eco_storage_get(slot->c_str()), data)) return ReadStatus::Missing;
+    if (key.empty() || !take_js_bytes(eco_storage_get(key.c_str()), data)) return ReadStatus::Missing;
     if (data.size() > max_bytes) return ReadStatus::TooBig;
     out = std::move(data);
     return ReadStatus::Ok;
 }
 
+void WebPlatform::watch_file(const std::string& name) { eco_storage_watch(keys_of(prefix_, name).pointer.c_str()); }
+
 bool WebPlatform::file_write(const std::string& name, std::string_view data) {
     if (!plain_name(name)) return false;
     const Keys k = keys_of(prefix_, name);
     std::string ptr;
-    take_js_string(eco_storage_get(k.pointer.c_str()), ptr);
+    take_js_bytes(eco_storage_get(k.pointer.c_str()), ptr);
     const bool to_b = ptr == "a";
     const std::string& slot = to_b ? k.b : k.a;
     if (!eco_storage_set(slot.c_str(), std::string(data).c_str())) return false;
@@ -790,22 +842,33 @@ bool WebPlatform::file_delete(const std::string& name) {
     return true;
 }
 
+// Copies the stored value itself, never through the game's bytes, so nothing in it is lost.
+bool WebPlatform::copy_file(const std::string& from, const std::string& to) {
+    if (!plain_name(from) || !plain_name(to)) return false;
+    const std::string src = data_key(keys_of(prefix_, from));
+    const Keys dst = keys_of(prefix_, to);
+    if (src.empty() || !eco_storage_copy(src.c_str(), dst.a.c_str())) return false;
+    if (!eco_storage_set(dst.pointer.c_str(), "a")) {
+        eco_storage_remove(dst.a.c_str());
+        return false;
+    }
+    eco_storage_remove(dst.b.c_str());
+    return true;
+}
+
 bool WebPlatform::file_rename(const std::string& from, const std::string& to) {
-    std::string data;
-    if (!plain_name(to) || file_read(from, data, static_cast<std::size_t>(-1)) != ReadStatus::Ok) return false;
-    if (!file_write(to, data)) return false;
+    if (!copy_file(from, to)) return false;
     file_delete(from);
     return true;
 }
 
 std::string WebPlatform::file_set_aside(const std::string& name, bool move) {
-    std::string data;
-    if (file_read(name, data, static_cast<std::size_t>(-1)) != ReadStatus::Ok) return "";
+    if (!file_exists(name)) return "";
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = name + ".bad" + (n == 1 ? "" : std::to_string(n));
         std::string old;
         if (file_read(aside, old, 0) != ReadStatus::Missing) continue;  // never over an earlier copy
-        if (!file_write(aside, data)) return "";
+        if (!copy_file(name, aside)) return "";
         if (move) file_delete(name);
         return aside;
     }

@@ -23,8 +23,11 @@ public:
     struct Events {
         bool hidden = false;          // the page was hidden or lost focus
         bool fullscreen_left = false;  // the browser left fullscreen by its own gesture
+        bool save_changed = false;     // another tab saved the watched file
     };
     Events poll_events();
+    // Another tab's writes of this file are reported by poll_events.
+    void watch_file(const std::string& name);
     void begin_draw_frame() override;
     void present();
     void set_render_enabled(bool on) override { render_ = on; }
@@ -75,6 +78,7 @@ public:
     bool file_delete(const std::string& name) override;
     bool file_rename(const std::string& from, const std::string& to) override;
     std::string file_set_aside(const std::string& name, bool move) override;
+    bool copy_file(const std::string& from, const std::string& to);
 
     int textures_requested() const;
     int textures_loading() const;
@@ -176,6 +180,11 @@ private:
     int page_base_ = 0;            // atlas page p is texture page_base_ + 1 + p, after every frame
     int picture_id(int sprite, int frame) const;  // the frame's texture: its own or its page's
     int load(int id, const std::string& file, int sprite);
+    void request(int id);  // asks the page for texture id's picture
+    std::vector<std::string> tex_file_;  // per texture: the file it was asked for with
+    int restores_ = 0;  // lost contexts given back so far
+    void check_restored();
+    void context_restored();
 };
 
 }  // namespace eco
