@@ -40,8 +40,6 @@ nlohmann::json parse_save_text(std::string_view text, bool& changed);
 // The fullscreen choice in save text, true where it says nothing clear (the window opens before
 // the game exists, so it peeks).
 bool saved_fullscreen_in(std::string_view text);
-// The save notice, drawn over everything while it lasts; never takes input.
-void draw_save_notice(oControl& c);
 void game_delete_file(oControl& c, const std::string& name = SAVE_FILE);
 // The same, read through the platform's save area.
 bool saved_fullscreen_choice(Platform& p);
