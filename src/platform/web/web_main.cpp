@@ -40,7 +40,8 @@ struct WebOptions {
     // Like hold_at, but from that moment on the game runs in real time and each display frame's
     // cost is recorded, for measuring.
     bool measure = false;
-    long long picture_budget = 0;  // bytes; 0 keeps the platform's own
+    long long picture_budget = 0;  // bytes; 0: by the device's memory
+    double device_memory_gb = 0;   // as the browser tells it; 0 when it does not say
     bool check_damage = false;     // every frame drawn in part is drawn whole too and compared
 };
 
@@ -337,6 +338,8 @@ int main(int argc, char** argv) {
             web.opt.check_damage = true;
         } else if (a == "--picture-budget" && i + 1 < argc) {
             web.opt.picture_budget = std::strtoll(argv[++i], nullptr, 10) << 20;
+        } else if (a == "--device-memory" && i + 1 < argc) {
+            web.opt.device_memory_gb = std::strtod(argv[++i], nullptr);
         }
     }
     web.opt.fast = web.opt.fast && web.opt.autoplay;
@@ -356,6 +359,7 @@ int main(int argc, char** argv) {
     }
     if (own_save) web.plat->file_delete(SAVE_FILE);
     web.plat->watch_file(SAVE_FILE);
+    web.plat->set_device_memory(web.opt.device_memory_gb);
     if (web.opt.picture_budget > 0) web.plat->set_picture_budget(web.opt.picture_budget);
     web.plat->set_damage_check(web.opt.check_damage);
     // A bot's game runs on the frame clock, so it plays out exactly as a headless run.
