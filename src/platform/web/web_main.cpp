@@ -56,6 +56,12 @@ struct WebGame {
             if (w.bot) w.bot->before_frame(g, *w.plat);
             // the moment the page waits for is drawn, whatever else
             if (w.hold_now) w.plat->set_render_enabled(true);
+            // The fade's last frame before the cut is drawn and ends a catch-up: the page waits
+            // there for the next screen's pictures, and a frame run in a batch would pass unseen.
+            if (!w.opt.fast && g.screenA != g.screenA_to && g.loading >= g.fadeMax - 2) {
+                w.plat->set_render_enabled(true);
+                w.black_now = true;
+            }
             return true;
         }
     };
@@ -70,6 +76,7 @@ struct WebGame {
     bool first_drawn = false;
     bool holding = false;     // at the hold moment, until the page resumes
     bool hold_now = false;    // the bot just reached it
+    bool black_now = false;   // the fade just reached its last frame before the cut
     bool held_once = false;
     double wait_since = -1;   // waiting for pictures the game asked to have ready
     std::string record;       // the last state record handed to the page
@@ -171,7 +178,8 @@ struct WebGame {
             }
             wait_since = -1;
             const int ran = catch_up.advance(*loop, *plat, static_cast<std::int64_t>(elapsed_ms * 1e6),
-                                             [this] { return hold_now; });
+                                             [this] { return hold_now || black_now; });
+            black_now = false;
             game = &loop->game();
             frame = loop->frame();
             if (ran == 0) return;
@@ -244,6 +252,8 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 17: return static_cast<double>(g_web->plat->draw_counts().same);
         case 18: return static_cast<double>(g_web->plat->draw_counts().part_pixels);
         case 19: return g_web->plat->pictures_skipped();
+        case 20: return g_web->game->loading;  // the fade, 0 to fadeMax
+        case 21: return g_web->game->screenA_to;
         case 9:
         case 10:
         case 11:
