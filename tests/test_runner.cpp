@@ -224,6 +224,15 @@ TEST(Runner, CommandLine) {
                           {{"--windowed", "--fullscreen"}, false},
                           {{"--bogus"}, false},
                           {{"--frame-stats"}, false},
+                          {{"--switch", "1.5"}, true},
+                          {{"--switch", "off"}, true},
+                          {{"--switch", "0.5"}, false},
+                          {{"--switch", "3.5"}, false},
+                          {{"--switch", "fast"}, false},
+                          {{"--reduced-motion", "on"}, true},
+                          {{"--reduced-motion", "yes"}, false},
+                          {{"--bot-hands", "keys"}, true},
+                          {{"--bot-hands", "feet"}, false},
                           {{"--save-dir", "/tmp/x", "--script", "s", "--dump", "d", "--interactive"}, true}};
     for (const Case& c : cases) {
         RunOptions o;
@@ -236,6 +245,36 @@ TEST(Runner, CommandLine) {
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 9);
+}
+
+// The command line's switch and motion choices stay in the options file for later runs, and
+// the runner's keys drive the keys' pointer through the state records.
+TEST(Runner, AccessFlagsStayForTheNextRunAndKeysShowInTheRecords) {
+    TempDir dir;
+    const GameRun first = run_game("10 dump\n", "--headless --switch 1.2 --reduced-motion on", dir);
+    ASSERT_EQ(first.rc, 0) << first.err;
+    // scanning: the ring is on something by itself, and the pointer with it
+    const GameRun second = run_game("41 dump\n", "--headless", dir);
+    ASSERT_EQ(second.rc, 0) << second.err;
+    const nlohmann::json& kp = second.records.at(0)["key_pointer"];
+    EXPECT_EQ(kp["scan_seconds"], 1.2);
+    EXPECT_EQ(kp["reduced_motion"], true);
+    EXPECT_TRUE(kp["shown"]);
+    ASSERT_TRUE(kp["ring"].is_object());
+    EXPECT_EQ(kp["x"], kp["ring"]["x"]);
+    EXPECT_FALSE(kp["targets"].empty());
+    // the save file knows nothing of it
+    std::ifstream in(dir.path / "save" / "savedata.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str().find("scan"), std::string::npos);
+
+    const GameRun off = run_game("25 keydown right\n40 keyup right\n41 dump\n", "--headless --switch off", dir);
+    ASSERT_EQ(off.rc, 0) << off.err;
+    const nlohmann::json& k2 = off.records.at(0)["key_pointer"];
+    EXPECT_EQ(k2["scan_seconds"], 0);
+    EXPECT_GT(k2["x"].get<double>(), 0);
+    EXPECT_EQ(off.records.at(0)["button_last"], -4);
 }
 
 TEST(Runner, BadInputIsRefusedWithAClearWord) {
@@ -298,9 +337,14 @@ TEST(Runner, AKilledAutoplayFolderIsRemovedAtTheNextStart) {
         ::execl(ECO_GAME_BINARY, ECO_GAME_BINARY, "--autoplay", "--headless", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int i = 0; i < 200 && folders().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(kid, SIGKILL);
-    ::waitpid(kid, nullptr, 0);
+    // however slowly it starts: until its folder is there (or it ended without one)
+    bool ended = false;
+    while (folders().empty() && !(ended = ::waitpid(kid, nullptr, WNOHANG) == kid))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended) {
+        ::kill(kid, SIGKILL);
+        ::waitpid(kid, nullptr, 0);
+    }
     ASSERT_EQ(folders().size(), 1u) << "the killed demo left its folder";
     // One of a demo still running is left alone.
     const auto live = tmp.path / ("ecocaptain-autoplay-" + std::to_string(::getpid()) + "-1");
@@ -331,10 +375,11 @@ TEST(Runner, TypedTextAndSoundNotesStayBounded) {
 }
 
 TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
-    // SDL's disk sound device sleeps 30 s between buffers, and closing it waits for that sleep:
-    // a tidy teardown kept the process alive for seconds after the window had gone (here about
-    // 27 s). The quit SDL makes of SIGTERM is the one the close box sends. The bound leaves room
-    // for a frame still busy when the quit comes (a music file decoded on first play).
+    // SDL's disk sound device sleeps between buffers (here ten minutes), and closing it waits for
+    // that sleep: a tidy teardown kept the process alive long after the window had gone. The quit
+    // SDL makes of SIGTERM is the one the close box sends. A game that waits for the device ends
+    // only after minutes, one that does not within a second or two: the minute allowed tells them
+    // apart on a machine however busy.
     TempDir tmp;
     const auto err_file = tmp.path / "stderr.txt";
     const pid_t kid = ::fork();
@@ -344,7 +389,7 @@ TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        ::setenv("SDL_DISKAUDIODELAY", "30000", 1);
+        ::setenv("SDL_DISKAUDIODELAY", "600000", 1);
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
         ::execl(ECO_GAME_BINARY, ECO_GAME_BINARY, "--windowed", "--autoplay", static_cast<char*>(nullptr));
@@ -356,15 +401,21 @@ TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
         ss << in.rdbuf();
         return ss.str();
     };
-    for (int i = 0; i < 600 && log().find("first frame presented") == std::string::npos; ++i)
+    // the frame loop is running once the first frame is on show
+    while (log().find("first frame presented") == std::string::npos && ::waitpid(kid, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the start, the demo playing
+    ASSERT_NE(log().find("first frame presented"), std::string::npos) << log();
     ::kill(kid, SIGTERM);
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int status = 0;
-    ::waitpid(kid, &status, 0);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(s, 8.0) << log();
+    pid_t ended = 0;
+    while ((ended = ::waitpid(kid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        ::kill(kid, SIGKILL);
+        ::waitpid(kid, &status, 0);
+        FAIL() << "still running a minute after the quit: the sound device's sleep holds it\n" << log();
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log();
     for (const auto& e : std::filesystem::directory_iterator(tmp.path))
         EXPECT_EQ(e.path().filename(), "stderr.txt") << "left behind: " << e.path();

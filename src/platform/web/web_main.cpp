@@ -54,6 +54,12 @@ struct WebGame {
             if (w.bot) w.bot->before_frame(g, *w.plat);
             // the moment the page waits for is drawn, whatever else
             if (w.hold_now) w.plat->set_render_enabled(true);
+            // The fade's last frame before the cut is drawn and ends a catch-up: the page waits
+            // there for the next screen's pictures, and a frame run in a batch would pass unseen.
+            if (!w.opt.fast && g.screenA != g.screenA_to && g.loading >= g.fadeMax - 2) {
+                w.plat->set_render_enabled(true);
+                w.black_now = true;
+            }
             return true;
         }
     };
@@ -68,6 +74,7 @@ struct WebGame {
     bool first_drawn = false;
     bool holding = false;     // at the hold moment, until the page resumes
     bool hold_now = false;    // the bot just reached it
+    bool black_now = false;   // the fade just reached its last frame before the cut
     bool held_once = false;
     double wait_since = -1;   // waiting for pictures the game asked to have ready
     std::string record;       // the last state record handed to the page
@@ -169,7 +176,8 @@ struct WebGame {
             }
             wait_since = -1;
             const int ran = catch_up.advance(*loop, *plat, static_cast<std::int64_t>(elapsed_ms * 1e6),
-                                             [this] { return hold_now; });
+                                             [this] { return hold_now || black_now; });
+            black_now = false;
             game = &loop->game();
             frame = loop->frame();
             if (ran == 0) return;
@@ -242,6 +250,9 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 17: return static_cast<double>(g_web->plat->draw_counts().same);
         case 18: return static_cast<double>(g_web->plat->draw_counts().part_pixels);
         case 19: return g_web->plat->pictures_skipped();
+        case 20: return g_web->game->loading;  // the fade, 0 to fadeMax
+        case 21: return g_web->game->screenA_to;
+        case 22: return static_cast<double>(g_web->plat->picture_budget()) / (1 << 20);  // MB
         case 9:
         case 10:
         case 11:
@@ -263,12 +274,6 @@ EMSCRIPTEN_KEEPALIVE const char* eco_frame_times() {
     j["interval"] = g_web->interval_ms;
     g_web->record = j.dump();
     return g_web->record.c_str();
-}
-
-// The tab is going away or out of sight (a phone may kill a hidden tab without warning): save
-// now, synchronously, since no further frame may come. The bot's runs keep the player's save.
-EMSCRIPTEN_KEEPALIVE void eco_page_closing() {
-    if (g_web && g_web->game && !g_web->bot) eco::game_closing(*g_web->game);
 }
 
 // The bot stops where it is and the game is the player's, in real time (a test plays on from a
