@@ -339,11 +339,15 @@ bool PlatformBase::file_write(const std::string& name, std::string_view data) {
     return true;
 }
 
+std::string aside_name(const std::string& name, int n) {
+    return name + ".bad" + (n == 1 ? "" : std::to_string(n));
+}
+
 std::string PlatformBase::file_set_aside(const std::string& name, bool move) {
     if (!plain_name(name)) return "";
     const std::string src = path(name);
-    for (int n = 1; n < 1000; ++n) {
-        const std::string aside = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string aside = aside_name(name, n);
         const std::string dst = path(aside);
         // A hard link keeps the bytes: saves replace the file by rename, never write into it.
         int err = ::link(src.c_str(), dst.c_str()) == 0 ? 0 : errno;

@@ -882,8 +882,8 @@ bool WebPlatform::file_rename(const std::string& from, const std::string& to) {
 
 std::string WebPlatform::file_set_aside(const std::string& name, bool move) {
     if (!file_exists(name)) return "";
-    for (int n = 1; n < 1000; ++n) {
-        const std::string aside = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string aside = aside_name(name, n);
         std::string old;
         if (file_read(aside, old, 0) != ReadStatus::Missing) continue;  // never over an earlier copy
         if (!copy_file(name, aside)) return "";
