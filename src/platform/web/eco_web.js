@@ -340,14 +340,11 @@ mergeInto(LibraryManager.library, {
       ECO.viewportChanged();
     }
 
-    // Away from the page during a mission, the game pauses.
+    // Away from the page during a mission, the game pauses. Nothing is saved on the way out:
+    // the game saves at its own moments.
     document.addEventListener('visibilitychange', function () {
-        if (!document.hidden) return;
-        ECO.events.push(6, 0, 0, 0);
-        if (Module._eco_page_closing) Module._eco_page_closing();
+        if (document.hidden) ECO.events.push(6, 0, 0, 0);
     });
-    // pagehide is the last word a closing tab gets (beforeunload is unreliable on phones)
-    window.addEventListener('pagehide', function () { if (Module._eco_page_closing) Module._eco_page_closing(); });
     window.addEventListener('blur', function () { ECO.events.push(6, 0, 0, 0); });
 
     ECO.fullscreenElement = function () {

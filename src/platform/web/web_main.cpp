@@ -276,12 +276,6 @@ EMSCRIPTEN_KEEPALIVE const char* eco_frame_times() {
     return g_web->record.c_str();
 }
 
-// The tab is going away or out of sight (a phone may kill a hidden tab without warning): save
-// now, synchronously, since no further frame may come. The bot's runs keep the player's save.
-EMSCRIPTEN_KEEPALIVE void eco_page_closing() {
-    if (g_web && g_web->game && !g_web->bot) eco::game_closing(*g_web->game);
-}
-
 // The bot stops where it is and the game is the player's, in real time (a test plays on from a
 // moment the bot reached).
 EMSCRIPTEN_KEEPALIVE void eco_take_over() {
