@@ -58,7 +58,7 @@ grep -q "catalog.json: sprites\..*\.frames" "$tmp/save4/stderr.txt" || fail "the
 cp "$tmp/catalog.json" "$cat"
 
 # A data folder with a hole is named and refused, not played with placeholders.
-victim=$(grep -m1 '^sprites/' "$tmp/moved/$data/index.txt")
+victim=$(grep -m1 '^sprites/' "$tmp/moved/$data/index.txt" | cut -f1)
 rm "$tmp/moved/$data/$victim"
 if play "$tmp/moved" "$tmp/save3"; then fail "a data folder with a missing picture was accepted"; fi
 grep -q "$tmp/moved/$data" "$tmp/save3/stderr.txt" || fail "the message does not name the folder: $(cat "$tmp/save3/stderr.txt")"

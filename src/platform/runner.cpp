@@ -294,6 +294,10 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     std::string cat_err;
     load_catalog(&cat_err);
     if (!cat_err.empty()) plat->log(cat_err);
+    if (!plat->font_error().empty()) {
+        std::cerr << "EcoCaptain cannot use its data: " << plat->font_error() << '\n';
+        return 3;
+    }
 
     std::vector<ScriptEvent> events;
     if (!o.script.empty()) {
@@ -526,6 +530,10 @@ int run_window(const RunOptions& o) {
     if (!plat.ok()) {
         std::cerr << "cannot open the game window: " << plat.error() << '\n';
         return 1;
+    }
+    if (!plat.font_error().empty()) {
+        std::cerr << "EcoCaptain cannot use its data: " << plat.font_error() << '\n';
+        return 3;
     }
     WindowHost host(plat, o, t0);
     using clock = std::chrono::steady_clock;
