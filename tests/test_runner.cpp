@@ -298,9 +298,14 @@ TEST(Runner, AKilledAutoplayFolderIsRemovedAtTheNextStart) {
         ::execl(ECO_GAME_BINARY, ECO_GAME_BINARY, "--autoplay", "--headless", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int i = 0; i < 200 && folders().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(kid, SIGKILL);
-    ::waitpid(kid, nullptr, 0);
+    // however slowly it starts: until its folder is there (or it ended without one)
+    bool ended = false;
+    while (folders().empty() && !(ended = ::waitpid(kid, nullptr, WNOHANG) == kid))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended) {
+        ::kill(kid, SIGKILL);
+        ::waitpid(kid, nullptr, 0);
+    }
     ASSERT_EQ(folders().size(), 1u) << "the killed demo left its folder";
     // One of a demo still running is left alone.
     const auto live = tmp.path / ("ecocaptain-autoplay-" + std::to_string(::getpid()) + "-1");
@@ -331,10 +336,11 @@ TEST(Runner, TypedTextAndSoundNotesStayBounded) {
 }
 
 TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
-    // SDL's disk sound device sleeps 30 s between buffers, and closing it waits for that sleep:
-    // a tidy teardown kept the process alive for seconds after the window had gone (here about
-    // 27 s). The quit SDL makes of SIGTERM is the one the close box sends. The bound leaves room
-    // for a frame still busy when the quit comes (a music file decoded on first play).
+    // SDL's disk sound device sleeps between buffers (here ten minutes), and closing it waits for
+    // that sleep: a tidy teardown kept the process alive long after the window had gone. The quit
+    // SDL makes of SIGTERM is the one the close box sends. A game that waits for the device ends
+    // only after minutes, one that does not within a second or two: the minute allowed tells them
+    // apart on a machine however busy.
     TempDir tmp;
     const auto err_file = tmp.path / "stderr.txt";
     const pid_t kid = ::fork();
@@ -344,7 +350,7 @@ TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        ::setenv("SDL_DISKAUDIODELAY", "30000", 1);
+        ::setenv("SDL_DISKAUDIODELAY", "600000", 1);
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         if (!std::freopen(err_file.c_str(), "w", stderr)) ::_exit(126);
         ::execl(ECO_GAME_BINARY, ECO_GAME_BINARY, "--windowed", "--autoplay", static_cast<char*>(nullptr));
@@ -356,15 +362,21 @@ TEST(Runner, AClosedWindowEndsTheGameAtOnceEvenWithASlowSoundDevice) {
         ss << in.rdbuf();
         return ss.str();
     };
-    for (int i = 0; i < 600 && log().find("first frame presented") == std::string::npos; ++i)
+    // the frame loop is running once the first frame is on show
+    while (log().find("first frame presented") == std::string::npos && ::waitpid(kid, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the start, the demo playing
+    ASSERT_NE(log().find("first frame presented"), std::string::npos) << log();
     ::kill(kid, SIGTERM);
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int status = 0;
-    ::waitpid(kid, &status, 0);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(s, 8.0) << log();
+    pid_t ended = 0;
+    while ((ended = ::waitpid(kid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        ::kill(kid, SIGKILL);
+        ::waitpid(kid, &status, 0);
+        FAIL() << "still running a minute after the quit: the sound device's sleep holds it\n" << log();
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log();
     for (const auto& e : std::filesystem::directory_iterator(tmp.path))
         EXPECT_EQ(e.path().filename(), "stderr.txt") << "left behind: " << e.path();

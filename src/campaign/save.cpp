@@ -12,8 +12,6 @@ namespace eco {
 
 namespace {
 
-double volume_number(double v) { return v; }
-
 bool whole_in(const nlohmann::json& v, int lo, int hi, int& out) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
@@ -81,33 +79,9 @@ bool string_body_ok(std::string_view s) {
             i += 2;
             continue;
         }
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int n;
-        std::uint32_t cp;
-        if ((b & 0xE0) == 0xC0) {
-            n = 2;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            n = 3;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            n = 4;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(n) > s.size()) return false;
-        for (int k = 1; k < n; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cb & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += static_cast<std::size_t>(n);
+        const utf8::Decoded d = utf8::decode(s, i);
+        if (!d.ok) return false;
+        i += d.len;
     }
     return true;
 }
@@ -297,8 +271,8 @@ nlohmann::json game_save_info(const oControl& c) {
     j["stage_stat_asia"] = c.stage_status_asia;
     j["stage_stat_na"] = c.stage_status_na;
     j["stage_stat_sa"] = c.stage_status_sa;
-    j["audio_lvl_music"] = volume_number(c.audio_vol_music);
-    j["audio_lvl_sfx"] = volume_number(c.audio_vol_sfx);
+    j["audio_lvl_music"] = c.audio_vol_music;
+    j["audio_lvl_sfx"] = c.audio_vol_sfx;
     j["fulls"] = c.fullscreen;
     j["tut_last_check"] = c.tutorial_progress_last;
     return j;
@@ -530,26 +504,6 @@ bool saved_fullscreen_in(std::string_view text) {
     if (j.is_discarded()) j = parse_save_text(text, changed);
     if (j.is_object() && j.contains("fulls") && j["fulls"].is_boolean()) return j["fulls"].get<bool>();
     return true;
-}
-
-void draw_save_notice(oControl& c) {
-    if (c.save_notice_frames <= 0) return;
-    --c.save_notice_frames;
-    // A quiet card at the foot of the screen, below where buttons sit; it fades out on its own.
-    const double a = std::min(1.0, c.save_notice_frames / (0.5 * FPS));
-    c.gfx.draw_set_text(4, 1, 1, c_white);
-    const double w = std::min(1840.0, c.gfx.string_width(c.save_notice) + 80);
-    constexpr double kY = 1032, kH = 76;
-    c.gfx.set_alpha(0.9 * a);
-    c.gfx.set_colour(rgb(0x0E4D64));
-    c.gfx.roundrect(960 - w / 2, kY - kH / 2, 960 + w / 2, kY + kH / 2, 30);
-    c.gfx.set_alpha(a);
-    c.gfx.set_colour(rgb(0x8FD3E0));
-    c.gfx.roundrect(960 - w / 2, kY - kH / 2, 960 + w / 2, kY + kH / 2, 30, true);
-    c.gfx.set_colour(c_white);
-    c.gfx.text(960, kY, c.save_notice);
-    c.gfx.draw_set_text();
-    c.gfx.set_alpha(1);
 }
 
 void game_delete_file(oControl& c, const std::string& name) {

@@ -37,8 +37,6 @@ nlohmann::json parse_save_text(std::string_view text, bool& changed);
 // The fullscreen choice in save text, true where it says nothing clear (the window opens before
 // the game exists, so it peeks).
 bool saved_fullscreen_in(std::string_view text);
-// The save notice, drawn over everything while it lasts; never takes input.
-void draw_save_notice(oControl& c);
 // The game is closing (window closed, exit button, browser tab closed): saves what changed
 // since the file was last read or written. Call once, before the game is destroyed.
 void game_closing(oControl& c);

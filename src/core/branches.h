@@ -42,5 +42,7 @@ void fit_loaded_name(oControl&);
 void tutorial_checker(oControl&);
 void step_scrolling(oControl&);
 void keyboard_notification(oControl&, double height);
+// The save's notice (a save failed, or is not made), over the finished picture while it lasts.
+void draw_save_notice(oControl&);
 
 }  // namespace eco

@@ -37,7 +37,7 @@ struct Glyph {
 };
 
 struct Font {
-    std::vector<unsigned char> bytes;
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
     stbtt_fontinfo info{};
     int base_px = 32;
     float base_scale = 1;  // font units to canvas units
@@ -242,14 +242,21 @@ TextEngine::TextEngine() : impl_(std::make_unique<Impl>()) {}
 TextEngine::~TextEngine() = default;
 
 bool TextEngine::set_font(int font, std::vector<unsigned char> bytes, int base_px, std::string& error) {
+    return set_font_shared(font, std::make_shared<const std::vector<unsigned char>>(std::move(bytes)), base_px, error);
+}
+
+bool TextEngine::set_font_shared(int font, std::shared_ptr<const std::vector<unsigned char>> bytes, int base_px,
+                                 std::string& error) {
     if (font < 0 || font > 64) {
         error = "font number out of range";
         return false;
     }
     auto f = std::make_unique<Font>();
     f->bytes = std::move(bytes);
-    const int offset = f->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f->info, f->bytes.data(), offset)) {
+    // stb_truetype only reads the bytes, though some of its calls are not declared const
+    unsigned char* data = f->bytes ? const_cast<unsigned char*>(f->bytes->data()) : nullptr;
+    const int offset = !f->bytes || f->bytes->empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&f->info, data, offset)) {
         error = "not a font file";
         return false;
     }
@@ -258,8 +265,8 @@ bool TextEngine::set_font(int font, std::vector<unsigned char> bytes, int base_p
     stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->gap);
     // A font that asks for its typographic metrics (OS/2 fsSelection bit 7) places its baseline by
     // them, as font renderers do; Lato does.
-    const stbtt_uint32 os2 = stbtt__find_table(f->bytes.data(), static_cast<stbtt_uint32>(offset), "OS/2");
-    if (os2 && ttUSHORT(f->bytes.data() + os2 + 62) & 0x80)
+    const stbtt_uint32 os2 = stbtt__find_table(data, static_cast<stbtt_uint32>(offset), "OS/2");
+    if (os2 && ttUSHORT(data + os2 + 62) & 0x80)
         stbtt_GetFontVMetricsOS2(&f->info, &f->ascent, &f->descent, &f->gap);
     // Rounded up to whole pixels, as font renderers report a line's skip.
     f->line_height = std::ceil(static_cast<double>(f->ascent - f->descent + f->gap) * f->base_scale);

@@ -42,6 +42,9 @@ public:
     // Font number `font` from a TrueType or OpenType file's bytes, shown base_px canvas units tall
     // (its em). False, with a reason, when the bytes are no font.
     bool set_font(int font, std::vector<unsigned char> bytes, int base_px, std::string& error);
+    // The same with bytes that several engines share (a process reads each font file once).
+    bool set_font_shared(int font, std::shared_ptr<const std::vector<unsigned char>> bytes, int base_px,
+                         std::string& error);
     bool has_font(int font) const;
     int base_size(int font) const;
 

@@ -11,6 +11,8 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include <atomic>
@@ -66,22 +68,50 @@ double PlatformBase::text_height(int font, std::string_view text, double sep, do
     return lh * static_cast<double>(text_.lines(font, text, width).size());
 }
 
+namespace {
+// Every platform reads the same few font files; a process that makes many platforms (the tests
+// make hundreds) reads each file once, whole, and shares the bytes. A file changed on disk since
+// is read again.
+std::shared_ptr<const std::vector<unsigned char>> font_file_bytes(const std::string& file) {
+    struct Entry {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const std::vector<unsigned char>> bytes;
+    };
+    static std::mutex m;
+    static std::map<std::string, Entry> cache;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+    if (ec) return nullptr;
+    std::lock_guard<std::mutex> lock(m);
+    Entry& e = cache[file];
+    if (!e.bytes || e.time != time || e.size != size) {
+        constexpr std::size_t kFontMax = 64u << 20;
+        std::string text;
+        if (read_regular_file(file, text, kFontMax) != ReadStatus::Ok || text.empty()) {
+            cache.erase(file);
+            return nullptr;
+        }
+        e = {time, size, std::make_shared<const std::vector<unsigned char>>(text.begin(), text.end())};
+    }
+    return e.bytes;
+}
+}  // namespace
+
 bool PlatformBase::load_fonts(const std::string& asset_dir, std::string& error) {
     const std::vector<FontInfo>& fonts = Catalog::global().fonts();
     bool ok = true;
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         const std::string file = asset_dir + "/" + fonts[i].file;
-        std::ifstream in(file, std::ios::binary);
-        std::vector<unsigned char> bytes;
-        if (in && !fonts[i].file.empty())
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto bytes = fonts[i].file.empty() ? nullptr : font_file_bytes(file);
         std::string why;
-        if (bytes.empty()) {
+        if (!bytes || bytes->empty()) {
             why = "not found";
-        } else if (!font_tables_ok(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why)) {
+        } else if (!font_tables_ok(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), why)) {
             // A cut or damaged font never reaches the font reader, which trusts its input.
             why = "unusable (" + why + ")";
-        } else if (!text_.set_font(static_cast<int>(i), std::move(bytes), fonts[i].size, why)) {
+        } else if (!text_.set_font_shared(static_cast<int>(i), std::move(bytes), fonts[i].size, why)) {
             why = "unusable (" + why + ")";
         }
         if (!why.empty() && ok) {
@@ -317,11 +347,15 @@ bool PlatformBase::file_write(const std::string& name, std::string_view data) {
     return true;
 }
 
+std::string aside_name(const std::string& name, int n) {
+    return name + ".bad" + (n == 1 ? "" : std::to_string(n));
+}
+
 std::string PlatformBase::file_set_aside(const std::string& name, bool move) {
     if (!plain_name(name)) return "";
     const std::string src = path(name);
-    for (int n = 1; n < 1000; ++n) {
-        const std::string aside = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string aside = aside_name(name, n);
         const std::string dst = path(aside);
         // A hard link keeps the bytes: saves replace the file by rename, never write into it.
         int err = ::link(src.c_str(), dst.c_str()) == 0 ? 0 : errno;

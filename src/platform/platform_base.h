@@ -134,6 +134,10 @@ private:
 ReadStatus read_regular_file(const std::string& path, std::string& out, std::size_t max_bytes);
 // Removes temporary save files that a crashed or killed game left in dir.
 void remove_stale_temps(const std::string& dir);
+// The n-th name (from 1) a damaged file is kept under: name.bad, name.bad2, ... The backends try
+// them in order, up to kAsideNames, and take the first that holds nothing.
+std::string aside_name(const std::string& name, int n);
+inline constexpr int kAsideNames = 999;
 
 // The compressed file of a sound.
 std::string sound_file(const std::string& asset_dir, int sound);

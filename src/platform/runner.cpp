@@ -31,6 +31,7 @@
 #include "dev/tour.h"
 #include "dev/script_input.h"
 #include "platform/asset_dir.h"
+#include "platform/certificate.h"
 #include "platform/frame_stats.h"
 #include "platform/headless_platform.h"
 #include "platform/script.h"
@@ -578,6 +579,9 @@ std::string usage() {
            "                       picture of every screen and moment to DIR, with index.html\n"
            "  --frame-stats FILE   the bot plays the campaign in a window, unpaced, and writes\n"
            "                       frame-time and memory figures per screen to FILE\n"
+           "  --certificate SAVE   make the captain's certificate of a save file (once a\n"
+           "                       continent is finished): SAVE's name + -certificate.png,\n"
+           "                       -certificate-a4.pdf and -certificate-letter.pdf, here\n"
            "  --help, --version\n";
 }
 
@@ -608,6 +612,9 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
             if (!value(o.tour)) return false;
             o.autoplay = true;
             o.offscreen = true;
+        }
+        else if (a == "--certificate") {
+            if (!value(o.certificate)) return false;
         }
         else if (a == "--frame-stats") {
             if (!value(o.frame_stats)) return false;
@@ -666,6 +673,7 @@ int run(const RunOptions& o) {
         std::cout << "EcoCaptain " ECO_VERSION << '\n';
         return 0;
     }
+    if (!o.certificate.empty()) return make_certificate(o.certificate, ".", std::cout, std::cerr);
     if (!o.frame_stats.empty()) return run_frame_stats(o);
     if (o.headless || o.offscreen || o.interactive || !o.script.empty() || !o.dump.empty()) {
         if (o.interactive && !o.headless && !o.offscreen) {

@@ -15,6 +15,7 @@ struct RunOptions {
     bool autoplay = false;  // the bot plays, from a fresh save in a temporary folder
     std::string tour;       // with the bot, pictures of every screen and moment go here
     std::string frame_stats;  // with the bot in a window, frame-time figures go here
+    std::string certificate;  // a save file whose certificate to make, in the current folder
     bool help = false;
     bool version = false;
     std::string save_dir;

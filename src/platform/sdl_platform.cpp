@@ -44,8 +44,6 @@ constexpr double kUploadCalmMs = 12, kUploadBusyMs = 2.5, kUploadDarkMs = 14;
 constexpr double kUploadStartMs = 4;
 // A band of rows uploaded at a time; smaller pictures go in one piece.
 constexpr std::size_t kUploadBand = 512u * 1024;
-// Frames a picture asked for ahead stays, drawn or not.
-constexpr long long kHoldFrames = 10 * FPS;
 // Recorded lines kept decoded (a line said again, a lesson stepped back).
 constexpr std::size_t kVoiceLinesKept = 4;
 
@@ -1342,7 +1340,7 @@ SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d, SDL_Texture* mad
     const bool counted = made == nullptr;
     if (key >= kPageKey) {
         Tex tex;
-        tex.page = true;
+        tex.page = tex.pinned = true;
         if (d.surface) {
             tex.t = made ? made : SDL_CreateTextureFromSurface(renderer_, d.surface);
             if (tex.t) tex.bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
@@ -1403,22 +1401,10 @@ void SdlPlatform::make_room(std::size_t coming) {
 void SdlPlatform::release_until(std::size_t limit, bool held_too) {
     while (picture_bytes_ > limit) {
         auto victim = textures_.end();
-        // Past the ceiling, what was drawn or asked for least lately goes first; of pictures last
-        // asked for in the same round, the one asked for last, since a screen asks first for what
-        // it shows first (a lesson opening now before the fact shown after a win). Uploaded is
-        // not wanted: a picture decoded early must not go for being early.
-        const auto wanted = [](const Tex& t) { return std::max(t.shown, t.hold - kHoldFrames); };
-        const auto sooner_gone = [&](const Tex& t, const Tex& v) {
-            if (!held_too) return t.used < v.used;
-            if (wanted(t) != wanted(v)) return wanted(t) < wanted(v);
-            return t.asked > v.asked;
-        };
         for (auto it = textures_.begin(); it != textures_.end(); ++it) {
             const Tex& t = it->second;
-            // on show this frame or the last, or asked for lately: keep; pages stay for good
-            if (!t.t || t.page || t.shown >= draw_frame_ - 1) continue;
-            if (!held_too && (t.used >= draw_frame_ - 1 || t.hold >= draw_frame_)) continue;
-            if (victim == textures_.end() || sooner_gone(t, victim->second)) victim = it;
+            if (!t.t || !may_release(t, draw_frame_, held_too)) continue;
+            if (victim == textures_.end() || goes_before(t, victim->second, held_too)) victim = it;
         }
         if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
         // One of the size and format of the picture about to go up is kept for it: its memory
@@ -1578,7 +1564,7 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
         auto v = atlas_frames_.find(key);
         if (v == atlas_frames_.end()) {
             Tex t;
-            t.page = true;
+            t.page = t.pinned = true;
             t.opaque = a->opaque;
             t.sx = a->x;
             t.sy = a->y;
@@ -1651,11 +1637,11 @@ void SdlPlatform::preload_sprite(int sprite, int frame) {
         ++asks_;
         auto it = textures_.find(key);
         if (it != textures_.end()) {
-            it->second.hold = draw_frame_ + kHoldFrames;
+            it->second.hold = draw_frame_ + kPictureHoldFrames;
             it->second.asked = asks_;
             continue;
         }
-        holds_[key] = {draw_frame_ + kHoldFrames, asks_};
+        holds_[key] = {draw_frame_ + kPictureHoldFrames, asks_};
         Decoder::get().start(key, Catalog::global().sprite_file(sprite, f));
     }
 }
@@ -2117,7 +2103,7 @@ void SdlPlatform::close_window_now() {
     if (window_) SDL_HideWindow(window_);
 }
 
-bool SdlPlatform::save_png(const std::string& path) {
+bool SdlPlatform::save_png(const std::string& path, bool with_alpha) {
     if (!cmds_.empty()) draw_recorded();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -2128,8 +2114,9 @@ bool SdlPlatform::save_png(const std::string& path) {
         h = canvas_h_;
         SDL_SetRenderTarget(renderer_, canvas_);
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+    const Uint32 format = with_alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB24;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, with_alpha ? 32 : 24, format);
+    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, format, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, path.c_str()) == 0;
     if (kept) SDL_SetRenderTarget(renderer_, nullptr);
     if (s) SDL_FreeSurface(s);

@@ -13,6 +13,7 @@
 
 #include "platform/damage.h"
 #include "platform/drawing.h"
+#include "platform/picture_budget.h"
 #include "platform/platform_base.h"
 #include "platform/speech.h"
 
@@ -31,12 +32,11 @@ struct Decoded;
 class SdlPlatform : public PlatformBase {
 public:
     enum class Mode { Window, Offscreen };
-    // Pictures kept as textures: with the text and the process itself well under what a phone's
-    // browser tab may hold. Beyond it the pictures drawn least lately go; those on show or
-    // asked for lately stay, even if that means going over for a while.
-    static constexpr std::size_t kPictureBudget = 128u << 20;
+    // Pictures kept as textures, by the rule every backend shares (picture_budget.h); those on
+    // show or asked for lately stay, even if that means going over for a while.
+    static constexpr std::size_t kPictureBudget = desktop_picture_budget().budget;
     // Never more than this while any picture not on show could go.
-    static constexpr std::size_t kPictureCeiling = 136u << 20;
+    static constexpr std::size_t kPictureCeiling = desktop_picture_budget().ceiling;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     // The save area only: the window opens with open(), once the save file could be asked how.
     SdlPlatform(Mode mode, std::string save_dir);
@@ -92,7 +92,8 @@ public:
     void canvas_in_window(double& x, double& y, double& w, double& h) const override;
     void window_size(double& w, double& h) const override;
     bool screenshot(const std::string& path) override;
-    bool save_png(const std::string& path);  // the current frame, for tests and the tour
+    // The current frame, for tests and the tour; opaque: RGB without the alpha channel.
+    bool save_png(const std::string& path, bool with_alpha = true);
 
     // Waits for every picture asked for ahead and uploads it (tests and tools want a settled state).
     void finish_loading();
@@ -141,16 +142,13 @@ public:
 
 private:
     // A picture frame on the card: only its visible box, placed inside the frame.
-    struct Tex {
+    // Its use, in draw frames, as the budget's rule reads it.
+    struct Tex : PictureUse {
         SDL_Texture* t = nullptr;
         bool opaque = false;       // drawn without blending unless faded
         double kx = 1, ky = 1;     // file pixels per canvas unit
         double cl = 0, ct = 0, cw = 0, ch = 0;  // visible box within the frame, canvas units
         std::size_t bytes = 0;
-        long long used = 0;  // the draw frame it was last drawn in (or uploaded)
-        long long shown = -2;  // the draw frame it was last drawn in
-        long long hold = 0;  // asked for ahead: kept until this draw frame even if not drawn
-        long long asked = 0;  // when it was last asked for, counted in asks
         int sx = 0, sy = 0, sw = 0, sh = 0;  // the frame's pixels in an atlas page (sw 0: the whole texture)
         bool page = false;         // an atlas page: held for the whole run
     };

@@ -379,6 +379,36 @@ await check('a browser without WebGL gets a clear message', async () => {
   await context.close();
 });
 
+await check('a browser that cannot decode WebP gets a clear message, not a black page', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // as an old tablet's browser: no WebP, by either way of decoding, other pictures still fine
+  await context.addInitScript(() => {
+    const isWebp = async (blob) => {
+      const b = new Uint8Array(await blob.slice(0, 12).arrayBuffer());
+      return String.fromCharCode(...b.slice(8, 12)) === 'WEBP';
+    };
+    const real = window.createImageBitmap;
+    window.createImageBitmap = async function (src, ...rest) {
+      if (src instanceof Blob && await isWebp(src)) throw new DOMException('cannot decode', 'InvalidStateError');
+      return real.call(window, src, ...rest);
+    };
+    const set = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'src').set;
+    Object.defineProperty(HTMLImageElement.prototype, 'src', {
+      configurable: true,
+      set(v) { set.call(this, /^data:image\/webp|\.webp$/.test(v) ? 'data:image/webp;base64,AAAA' : v); },
+    });
+  });
+  const page = await open(context, '', false);
+  await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
+  const text = await page.textContent('#message');
+  expect(/WebP/.test(text), `message: ${text}`);
+  // the game did not start behind the message
+  await new Promise((r) => setTimeout(r, 1000));
+  expect(await page.evaluate(() => window.ecoGame.firstFrameMs < 0 && !window.ecoGame.ready), 'the game started anyway');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await check('a lost WebGL context comes back: the game runs on meanwhile, and its pictures, text and shapes are drawn again', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   const page = await open(context, '?check');
@@ -407,6 +437,46 @@ await check('a lost WebGL context comes back: the game runs on meanwhile, and it
   await picturesIn(page);
   const lobby = await colours(page);
   expect(lobby > 40, `the lobby after a restore shows only ${lobby} colours`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('on a slow link and a slow phone the lobby waits at black for its pictures, up to the promised 1.5 s', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const page = await open(context);
+  await picturesIn(page);
+  await until(page, () => window.ecoGame.status(20) === 0);
+  // a cheap phone on a poor connection, from the title on: the lobby's pictures come over it
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  try {
+    // what each display frame showed: screen, fade, pictures it could not draw yet, pictures loading
+    await page.evaluate(() => {
+      window.shown = [];
+      const g = window.ecoGame;
+      const look = (t) => {
+        window.shown.push([t, g.status(1), g.status(20), g.skipped(), g.status(5)]);
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+    const play = (await dump(page)).buttons.find((b) => b.button === BUTTON.play);
+    await pressAt(page, play.x, play.y, 'tap');
+    await until(page, (s) => window.ecoGame.status(1) === s && window.ecoGame.status(20) === 0, SCREEN.lobby, 30000);
+    const shown = await page.evaluate(() => window.shown);
+    const black = shown.find(([, a, l]) => a === SCREEN.title && l >= 14);  // the fade's last frame before the cut
+    const bare = shown.filter(([, a, , skipped]) => a === SCREEN.lobby && skipped > 0);
+    const waited = black && bare.length ? bare[0][0] - black[0] : 0;
+    // the link is slow enough that there is something to wait for
+    expect(shown.some(([, a, l, , loading]) => a === SCREEN.title && l > 0 && loading > 0), 'no picture was on its way during the fade');
+    expect(!bare.length || waited >= 1400,
+      `the lobby showed with pictures missing on ${bare.length} frames, after ${waited.toFixed(0)} ms at black ` +
+      `(${black ? 'black seen' : 'the black frame never shown'})`);
+  } finally {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  }
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });

@@ -38,7 +38,8 @@ struct WebOptions {
     // Like hold_at, but from that moment on the game runs in real time and each display frame's
     // cost is recorded, for measuring.
     bool measure = false;
-    long long picture_budget = 0;  // bytes; 0 keeps the platform's own
+    long long picture_budget = 0;  // bytes; 0: by the device's memory
+    double device_memory_gb = 0;   // as the browser tells it; 0 when it does not say
     bool check_damage = false;     // every frame drawn in part is drawn whole too and compared
 };
 
@@ -53,6 +54,12 @@ struct WebGame {
             if (w.bot) w.bot->before_frame(g, *w.plat);
             // the moment the page waits for is drawn, whatever else
             if (w.hold_now) w.plat->set_render_enabled(true);
+            // The fade's last frame before the cut is drawn and ends a catch-up: the page waits
+            // there for the next screen's pictures, and a frame run in a batch would pass unseen.
+            if (!w.opt.fast && g.screenA != g.screenA_to && g.loading >= g.fadeMax - 2) {
+                w.plat->set_render_enabled(true);
+                w.black_now = true;
+            }
             return true;
         }
     };
@@ -67,6 +74,7 @@ struct WebGame {
     bool first_drawn = false;
     bool holding = false;     // at the hold moment, until the page resumes
     bool hold_now = false;    // the bot just reached it
+    bool black_now = false;   // the fade just reached its last frame before the cut
     bool held_once = false;
     double wait_since = -1;   // waiting for pictures the game asked to have ready
     std::string record;       // the last state record handed to the page
@@ -168,7 +176,8 @@ struct WebGame {
             }
             wait_since = -1;
             const int ran = catch_up.advance(*loop, *plat, static_cast<std::int64_t>(elapsed_ms * 1e6),
-                                             [this] { return hold_now; });
+                                             [this] { return hold_now || black_now; });
+            black_now = false;
             game = &loop->game();
             frame = loop->frame();
             if (ran == 0) return;
@@ -241,6 +250,8 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 17: return static_cast<double>(g_web->plat->draw_counts().same);
         case 18: return static_cast<double>(g_web->plat->draw_counts().part_pixels);
         case 19: return g_web->plat->pictures_skipped();
+        case 20: return g_web->game->loading;  // the fade, 0 to fadeMax
+        case 21: return g_web->game->screenA_to;
         case 9:
         case 10:
         case 11:
@@ -308,6 +319,8 @@ int main(int argc, char** argv) {
             web.opt.check_damage = true;
         } else if (a == "--picture-budget" && i + 1 < argc) {
             web.opt.picture_budget = std::strtoll(argv[++i], nullptr, 10) << 20;
+        } else if (a == "--device-memory" && i + 1 < argc) {
+            web.opt.device_memory_gb = std::strtod(argv[++i], nullptr);
         }
     }
     web.opt.fast = web.opt.fast && web.opt.autoplay;
@@ -327,6 +340,7 @@ int main(int argc, char** argv) {
     }
     if (own_save) web.plat->file_delete(SAVE_FILE);
     web.plat->watch_file(SAVE_FILE);
+    web.plat->set_device_memory(web.opt.device_memory_gb);
     if (web.opt.picture_budget > 0) web.plat->set_picture_budget(web.opt.picture_budget);
     web.plat->set_damage_check(web.opt.check_damage);
     // A bot's game runs on the frame clock, so it plays out exactly as a headless run.

@@ -106,6 +106,8 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
     tex_state_.assign(static_cast<std::size_t>(n) + 1, 0);
     tex_pixels_.assign(static_cast<std::size_t>(n) + 1, 0);
     last_drawn_.assign(static_cast<std::size_t>(n) + 1, 0);
+    hold_until_.assign(static_cast<std::size_t>(n) + 1, 0);
+    asked_at_.assign(static_cast<std::size_t>(n) + 1, 0);
     was_released_.assign(static_cast<std::size_t>(n) + 1, false);
     tex_file_.assign(static_cast<std::size_t>(n) + 1, std::string());
     missing_logged_.assign(SPRITE_COUNT, false);
@@ -446,32 +448,34 @@ int WebPlatform::load(int id, const std::string& file, int sprite) {
     return id;
 }
 
-// Every picture decoded at once would take some 700 MB of a phone's memory: beyond a budget, the
-// pictures drawn least lately go (not those of the last two seconds) and come back when drawn.
+// Every picture decoded at once would take some 700 MB of a phone's memory: beyond the budget the
+// rule every backend shares says which go; they come back when drawn again.
 void WebPlatform::release_pictures() {
-    constexpr long long kKeepFrames = 2 * FPS;
-    const long long kBudget = budget_;
-    std::vector<int> loaded;
-    long long bytes = 0;
-    for (std::size_t id = 1; id < tex_state_.size(); ++id) {
-        if (tex_state_[id] != 1) continue;
-        bytes += 4LL * tex_pixels_[id];
-        loaded.push_back(static_cast<int>(id));
-    }
-    if (bytes <= kBudget) return;
-    std::sort(loaded.begin(), loaded.end(), [&](int a, int b) {
-        return last_drawn_[static_cast<std::size_t>(a)] < last_drawn_[static_cast<std::size_t>(b)];
-    });
-    for (int id : loaded) {
-        const auto i = static_cast<std::size_t>(id);
-        if (bytes <= kBudget * 3 / 4 || presents_ - last_drawn_[i] < kKeepFrames) break;
-        bytes -= 4LL * tex_pixels_[i];
-        eco_tex_free(id);
-        tex_state_[i] = 0;
-        tex_pixels_[i] = 0;
-        tex_of_frame_[i - 1] = 0;
-        was_released_[i] = true;
-        ++released_;
+    const auto use = [this](std::size_t id) {
+        PictureUse u;
+        u.used = u.shown = last_drawn_[id];
+        u.hold = hold_until_[id];
+        u.asked = asked_at_[id];
+        return u;
+    };
+    long long bytes = picture_bytes();
+    for (const bool past_ceiling : {false, true}) {
+        const auto limit = static_cast<long long>(past_ceiling ? budget_.ceiling : budget_.budget);
+        while (bytes > limit) {
+            std::size_t victim = 0;
+            for (std::size_t id = 1; id < tex_state_.size(); ++id) {
+                if (tex_state_[id] != 1 || !may_release(use(id), presents_, past_ceiling)) continue;
+                if (victim == 0 || goes_before(use(id), use(victim), past_ceiling)) victim = id;
+            }
+            if (victim == 0) break;  // all of it is wanted now: over budget for a while
+            bytes -= 4LL * tex_pixels_[victim];
+            eco_tex_free(static_cast<int>(victim));
+            tex_state_[victim] = 0;
+            tex_pixels_[victim] = 0;
+            tex_of_frame_[victim - 1] = 0;
+            was_released_[victim] = true;
+            ++released_;
+        }
     }
 }
 
@@ -520,8 +524,15 @@ double WebPlatform::ready_part(const std::vector<int>& sprites) const {
 
 void WebPlatform::preload_sprite(int sprite, int frame) {
     if (sprite < 0 || sprite >= SPRITE_COUNT) return;
+    const int frames = Catalog::global().sprite(sprite).frames;
+    ++asks_;
+    for (int f = frame < 0 ? 0 : frame % frames; f < (frame < 0 ? frames : frame % frames + 1); ++f) {
+        const auto id = static_cast<std::size_t>(picture_id(sprite, f));
+        hold_until_[id] = presents_ + kPictureHoldFrames;
+        asked_at_[id] = asks_;
+    }
     if (frame >= 0) {
-        texture(sprite, frame % Catalog::global().sprite(sprite).frames);
+        texture(sprite, frame % frames);
         return;  // a hint ahead of need: nothing waits for it
     }
     prefetch({sprite});
@@ -876,8 +887,8 @@ bool WebPlatform::file_rename(const std::string& from, const std::string& to) {
 
 std::string WebPlatform::file_set_aside(const std::string& name, bool move) {
     if (!file_exists(name)) return "";
-    for (int n = 1; n < 1000; ++n) {
-        const std::string aside = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string aside = aside_name(name, n);
         std::string old;
         if (file_read(aside, old, 0) != ReadStatus::Missing) continue;  // never over an earlier copy
         if (!copy_file(name, aside)) return "";

@@ -8,6 +8,7 @@
 
 #include "platform/damage.h"
 #include "platform/drawing.h"
+#include "platform/picture_budget.h"
 #include "platform/platform_base.h"
 
 namespace eco {
@@ -88,7 +89,9 @@ public:
     long long picture_bytes() const;  // what the decoded pictures and atlas pages take, as the budget counts
     long long shown_picture_bytes() const { return shown_bytes_; }  // of them, those the last frame showed
     // Decoded pictures may take this many bytes before the least lately drawn go.
-    void set_picture_budget(long long bytes) { budget_ = bytes; }
+    void set_picture_budget(long long bytes) { budget_ = picture_budget_of(static_cast<std::size_t>(bytes)); }
+    // The budget for a device with this much memory, as the browser tells it (0: it does not say).
+    void set_device_memory(double gb) { budget_ = browser_picture_budget(gb); }
     // Pictures the game asked to have ready (under a fade) that have not arrived yet.
     bool loading_pictures();
 
@@ -163,7 +166,10 @@ private:
     std::vector<std::int32_t> tex_pixels_;     // written by the page: each picture's size in pixels
     std::vector<long long> last_drawn_;        // display frame each texture was last wanted
     long long presents_ = 0;
-    long long budget_ = 200LL << 20;
+    PictureBudget budget_ = browser_picture_budget(0);
+    std::vector<long long> hold_until_;  // per texture: asked for ahead, held until this present
+    std::vector<long long> asked_at_;    // per texture: when it was last asked for, in asks
+    long long asks_ = 0;
     int released_ = 0, reloaded_ = 0;
     long long shown_bytes_ = 0;
     std::vector<bool> was_released_;
