@@ -30,6 +30,7 @@ struct BotRun {
     std::vector<BotEvent> events;
     std::string stuck;
     long long frames = 0;
+    long long mouse_frames = 0;  // frames the mouse moved or pressed
 
     BotRun(Harness& hh, Bot& b) : h(hh), bot(b) {
         bot.on_event = [this](const BotEvent& e) {
@@ -57,6 +58,8 @@ struct BotRun {
         const long long patience = 75LL * FPS;
         while (!bot.done() && frames < max_frames) {
             bot.before_frame(h.c(), *h.platform);
+            const InputState& in = h.platform->input();
+            if (in.pointer_moved || in.pressed[0] || in.released[0]) ++mouse_frames;
             h.step();
             ++frames;
             const std::string key = progress_key();
@@ -159,6 +162,41 @@ TEST(CampaignBot, WinsAllMissionsInOrderLosingEachKindOnceAndTheSaveKeepsIt) {
 
 namespace eco {
 namespace {
+
+// Without a mouse: the keys' pointer and its ring alone play the whole campaign, and it ends
+// where the mouse's ends, in the game and in the save file.
+TEST(CampaignBot, PlaysTheWholeCampaignThroughTheKeysAloneToTheSameEnd) {
+    auto play = [](BotHands hands, Harness& h, nlohmann::json& save) {
+        BotOptions o;
+        o.hands = hands;
+        o.sightseeing = true;  // the settings, the database and the pause overlay too
+        Bot bot(o);
+        BotRun run(h, bot);
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_TRUE(run.play(400000)) << run.stuck;
+        std::cerr << (hands == BotHands::Keys ? "keys" : "mouse") << ": " << run.frames << " frames in "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
+        EXPECT_EQ(run.mouse_frames > 0, hands == BotHands::Mouse);
+        EXPECT_EQ(bot.tally().wins, 27);
+        std::ifstream in(h.dir.path / "savedata.json");
+        save = nlohmann::json::parse(in, nullptr, false);
+    };
+    Harness mouse(77), keys(77);
+    nlohmann::json save_mouse, save_keys;
+    play(BotHands::Mouse, mouse, save_mouse);
+    play(BotHands::Keys, keys, save_keys);
+    ASSERT_TRUE(save_keys.is_object());
+    EXPECT_EQ(save_keys, save_mouse);
+    oControl &a = mouse.c(), &b = keys.c();
+    EXPECT_EQ(b.player_name, a.player_name);
+    EXPECT_EQ(b.tutorial_progress, a.tutorial_progress);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(b.status_list(k), a.status_list(k));
+        EXPECT_EQ(b.star_list(k), a.star_list(k));
+    }
+    EXPECT_EQ(b.screenA, a.screenA);
+}
 
 // The tour's second round: told to, the bot picks each quiz's right answer at the first try,
 // also where its usual choice would be wrong (Asia 8) and with three answers (North America 7).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "core/button_ids.h"
 #include "core/key_pointer.h"
@@ -295,4 +296,26 @@ TEST(KeyPointer, OptionsFile) {
     h.start();
     EXPECT_EQ(h.c().keyptr.options().scan_seconds, 2);
     EXPECT_TRUE(h.c().keyptr.shown());
+}
+
+TEST(KeyPointer, LessMotionHoldsTheDecorationsStillAndKeepsTheFades) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "less motion" : "motion");
+        Harness h;
+        known_captain(h);
+        AccessOptions o;
+        o.reduced_motion = reduced;
+        h.c().keyptr.set_options(o);
+        oControl& c = h.c();
+        c.screenA_to = screen::stageselect;
+        int fade = 0;
+        for (; c.loading != 0 || c.screenA != c.screenA_to; ++fade) h.step();
+        EXPECT_EQ(fade, 2 * c.fadeMax);  // out and in, as timed
+        std::set<double> pin;
+        for (int i = 0; i < 60; ++i) {
+            h.step();
+            pin.insert(c.yPin_to);
+        }
+        EXPECT_EQ(pin.size() == 1, reduced) << "the pin's bob";
+    }
 }

@@ -224,6 +224,15 @@ TEST(Runner, CommandLine) {
                           {{"--windowed", "--fullscreen"}, false},
                           {{"--bogus"}, false},
                           {{"--frame-stats"}, false},
+                          {{"--switch", "1.5"}, true},
+                          {{"--switch", "off"}, true},
+                          {{"--switch", "0.5"}, false},
+                          {{"--switch", "3.5"}, false},
+                          {{"--switch", "fast"}, false},
+                          {{"--reduced-motion", "on"}, true},
+                          {{"--reduced-motion", "yes"}, false},
+                          {{"--bot-hands", "keys"}, true},
+                          {{"--bot-hands", "feet"}, false},
                           {{"--save-dir", "/tmp/x", "--script", "s", "--dump", "d", "--interactive"}, true}};
     for (const Case& c : cases) {
         RunOptions o;
@@ -236,6 +245,36 @@ TEST(Runner, CommandLine) {
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 9);
+}
+
+// The command line's switch and motion choices stay in the options file for later runs, and
+// the runner's keys drive the keys' pointer through the state records.
+TEST(Runner, AccessFlagsStayForTheNextRunAndKeysShowInTheRecords) {
+    TempDir dir;
+    const GameRun first = run_game("10 dump\n", "--headless --switch 1.2 --reduced-motion on", dir);
+    ASSERT_EQ(first.rc, 0) << first.err;
+    // scanning: the ring is on something by itself, and the pointer with it
+    const GameRun second = run_game("41 dump\n", "--headless", dir);
+    ASSERT_EQ(second.rc, 0) << second.err;
+    const nlohmann::json& kp = second.records.at(0)["key_pointer"];
+    EXPECT_EQ(kp["scan_seconds"], 1.2);
+    EXPECT_EQ(kp["reduced_motion"], true);
+    EXPECT_TRUE(kp["shown"]);
+    ASSERT_TRUE(kp["ring"].is_object());
+    EXPECT_EQ(kp["x"], kp["ring"]["x"]);
+    EXPECT_FALSE(kp["targets"].empty());
+    // the save file knows nothing of it
+    std::ifstream in(dir.path / "save" / "savedata.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str().find("scan"), std::string::npos);
+
+    const GameRun off = run_game("25 keydown right\n40 keyup right\n41 dump\n", "--headless --switch off", dir);
+    ASSERT_EQ(off.rc, 0) << off.err;
+    const nlohmann::json& k2 = off.records.at(0)["key_pointer"];
+    EXPECT_EQ(k2["scan_seconds"], 0);
+    EXPECT_GT(k2["x"].get<double>(), 0);
+    EXPECT_EQ(off.records.at(0)["button_last"], -4);
 }
 
 TEST(Runner, BadInputIsRefusedWithAClearWord) {

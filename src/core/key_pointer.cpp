@@ -96,37 +96,40 @@ bool KeyPointer::holding(const oControl& c) const {
     return c.trash_selected != NONE || c.holdA || c.setting_selected != NONE || c.scroll_selected != NONE;
 }
 
+std::optional<PressTarget> KeyPointer::next_target(bool back) const {
+    if (targets_.empty()) return std::nullopt;
+    if (back)
+        for (auto it = history_.rbegin(); it != history_.rend(); ++it)
+            if (contains(targets_, *it)) return *it;
+    // nearest first: the closest one not yet visited in this round, else the closest of a new round
+    const PressTarget* best = nullptr;
+    for (int round = 0; round < 2 && !best; ++round) {
+        for (const PressTarget& t : targets_) {
+            if ((has_ring_ && t == ring_) || (round == 0 && contains(visited_, t))) continue;
+            if (!best || dist2(t.x, t.y, x_, y_) < dist2(best->x, best->y, x_, y_)) best = &t;
+        }
+    }
+    if (!best) return has_ring_ ? ring_ : targets_.front();  // the only target there is
+    return *best;
+}
+
 void KeyPointer::jump(bool back) {
-    if (targets_.empty()) return;
+    const std::optional<PressTarget> next = next_target(back);
+    if (!next) return;
     if (back) {
         while (!history_.empty()) {
             const PressTarget t = history_.back();
             history_.pop_back();
-            if (contains(targets_, t)) {
-                ring_ = t;
-                has_ring_ = true;
-                return;
-            }
+            if (t == *next) break;
         }
+    } else {
+        if (has_ring_ && *next == ring_) return;
+        if (contains(visited_, *next)) visited_.clear();  // every one visited: a new round
+        if (has_ring_) history_.push_back(ring_);
     }
-    // nearest first: the closest one not yet visited in this round, then a new round
-    const PressTarget* best = nullptr;
-    for (int round = 0; round < 2 && !best; ++round) {
-        if (round == 1) visited_.clear();
-        for (const PressTarget& t : targets_) {
-            if ((has_ring_ && t == ring_) || contains(visited_, t)) continue;
-            if (!best || dist2(t.x, t.y, x_, y_) < dist2(best->x, best->y, x_, y_)) best = &t;
-        }
-    }
-    if (!best) {  // the only target there is
-        if (!has_ring_) ring_ = targets_.front();
-        has_ring_ = true;
-        return;
-    }
-    if (has_ring_ && !back) history_.push_back(ring_);
-    ring_ = *best;
+    ring_ = *next;
     has_ring_ = true;
-    visited_.push_back(ring_);
+    if (!contains(visited_, ring_)) visited_.push_back(ring_);
 }
 
 void KeyPointer::press_key(oControl&, InputState& view) {

@@ -2,6 +2,7 @@
 // Play without a mouse or a finger: a pointer moved by keys, a stick or a d-pad; a ring that
 // jumps between what can be pressed; one-switch scanning. Written once for every backend, and
 // all of it ends in the one pointer the game reads, so no rule can tell it from a mouse.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,9 +72,13 @@ public:
     double x() const { return x_; }
     double y() const { return y_; }
     bool carrying() const { return sticky_; }
+    // A press went down on the last frame and has not yet come up or been kept down.
+    bool pressing() const { return check_hold_; }
     // The ring's target in the list of the last frame, or null.
     const PressTarget* ring() const;
     const std::vector<PressTarget>& targets() const { return targets_; }
+    // Where Tab (or, back, Shift+Tab) would take the ring on the next frame.
+    std::optional<PressTarget> next_target(bool back = false) const;
 
 private:
     void jump(bool back);

@@ -250,12 +250,222 @@ void Bot::before_frame(const oControl& c, ToolHost& p) {
     }
     if (in_attempt_ && c.screenB == NONE) ++attempt_frames_;
 
+    if (opt_.hands != BotHands::Mouse) {
+        if (q_.empty()) decide(c);
+        if (opt_.hands == BotHands::Keys) drive_keys(c, p);
+        else drive_switch(c, p);
+        return;
+    }
     if (!q_.empty()) {
         q_.apply(p);
         return;
     }
     decide(c);
     q_.apply(p);
+}
+
+void Bot::set_arrows(const oControl& c, ToolHost& p, int sx, int sy) {
+    // developer builds keep the arrows for themselves: there the d-pad steers
+    const bool dev = c.devmode;
+    if (sx != arrows_x_) {
+        input_key_hold(p, dev ? Key::PadLeft : Key::Left, sx < 0);
+        input_key_hold(p, dev ? Key::PadRight : Key::Right, sx > 0);
+        arrows_x_ = sx;
+    }
+    if (sy != arrows_y_) {
+        input_key_hold(p, dev ? Key::PadUp : Key::Up, sy < 0);
+        input_key_hold(p, dev ? Key::PadDown : Key::Down, sy > 0);
+        arrows_y_ = sy;
+    }
+}
+
+namespace {
+// Where every one of a kind will do (any fire, any running appliance, any open spot), the first
+// the ring comes to is pressed, as a player would. A trash piece is not one of them: the bin
+// the bot goes on to is the bin of the piece it chose.
+bool any_will_do(const PressTarget& t) {
+    return t.kind != TargetKind::Trash && t.kind != TargetKind::Bin &&
+           static_cast<int>(t.kind) >= static_cast<int>(TargetKind::Fire);
+}
+}  // namespace
+
+bool Bot::find_goal(const oControl& c, double x, double y) {
+    goal_set_ = true;
+    by_ring_ = false;
+    tabs_ = waited_ = 0;
+    const PressTarget* best = nullptr;
+    double bd = 0;
+    for (const PressTarget& t : c.keyptr.targets()) {
+        // inside the target's size, corners included
+        const double d = std::hypot(t.x - x, t.y - y);
+        if (d <= t.r * 1.42 && (!best || d < bd)) {
+            best = &t;
+            bd = d;
+        }
+    }
+    if (best) {
+        by_ring_ = true;
+        goal_ = *best;
+    }
+    return best != nullptr;
+}
+
+bool Bot::reach(const oControl& c, ToolHost& p, double x, double y) {
+    const KeyPointer& k = c.keyptr;
+    if (!goal_set_ || (!by_ring_ && settle_ < 2)) {
+        // the ring's list is the last frame's: what appeared on this one is offered on the next
+        const int tries = goal_set_ ? settle_ + 1 : 0;
+        find_goal(c, x, y);
+        settle_ = by_ring_ ? 2 : tries;
+        if (!by_ring_ && settle_ < 2) return false;
+    }
+    if (by_ring_) {
+        const PressTarget* r = k.ring();
+        const bool any = any_will_do(goal_);
+        if (r && (*r == goal_ || (any && r->kind == goal_.kind))) {
+            set_arrows(c, p, 0, 0);
+            return true;
+        }
+        const auto& ts = k.targets();
+        const bool there = std::find(ts.begin(), ts.end(), goal_) != ts.end();
+        if (there && tabs_ <= 2 * static_cast<int>(ts.size()) + 4) {
+            set_arrows(c, p, 0, 0);
+            input_key(p, Key::Tab);
+            ++tabs_;
+            // a Tab onto the place and the press go in the same frame, as fast hands do
+            const std::optional<PressTarget> n = k.next_target();
+            return n && (*n == goal_ || (any && n->kind == goal_.kind));
+        }
+        by_ring_ = false;  // gone, or the ring cannot find it: steer there instead
+    }
+    const double dx = x - k.x(), dy = y - k.y();
+    constexpr double kNear = 2;
+    const int sx = dx > kNear ? 1 : dx < -kNear ? -1 : 0;
+    const int sy = dy > kNear ? 1 : dy < -kNear ? -1 : 0;
+    if (sx == 0 && sy == 0) {
+        set_arrows(c, p, 0, 0);
+        run_ = 0;
+        return true;
+    }
+    if (sx != last_sx_ || sy != last_sy_ || arrows_x_ != sx || arrows_y_ != sy) run_ = 0;
+    last_sx_ = sx;
+    last_sy_ = sy;
+    const double step = std::min(KeyPointer::kTopSpeed, KeyPointer::kStartSpeed + KeyPointer::kSpeedUp * run_) *
+                        (sx != 0 && sy != 0 ? std::sqrt(0.5) : 1);
+    const double left = std::min(sx != 0 ? std::fabs(dx) : 1e9, sy != 0 ? std::fabs(dy) : 1e9);
+    if (run_ > 0 && step > left + kNear) {
+        set_arrows(c, p, 0, 0);  // let go: the next press starts slow again
+        run_ = 0;
+        return false;
+    }
+    set_arrows(c, p, sx, sy);
+    ++run_;
+    return false;
+}
+
+void Bot::drive_keys(const oControl& c, ToolHost& p) {
+    const KeyPointer& k = c.keyptr;
+    if (k.pressing()) return;  // a click still on its way up
+    // a click came up by itself: its release needs no key
+    while (q_.peek() && q_.peek()->edge < 0 && !q_.peek()->has_move && !k.carrying()) q_.pop();
+    // glides between two places only matter where they end
+    while (q_.peek(1) && q_.peek()->has_move && q_.peek()->edge == 0 && q_.peek()->text.empty() &&
+           !q_.peek()->has_key && q_.peek(1)->has_move && q_.peek(1)->edge == 0) {
+        q_.pop();
+        goal_set_ = false;
+    }
+    const InputQueue::Step* s = q_.peek();
+    if (!s) {
+        set_arrows(c, p, 0, 0);
+        return;
+    }
+    if (!s->text.empty()) {
+        input_text(p, s->text);
+        q_.pop();
+        return;
+    }
+    if (s->has_key) {
+        input_key(p, s->key);
+        q_.pop();
+        return;
+    }
+    if (s->has_move) {
+        if (!k.shown()) {
+            input_key(p, Key::Tab);  // wakes the pointer
+            return;
+        }
+        if (!reach(c, p, s->x, s->y)) return;
+    }
+    goal_set_ = false;
+    if (s->edge > 0 && !k.carrying()) input_key(p, Key::Enter);
+    if (s->edge < 0 && k.carrying()) input_key(p, Key::Enter);
+    q_.pop();
+}
+
+void Bot::drop_gesture() {
+    // the rest of a press the switch cannot make, up to its release
+    while (const InputQueue::Step* s = q_.peek()) {
+        const bool up = s->edge < 0;
+        q_.pop();
+        if (up) break;
+    }
+    goal_set_ = false;
+}
+
+void Bot::drive_switch(const oControl& c, ToolHost& p) {
+    const KeyPointer& k = c.keyptr;
+    const InputQueue::Step* s = q_.peek();
+    if (!s) return;
+    if (!s->text.empty()) {
+        input_text(p, s->text);
+        q_.pop();
+        return;
+    }
+    if (s->has_key) {  // one switch has no other keys
+        q_.pop();
+        return;
+    }
+    if (k.pressing()) return;
+    if (s->has_move) {
+        last_move_x_ = s->x;
+        last_move_y_ = s->y;
+    }
+    if (s->edge == 0 || (s->edge < 0 && !k.carrying())) {
+        q_.pop();
+        goal_set_ = false;
+        return;
+    }
+    if (!goal_set_ && !find_goal(c, last_move_x_, last_move_y_)) {
+        if (s->edge > 0) drop_gesture();
+        else {
+            input_key(p, Key::Space);  // nowhere to put it: let it go where the ring is
+            q_.pop();
+            goal_set_ = false;
+        }
+        return;
+    }
+    const auto& ts = k.targets();
+    const bool there = std::find(ts.begin(), ts.end(), goal_) != ts.end();
+    const long long round = static_cast<long long>((ts.size() + 2) * (k.options().scan_seconds * FPS + 1));
+    if (!there || ++waited_ > round) {
+        if (s->edge > 0) drop_gesture();
+        else {
+            input_key(p, Key::Space);
+            q_.pop();
+            goal_set_ = false;
+        }
+        return;
+    }
+    // With one switch any piece of trash will do as well: the bin is then the carried one's.
+    if (goal_.kind == TargetKind::Bin)
+        if (const auto* t = c.world.find_as<oTrash>(c.trash_selected)) goal_.index = t->trash_kind();
+    const bool any = any_will_do(goal_) || goal_.kind == TargetKind::Trash;
+    const PressTarget* r = k.ring();
+    // the ring has not come round to it (or one as good) yet
+    if (!r || !(*r == goal_ || (any && r->kind == goal_.kind))) return;
+    input_key(p, Key::Space);
+    q_.pop();
+    goal_set_ = false;
 }
 
 void Bot::decide(const oControl& c) {

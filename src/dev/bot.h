@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_pointer.h"
 #include "dev/script_input.h"
 
 namespace eco {
@@ -14,7 +15,12 @@ namespace eco {
 class oControl;
 class ToolHost;
 
+// What the bot plays with: the mouse, the keys' pointer and ring (arrows, Tab, Enter, never a
+// mouse event), or one switch (a single key, pressed when the scanning ring rests on the place).
+enum class BotHands { Mouse, Keys, Switch };
+
 struct BotOptions {
+    BotHands hands = BotHands::Mouse;
     // Lose the first attempt of each mission kind on purpose (then replay it or go back to
     // mission select, in turn) before winning it.
     bool lose_each_kind_once = false;
@@ -87,9 +93,22 @@ private:
     void emit(BotEvent::Type t, std::string tag, int amount = 0);
     void tap_button(const oControl& c, int id, int wait_after = 8);
     void tap(double x, double y, int wait_after = 0);
+    // The queue's gestures through the keys' pointer or the switch, a frame of keys at a time.
+    void drive_keys(const oControl& c, ToolHost& p);
+    void drive_switch(const oControl& c, ToolHost& p);
+    bool reach(const oControl& c, ToolHost& p, double x, double y);
+    bool find_goal(const oControl& c, double x, double y);
+    void set_arrows(const oControl& c, ToolHost& p, int sx, int sy);
+    void drop_gesture();
 
     BotOptions opt_;
     InputQueue q_;
+    // the keys' and the switch's way through a gesture
+    bool goal_set_ = false, by_ring_ = false;
+    PressTarget goal_;
+    int tabs_ = 0, settle_ = 0, run_ = 0, last_sx_ = 0, last_sy_ = 0, waited_ = 0;
+    double last_move_x_ = 0, last_move_y_ = 0;
+    int arrows_x_ = 0, arrows_y_ = 0;
     std::string doing_ = "starting";
     bool done_ = false;
 

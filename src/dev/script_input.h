@@ -48,7 +48,6 @@ public:
     // shift a release.
     void apply(ToolHost& p);
 
-private:
     // What one frame gets: a pointer position, a button edge, a key, typed text (each optional).
     struct Step {
         bool has_move = false;
@@ -58,6 +57,13 @@ private:
         Key key = Key::Enter;
         std::string text;
     };
+    // For hands other than a mouse's, which take the gestures apart over several frames.
+    const Step* peek(std::size_t i = 0) const { return i < steps_.size() ? &steps_[i] : nullptr; }
+    void pop() {
+        if (!steps_.empty()) steps_.pop_front();
+    }
+
+private:
     std::deque<Step> steps_;
     bool placed_ = false;
     double px_ = 0, py_ = 0;

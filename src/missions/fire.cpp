@@ -42,9 +42,11 @@ void oFire::update(oControl& c) {
 
 void oFire::draw(oControl& c) {
     const double t = static_cast<double>(c.current_step + addTimer) / FPS;
-    const double sx = sine_between(t, 0.3, 0.9, 1.1);
-    const double sy = sine_between(t, 0.35, 1.1, 0.8);
-    const double angle = sine_between(t, 2, -5, 5);
+    // the flicker only decorates: at rest for less motion
+    const bool still = reduced_motion(c);
+    const double sx = still ? 1 : sine_between(t, 0.3, 0.9, 1.1);
+    const double sy = still ? 0.95 : sine_between(t, 0.35, 1.1, 0.8);
+    const double angle = still ? 0 : sine_between(t, 2, -5, 5);
     c.gfx.sprite_ext(spr_fire, 0, x, y, sx * scale, sy * scale, angle, c_white, 1);
 }
 

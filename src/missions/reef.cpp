@@ -239,8 +239,9 @@ void mission_asia_reef(oControl& c) {
     const double pan = mission_pan_speed(c);
 
     const double t = static_cast<double>(c.current_step) / FPS;
-    const double w = sine_between(t, 2, -1, 1);
-    const double a = sine_between(t, 3, -1, 1);
+    const bool still = reduced_motion(c);  // the bobbing submarine only decorates
+    const double w = still ? 0 : sine_between(t, 2, -1, 1);
+    const double a = still ? 0 : sine_between(t, 3, -1, 1);
     c.gfx.sprite_ext(spr_a3_submarine, 0, 384 + 8 * w, 648 - 16 * w, 1, 1, 4 * a, c_white, 1);
 
     c.world.each<oCoral>([&](oCoral& k) { k.draw(c); });

@@ -152,6 +152,20 @@ bool player_interrupts(const InputState& in, std::size_t typed_before, std::size
     return new_key || typed_now != typed_before;
 }
 
+// The command line's access choices go into the options file beside the save, so the next start
+// keeps them, as the browser's controls do.
+void store_access_flags(const RunOptions& o, Platform& p) {
+    if (!o.switch_seconds && !o.reduced_motion) return;
+    AccessOptions a = read_access_options(p);
+    if (o.switch_seconds) a.scan_seconds = *o.switch_seconds;
+    if (o.reduced_motion) a.reduced_motion = *o.reduced_motion;
+    if (!write_access_options(p, a)) p.log(std::string("cannot write ") + kOptionsFile);
+}
+
+BotHands bot_hands(const RunOptions& o) {
+    return o.bot_hands == "keys" ? BotHands::Keys : o.bot_hands == "switch" ? BotHands::Switch : BotHands::Mouse;
+}
+
 GameOptions game_options(const RunOptions& o) {
     GameOptions g;
     g.seed = o.seed;
@@ -160,6 +174,14 @@ GameOptions game_options(const RunOptions& o) {
     g.dev = &dev_hooks();
     if (o.windowed) g.start_fullscreen = false;
     if (o.fullscreen) g.start_fullscreen = true;
+    // the bot's switch play scans at the quickest pace unless told another, without touching the file
+    if (o.autoplay && bot_hands(o) == BotHands::Switch) {
+        AccessOptions a;
+        a.scan_seconds = o.switch_seconds.value_or(AccessOptions::kScanMin);
+        if (a.scan_seconds <= 0) a.scan_seconds = AccessOptions::kScanMin;
+        a.reduced_motion = o.reduced_motion.value_or(false);
+        g.access = a;
+    }
     return g;
 }
 
@@ -295,6 +317,7 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     std::string cat_err;
     load_catalog(&cat_err);
     if (!cat_err.empty()) plat->log(cat_err);
+    store_access_flags(o, *plat);
     if (!plat->font_error().empty()) {
         std::cerr << "EcoCaptain cannot use its data: " << plat->font_error() << '\n';
         return 3;
@@ -340,6 +363,7 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     feed.dump_out = o.dump.empty() ? nullptr : &dump_out;
     if (o.autoplay) {
         BotOptions bo;
+        bo.hands = bot_hands(o);
         bo.sightseeing = !right_answers;
         bo.lose_each_kind_once = !o.tour.empty() && !right_answers;  // the tour shows every loss too
         bo.quiz_right_first = right_answers;
@@ -459,6 +483,7 @@ public:
         // game as it stands (that click or key only stops the bot).
         if (o.autoplay) {
             BotOptions bo;
+            bo.hands = bot_hands(o);
             bo.sightseeing = true;
             bo.linger = 2 * FPS;  // time to read the guide and the facts
             feed_.bot = std::make_unique<Bot>(bo);
@@ -497,8 +522,6 @@ public:
         }
         return !plat_.end_requested();
     }
-    // The game is closing: what changed since the last save is written now.
-    void closing() { game_closing(loop_->game()); }
     // No frame was due on the last call; the next is due in this much time.
     bool idle() const { return ran_ == 0; }
     std::int64_t until_next_ns() const { return catch_up_.until_next_ns(); }
@@ -532,6 +555,7 @@ int run_window(const RunOptions& o) {
         std::cerr << "cannot open the game window: " << plat.error() << '\n';
         return 1;
     }
+    store_access_flags(o, plat);
     if (!plat.font_error().empty()) {
         std::cerr << "EcoCaptain cannot use its data: " << plat.font_error() << '\n';
         return 3;
@@ -546,9 +570,8 @@ int run_window(const RunOptions& o) {
         if (!host.tick(elapsed)) break;
         if (host.idle()) std::this_thread::sleep_for(std::chrono::nanoseconds(host.until_next_ns()));
     }
-    host.closing();
-    // Everything worth keeping is saved. The system takes back the window, the sound device and
-    // the memory at once, while a tidy teardown (closing the sound device above all) could keep
+    // Nothing is saved on the way out: the game saved at its own moments. The system takes back
+    // the window, the sound device and the memory at once, while a tidy teardown (closing the sound device above all) could keep
     // the player waiting for seconds after the window had gone.
     plat.close_window_now();
     fresh.remove();
@@ -579,6 +602,10 @@ std::string usage() {
            "                       picture of every screen and moment to DIR, with index.html\n"
            "  --frame-stats FILE   the bot plays the campaign in a window, unpaced, and writes\n"
            "                       frame-time and memory figures per screen to FILE\n"
+           "  --switch SECONDS     one-switch play: the ring steps by itself every SECONDS\n"
+           "                       (0.8 to 3) and any key, button or tap presses; 'off' ends it\n"
+           "  --reduced-motion on|off   hold still what only decorates (kept for later runs)\n"
+           "  --bot-hands mouse|keys|switch   what the bot plays with (default mouse)\n"
            "  --certificate SAVE   make the captain's certificate of a save file (once a\n"
            "                       continent is finished): SAVE's name + -certificate.png,\n"
            "                       -certificate-a4.pdf and -certificate-letter.pdf, here\n"
@@ -628,6 +655,34 @@ bool parse_args(const std::vector<std::string>& args, RunOptions& o, std::string
             if (!value(o.script)) return false;
         } else if (a == "--dump") {
             if (!value(o.dump)) return false;
+        } else if (a == "--switch") {
+            if (!value(v)) return false;
+            if (v == "off" || v == "0") {
+                o.switch_seconds = 0.0;
+            } else {
+                char* end = nullptr;
+                const double s = std::strtod(v.c_str(), &end);
+                if (end != v.c_str() + v.size() || !(s >= AccessOptions::kScanMin && s <= AccessOptions::kScanMax)) {
+                    error = "--switch needs seconds from 0.8 to 3, or off, not " + v;
+                    return false;
+                }
+                o.switch_seconds = s;
+            }
+        } else if (a == "--reduced-motion") {
+            if (!value(v)) return false;
+            if (v != "on" && v != "off") {
+                error = "--reduced-motion needs on or off, not " + v;
+                return false;
+            }
+            o.reduced_motion = v == "on";
+        } else if (a == "--bot-hands") {
+            if (!value(v)) return false;
+            if (v != "mouse" && v != "keys" && v != "switch") {
+                error = "--bot-hands needs mouse, keys or switch, not " + v;
+                return false;
+            }
+            o.bot_hands = v;
+            o.autoplay = true;
         } else if (a == "--frames" || a == "--seed") {
             if (!value(v)) return false;
             long long n = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Command line, the frame loop of each backend, and the scripted headless runner.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct RunOptions {
     long long frames = -1;
     std::uint64_t seed = 0;
     bool seeded = false;
+    // Kept in the options file beside the save for this and later runs (0: scanning off).
+    std::optional<double> switch_seconds;
+    std::optional<bool> reduced_motion;
+    std::string bot_hands = "mouse";  // mouse, keys or switch: what the bot plays with
 };
 
 // False with a message on a bad command line.

@@ -114,7 +114,7 @@ bool screen_stageselect(oControl& c) {
     if (selected) {
         c.stage_selected_id = selected->id;
         c.xPin_to = selected->x;
-        c.yPin_to = selected->y - 64 + 16 * std::sin(c.time_since_start_ms() / 120);
+        c.yPin_to = selected->y - 64 + (reduced_motion(c) ? 0 : 16 * std::sin(c.time_since_start_ms() / 120));
         c.gfx.sprite(spr_stage_pinpoint, 0, c.xPin, c.yPin);
     }
 

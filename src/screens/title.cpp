@@ -20,7 +20,8 @@ bool screen_title(oControl& c) {
         for (int s : title_sprites()) c.platform.preload_sprite(s);
     }
     c.gfx.sprite(spr_bg_title, 0, 0, 0);
-    const double t = c.time_since_start_ms() / 1000.0;
+    // the rocking logo and the bobbing sign hold still for a player who asked for less motion
+    const double t = reduced_motion(c) ? 0 : c.time_since_start_ms() / 1000.0;
     const double tilt = sine_between(t, 2, -2, 2);
     const double bob = sine_wave(t, 1, 8, 0);
     c.gfx.sprite_ext(spr_title_logo, 0, 873.6, 324 + bob, 0.87, 0.87, tilt, c_white, 1);

@@ -229,7 +229,8 @@ std::string clip_id(const Words& w, std::size_t piece, bool journey_done = false
 constexpr double kMargin = 64;          // inner margin of the speech box
 constexpr double kNextW = 250, kNextH = 100;
 
-double clock_s(oControl& c) { return c.time_since_start_ms() / 1000.0; }
+// The clock of decorations; it stands at 0 (the swinging hand still) for less motion.
+double clock_s(oControl& c) { return reduced_motion(c) ? 0 : c.time_since_start_ms() / 1000.0; }
 
 void draw_step_extras(oControl& c, int step) {
     switch (step) {
