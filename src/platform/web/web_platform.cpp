@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/catalog.h"
+#include "platform/data_index.h"
 #include "core/helpers.h"
 #include "platform/asset_dir.h"
 #include "platform/drawing.h"
@@ -126,8 +127,19 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
             log(std::string("sound missing: ") + sound_name(s));
             continue;
         }
-        length_frames_[static_cast<std::size_t>(s)] = it->value("frames", 0LL);
-        eco_sound_init(s, ("assets/" + it->value("file", std::string())).c_str());
+        // A field of the wrong type, or a file outside the data, is a sound missing, not an abort.
+        const auto frames = it->find("frames");
+        const auto file = it->find("file");
+        if (file == it->end() || !file->is_string() || !path_stays_inside(file->get<std::string>())) {
+            log(std::string("sound missing: ") + sound_name(s));
+            continue;
+        }
+        length_frames_[static_cast<std::size_t>(s)] =
+            frames != it->end() && frames->is_number_integer() && frames->get<long long>() > 0 &&
+                    frames->get<long long>() < 24LL * 3600 * FPS
+                ? frames->get<long long>()
+                : 0;
+        eco_sound_init(s, ("assets/" + file->get<std::string>()).c_str());
     }
     // The guide's lines keep time like the desktop's, so the state records agree.
     load_voice_lengths(cat.dir());
