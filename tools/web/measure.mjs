@@ -5,7 +5,10 @@
 //   - how the frames were drawn there: whole, in part (and how much of the canvas) or not at all
 //   - the time between display frames on a still screen (the title, untouched)
 //   - what the page downloads
-// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S]
+// With --phone, instead: a cheap phone (360x740 at pixel ratio 2, touch, the CPU four times
+// slower, 1.6 Mbps down with 150 ms latency): the first title frame and the bytes on the wire up
+// to the lobby, on a first visit and on a second one.
+// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--phone]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -26,6 +29,7 @@ const opt = (name, dflt) => {
   return i >= 0 ? Number(args[i + 1]) : dflt;
 };
 const loads = opt('loads', 5), seconds = opt('seconds', 20);
+const phone = args.includes('--phone');
 const MOMENT = 'game-sa-mangrove-busy@10';
 
 const pct = (xs, p) => {
@@ -36,6 +40,19 @@ const ms = (v) => v.toFixed(2) + ' ms';
 
 // What the page fetches: the page, the game, its data file, and every picture and sound.
 function downloadSize() {
+  // a published folder names its version's files in the page; they travel as their brotli copies
+  const m = /window\.ECO_FILES = (\{.*?\});/.exec(fs.readFileSync(path.join(dir, 'index.html'), 'utf8'));
+  if (m) {
+    const out = { raw: 0, packed: 0, pictures: 0, sounds: 0, pictureFiles: 0 };
+    for (const [plain, name] of Object.entries({ 'index.html': 'index.html', ...JSON.parse(m[1]) })) {
+      const f = path.join(dir, name), n = fs.statSync(f).size;
+      out.raw += n;
+      out.packed += fs.existsSync(f + '.br') ? fs.statSync(f + '.br').size : n;
+      if (/^assets\/(sprites|atlas)\//.test(plain)) { out.pictures += n; ++out.pictureFiles; }
+      if (/^assets\/(sounds|voice)\//.test(plain)) out.sounds += n;
+    }
+    return out;
+  }
   let raw = 0, packed = 0, pictures = 0, sounds = 0, pictureFiles = 0;
   const add = (f) => {
     const b = fs.readFileSync(f);
@@ -88,6 +105,45 @@ const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
+
+if (phone) {
+  const visits = { first: [], second: [] };
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 2,
+      isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    for (const visit of ['first', 'second']) {
+      const before = server.wire();
+      if (visit === 'first') await page.goto(url);
+      else await page.reload();
+      await page.waitForFunction(() => window.ecoGame && window.ecoGame.firstFrameMs > 0, null, { timeout: 120000 });
+      const titleMs = await page.evaluate(() => window.ecoGame.firstFrameMs);
+      // a tap on play, as a player would, once the title takes presses
+      await page.waitForFunction(() => { const d = window.ecoGame.dump(); return d.loading === 0 && d.buttons.some((b) => b.button === 4); },
+        null, { timeout: 120000, polling: 100 });
+      const b = (await page.evaluate(() => window.ecoGame.dump())).buttons.find((x) => x.button === 4);
+      const s = Math.min(360 / 1920, 740 / 1080);
+      await page.touchscreen.tap((360 - 1920 * s) / 2 + b.x * s, (740 - 1080 * s) / 2 + b.y * s);
+      await page.waitForFunction(() => window.ecoGame.status(1) === 1 && window.ecoGame.status(5) === 0, null,
+        { timeout: 120000, polling: 100 });
+      visits[visit].push({ titleMs, bytes: server.wire() - before });
+    }
+    await context.close();
+  }
+  await browser.close();
+  server.close();
+  for (const visit of ['first', 'second']) {
+    const v = visits[visit];
+    console.log(`cheap phone, ${visit} visit (${loads} loads): first title frame median ${(pct(v.map((x) => x.titleMs), 50) / 1000).toFixed(2)} s, ` +
+      `worst ${(Math.max(...v.map((x) => x.titleMs)) / 1000).toFixed(2)} s; on the wire to the lobby median ${(pct(v.map((x) => x.bytes), 50) / 1e6).toFixed(3)} MB`);
+  }
+  process.exit(0);
+}
 
 const first = [];
 for (let i = 0; i < loads; ++i) {

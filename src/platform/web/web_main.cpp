@@ -252,6 +252,7 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 19: return g_web->plat->pictures_skipped();
         case 20: return g_web->game->loading;  // the fade, 0 to fadeMax
         case 21: return g_web->game->screenA_to;
+        case 22: return static_cast<double>(g_web->plat->picture_budget()) / (1 << 20);  // MB
         case 9:
         case 10:
         case 11:
