@@ -887,12 +887,49 @@ await check('the guide says the captain\'s name with the browser\'s speech, and 
   const page = await openWithSave(context, nativeRun(opt.seed).save);
   await press(page, BUTTON.play);
   await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
-  // "Hello, captain" - the name - "Will you help me save our planet?"
+  // "Hello, captain" - the name - the greeting's second line
   await until(page, () => window.said.includes('ROBIN'), null, 15000)
     .catch(async () => { throw new Error(`said ${JSON.stringify(await page.evaluate(() => window.said))}`); });
   const first = await page.evaluate(() => window.ecoGame.audio().voice);
   await until(page, (first) => { const v = window.ecoGame.audio().voice; return v !== '' && v !== first; }, first, 15000)
     .catch(() => { throw new Error('the guide stopped after the name'); });
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('the lobby offers the certificate once a continent is finished; it is the game\'s picture, and the game goes on after it', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const fresh = await openWithSave(context, { play_name: 'ANA', play_avatar: 2, stage_stat_asia: [2, 2, 1, 0, 0, 0, 0, 0, 0] });
+  await press(fresh, BUTTON.play);
+  await until(fresh, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await waitFrames(fresh, 60);
+  expect(!(await fresh.isVisible('#certify')), 'offered before any continent was finished');
+  await fresh.close();
+
+  const page = await openWithSave(context, nativeRun(opt.seed).save, '?check');
+  expect(!(await page.isVisible('#certify')), 'offered on the title');
+  await press(page, BUTTON.play);
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await page.waitForSelector('#certify', { state: 'visible', timeout: 5000 });
+  const before = await page.evaluate(() => window.ecoGame.drawing());
+  await page.click('#certify');
+  await page.waitForSelector('#cert', { state: 'visible', timeout: 10000 });
+  const img = await page.evaluate(async () => {
+    const i = document.getElementById('cert-img');
+    await i.decode();
+    return { w: i.naturalWidth, h: i.naturalHeight, png: i.src.startsWith('data:image/png'), save: document.getElementById('cert-save').href === i.src };
+  });
+  expect(img.w === 1920 && img.h === 1080 && img.png && img.save, `certificate ${JSON.stringify(img)}`);
+  await page.screenshot({ path: path.join(opt.out, 'certificate.png') });
+  // the certificate, then the game drawn whole again at the page's size; every later frame drawn
+  // in part matches the frame drawn whole, so nothing of the certificate stays behind
+  await until(page, (n) => window.ecoGame.drawing().whole >= n + 2, before.whole, 5000);
+  await page.click('#cert-close');
+  await waitFrames(page, 60);
+  const d = await page.evaluate(() => window.ecoGame.drawing());
+  expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
+  expect(await status(page, 1) === SCREEN.lobby, 'left the lobby');
+  await page.screenshot({ path: path.join(opt.out, 'certificate-closed.png') });
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
