@@ -61,7 +61,7 @@ target_link_options(ecocaptain PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eco_dump,_eco_status,_eco_resume,_eco_frame_times,_eco_page_closing,_eco_take_over"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eco_dump,_eco_status,_eco_resume,_eco_frame_times,_eco_page_closing,_eco_take_over,_eco_spoken,_eco_set_switch,_eco_switch_seconds,_eco_set_reduced_motion"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
 set_target_properties(ecocaptain PROPERTIES LINK_DEPENDS ${ECO_WEB_JS} SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${ECO_WEB_PAGE})
