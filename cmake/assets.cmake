@@ -94,6 +94,24 @@ add_custom_command(
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${ECO_ASSET_OUT}/.assetgen.stamp)
 
+# The fonts cut to what the game can show, for the web page (tools/web/subset_fonts.py), beside
+# the game's assets (not among them: the desktop keeps the whole fonts), with
+# Debian's python and its fontTools.
+find_program(ECO_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT ECO_FONT_PYTHON)
+  message(FATAL_ERROR "/usr/bin/python3 not found: install the Debian packages python3 and python3-fonttools")
+endif()
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/web-fonts/.stamp
+  COMMAND ${ECO_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/subset_fonts.py ${ECO_ASSET_SRC}/fonts
+          ${CMAKE_BINARY_DIR}/web-fonts ${ECO_FONT_DOSIS_B}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-fonts/.stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/subset_fonts.py
+          ${ECO_FONT_DOSIS_XB} ${ECO_FONT_DOSIS_B} ${ECO_FONT_LATO_B} ${ECO_FONT_LATO_BLACK}
+  COMMENT "Fonts for the web page"
+  VERBATIM)
+add_custom_target(web_fonts ALL DEPENDS ${CMAKE_BINARY_DIR}/web-fonts/.stamp)
+
 find_package(GTest QUIET)
 if(GTest_FOUND AND (NOT DEFINED ECO_TESTS OR ECO_TESTS))
   add_executable(assetgen_tests ${ECO_ASSETGEN_DIR}/assetgen_test.cpp ${ECO_ASSETGEN_DIR}/assetgen_core.cpp)

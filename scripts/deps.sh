@@ -8,7 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin libwebp-dev
   dpkg-dev file binutils desktop-file-utils appstream lintian
-  python3 lame sox libsox-fmt-mp3 espeak-ng libespeak-ng-dev
+  python3 python3-fonttools lame sox libsox-fmt-mp3 espeak-ng libespeak-ng-dev
   # the game in a real window on a virtual display, and what the screen shows of it
   xvfb x11-apps x11-utils xdotool openbox xcompmgr
 )

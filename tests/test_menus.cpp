@@ -279,9 +279,12 @@ TEST_F(NameField, ConfirmNeedsMoreThanSpaces) {
     EXPECT_EQ(h.c().player_name, " BO  B ") << "kept as typed";
 }
 
-TEST_F(NameField, ConfirmedNameAndAvatarAreSavedAtOnce) {
-    // Closing the game in the lobby right after must not lose them.
+TEST_F(NameField, ConfirmedNameAndAvatarAreSavedAtOnceAndNothingElse) {
+    // Closing the game in the lobby right after must not lose them; settings not left through
+    // their back button are not written early.
     h.c().player_avatar = 2;
+    h.c().audio_vol_music = 0.25;
+    h.c().fullscreen = false;
     type("zoe");
     h.tap(1689.6, 885.6);
     ASSERT_EQ(h.c().screenA_to, screen::lobby);
@@ -289,6 +292,9 @@ TEST_F(NameField, ConfirmedNameAndAvatarAreSavedAtOnce) {
     const auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["play_name"], "ZOE");
     EXPECT_EQ(j["play_avatar"], 2);
+    EXPECT_EQ(j["audio_lvl_music"], 1);
+    EXPECT_EQ(j["fulls"], true);
+    EXPECT_EQ(j["tut_last_check"], 56);
 }
 
 TEST_F(NameField, PressesOnAndOffTheField) {

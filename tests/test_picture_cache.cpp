@@ -7,10 +7,8 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 #include "core/catalog.h"
 #include "harness.h"
@@ -178,10 +176,10 @@ TEST(PictureCache, APictureUploadedInBandsIsWholeWhenDrawnHalfWay) {
         ASSERT_TRUE(r.p.ok()) << r.p.error();
         r.p.set_upload_cap(0);
         r.p.preload_sprite(spr_bg_lobby);
-        for (int i = 0; i < 2000 && r.p.bytes_uploaded() == 0; ++i) {
+        r.p.wait_decoded();
+        for (int i = 0; i < 20 && r.p.bytes_uploaded() == 0; ++i) {
             r.p.begin_draw_frame();
             r.p.present();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         r.p.begin_draw_frame();  // a second band
         r.p.present();
@@ -216,10 +214,10 @@ TEST(PictureCache, AReleasedTextureTakenOverShowsOnlyTheNewPicture) {
         const long long late = r.p.pictures_loaded_late(), released = r.p.pictures_released();
         r.p.preload_sprite(spr_bg_lobby);
         const long long up = r.p.bytes_uploaded();
-        for (int i = 0; i < 2000 && r.p.bytes_uploaded() - up < 1920LL * 1080 * 4; ++i) {
+        for (int i = 0; i < 200 && r.p.bytes_uploaded() - up < 1920LL * 1080 * 4; ++i) {
+            r.p.wait_decoded();
             r.p.begin_draw_frame();
             r.p.present();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         EXPECT_GT(r.p.pictures_released(), released) << "room was made for it";
         r.draw(spr_bg_lobby, 0);
@@ -254,10 +252,8 @@ TEST(VoiceLines, ALineCountsAsSaidWhileDecodedAndOneStoppedFirstNeverSounds) {
     ASSERT_TRUE(p.ok()) << p.error();
     const std::string line = "voice_fact_asia_0";  // some 19 s of speech
     auto settle = [&] {
-        for (int i = 0; i < 50; ++i) {
-            p.poll_events();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        p.finish_sound_loading();
+        p.poll_events();
     };
 
     p.voice_play(line);
@@ -296,10 +292,7 @@ TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
     p.sound_play(music_lobby, true);
     p.sound_stop(music_lobby);
     p.sound_play(music_gameplay, true);  // last of all
-    for (int i = 0; i < 1000 && Mix_PlayingMusic() == 0; ++i) {
-        p.poll_events();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    p.finish_sound_loading();
     EXPECT_NE(Mix_PlayingMusic(), 0) << "loaded, it starts";
     EXPECT_TRUE(p.sound_is_playing(music_gameplay));
     EXPECT_FALSE(p.sound_is_playing(music_lobby)) << "stopped before it was loaded";

@@ -707,24 +707,23 @@ TEST(Save, StaleTemporaryFilesAreRemovedAtStartOnly) {
     EXPECT_TRUE(std::filesystem::exists(other));
 }
 
-TEST(Save, ClosingTheGameSavesWhatChangedOnly) {
-    {
-        Harness h;
-        game_closing(h.c());
-        EXPECT_FALSE(std::filesystem::exists(h.dir.path / "savedata.json")) << "nothing changed, nothing written";
-        h.c().audio_vol_music = 0.5;  // a settings change not yet saved by the settings' back button
-        game_closing(h.c());
-        const auto j = nlohmann::json::parse(read_file(h.dir.path / "savedata.json"));
-        EXPECT_EQ(j["audio_lvl_music"], 0.5);
-        game_closing(h.c());
-        EXPECT_EQ(h.c().saves_written, 1);
+TEST(Save, ANameTheNameScreenWouldRefuseLoadsAsNoName) {
+    // Once "   " was saved on closing, and the lobby greeted "Hello, captain    !" for good.
+    const std::pair<const char*, const char*> cases[] = {
+        {"   ", ""}, {" ", ""}, {"", ""}, {" ANA ", " ANA "}, {"A  B", "A  B"},
+    };
+    for (const auto& [saved, loaded] : cases) {
+        Loaded l(nlohmann::json{{"play_name", saved}, {"tut_last_check", 5}}.dump());
+        EXPECT_EQ(l.c->player_name, loaded) << '"' << saved << '"';
     }
-    Loaded l(R"({"play_name":"LEO","stage_stat_asia":[2,1,0,0,0,0,0,0,0]})");
-    game_closing(*l.c);
-    EXPECT_EQ(l.c->saves_written, 0) << "the file already holds all of it";
-    l.c->player_avatar = 4;
-    game_closing(*l.c);
-    EXPECT_EQ(nlohmann::json::parse(read_file(l.dir.path / "savedata.json"))["play_avatar"], 4);
+    Harness h;
+    Harness::write_save(h.dir, R"({"play_name":"   ","tut_last_check":5})");
+    h.start();
+    h.c().screenA_to = screen::lobby;
+    h.settle();
+    h.steps(2);
+    h.settle();
+    EXPECT_EQ(h.c().screenA, screen::avatar) << "the captain is asked again";
 }
 
 TEST(Save, FuzzSeedsAndInputsMadeFromThemLoadSafely) {

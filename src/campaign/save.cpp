@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "core/catalog.h"
 #include "core/control.h"
+#include "core/helpers.h"
 #include "core/utf8.h"
 
 namespace eco {
@@ -361,7 +363,9 @@ bool game_take_saved_progress(oControl& c) {
     return true;
 }
 
-void game_save_json(oControl& c) {
+namespace {
+
+void write_save(oControl& c, const std::function<void(nlohmann::json&)>& adjust = {}) {
     if (c.save_blocked) {
         c.log("not saving: the save file on disk is left as it is");
         return;
@@ -369,7 +373,9 @@ void game_save_json(oControl& c) {
     // Another copy of the game may have won missions since this one read the file: missions only
     // move forward and stars only rise, so what is on disk is never undone.
     game_take_saved_progress(c);
-    const std::string text = game_save_info(c).dump();
+    nlohmann::json record = game_save_info(c);
+    if (adjust) adjust(record);
+    const std::string text = record.dump();
     if (!c.platform.file_write(SAVE_FILE, text)) {
         c.log("could not save the game to " + std::string(SAVE_FILE) + "; progress stays in memory");
         // Once per run of failures; every later save tries again.
@@ -384,6 +390,21 @@ void game_save_json(oControl& c) {
     c.log("GAME HAS BEEN SAVED!\n" + text);
 }
 
+}  // namespace
+
+void game_save_json(oControl& c) { write_save(c); }
+
+void game_save_name(oControl& c) {
+    // Volumes and the fullscreen choice reach the file only through the settings' back button:
+    // they stay as the file has them.
+    write_save(c, [&](nlohmann::json& r) {
+        const auto last = nlohmann::json::parse(c.save_last_record, nullptr, false);
+        if (!last.is_object()) return;
+        for (const char* k : {"audio_lvl_music", "audio_lvl_sfx", "fulls"})
+            if (last.contains(k)) r[k] = last[k];
+    });
+}
+
 std::vector<std::string> game_load_info(oControl& c, const nlohmann::json& r) {
     std::vector<std::string> ignored;
     if (!r.is_object()) return ignored;
@@ -396,7 +417,8 @@ std::vector<std::string> game_load_info(oControl& c, const nlohmann::json& r) {
         if (!v.is_string()) return false;
         const std::string s = v.get<std::string>();
         if (s.size() > 256 || !is_clean_utf8(s)) return false;
-        c.player_name = s;
+        // A name the name screen would refuse (spaces only) is no name: the captain is asked again.
+        c.player_name = string_remove_badspaces(s).empty() ? std::string() : s;
         return true;
     });
     take("play_avatar", [&](const nlohmann::json& v) {
@@ -439,10 +461,6 @@ bool open_what_progress_opened(oControl& c) {
     }
     open(c.stage_status_asia[0]);
     return changed;
-}
-
-void game_closing(oControl& c) {
-    if (game_save_info(c).dump() != c.save_last_record) game_save_json(c);
 }
 
 void game_load_json(oControl& c) {

@@ -17,6 +17,9 @@ inline constexpr int SAVE_MAX_DEPTH = 8;
 
 nlohmann::json game_save_info(const oControl& c);
 void game_save_json(oControl& c);
+// The captain just named: the record with the accepted name and the avatar chosen with it, ahead
+// of the next save; the volumes and the fullscreen choice stay as the file has them.
+void game_save_name(oControl& c);
 // Takes every key whose value fits, and every fitting element of a list (the start value goes
 // where one does not); returns the keys, or list entries, that were present but not taken.
 std::vector<std::string> game_load_info(oControl& c, const nlohmann::json& record);
@@ -37,9 +40,6 @@ nlohmann::json parse_save_text(std::string_view text, bool& changed);
 // The fullscreen choice in save text, true where it says nothing clear (the window opens before
 // the game exists, so it peeks).
 bool saved_fullscreen_in(std::string_view text);
-// The game is closing (window closed, exit button, browser tab closed): saves what changed
-// since the file was last read or written. Call once, before the game is destroyed.
-void game_closing(oControl& c);
 void game_delete_file(oControl& c, const std::string& name = SAVE_FILE);
 // The same, read through the platform's save area.
 bool saved_fullscreen_choice(Platform& p);

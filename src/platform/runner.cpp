@@ -518,8 +518,6 @@ public:
         }
         return !plat_.end_requested();
     }
-    // The game is closing: what changed since the last save is written now.
-    void closing() { game_closing(loop_->game()); }
     // No frame was due on the last call; the next is due in this much time.
     bool idle() const { return ran_ == 0; }
     std::int64_t until_next_ns() const { return catch_up_.until_next_ns(); }
@@ -564,9 +562,8 @@ int run_window(const RunOptions& o) {
         if (!host.tick(elapsed)) break;
         if (host.idle()) std::this_thread::sleep_for(std::chrono::nanoseconds(host.until_next_ns()));
     }
-    host.closing();
-    // Everything worth keeping is saved. The system takes back the window, the sound device and
-    // the memory at once, while a tidy teardown (closing the sound device above all) could keep
+    // Nothing is saved on the way out: the game saved at its own moments. The system takes back
+    // the window, the sound device and the memory at once, while a tidy teardown (closing the sound device above all) could keep
     // the player waiting for seconds after the window had gone.
     plat.close_window_now();
     fresh.remove();

@@ -1,4 +1,5 @@
 #include "platform/sdl_platform.h"
+#include "platform/work_queue.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -228,156 +229,88 @@ void work_behind_the_frame() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 }
 
+// A decode asked for, and its picture once decoded.
+struct PictureJob {
+    long long key = 0;
+    std::string file;
+};
+struct DecodedPicture {
+    long long key = 0;
+    Decoded d;
+};
+
 class Decoder {
 public:
     static Decoder& get() {
         static Decoder d;
         return d;
     }
-    ~Decoder() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        for (auto& t : threads_) t.join();
-        drop_all();
-    }
+    ~Decoder() { q_.stop(); }
     // Queues a decode unless it is queued, running or waiting to be taken.
     void start(long long key, std::string file) {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            if (queued_.count(key) || running_.count(key) || done_.count(key)) return;
-            queue_.emplace_back(key, std::move(file));
-            queued_.insert(key);
-            if (threads_.empty())
-                for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { work(); });
-        }
-        cv_.notify_one();
+        if (wanted(key)) return;
+        q_.push({key, std::move(file)});
     }
     bool wanted(long long key) {
-        std::lock_guard<std::mutex> lock(m_);
-        return queued_.count(key) || running_.count(key) || done_.count(key);
+        return q_.any([&](const PictureJob& j) { return j.key == key; },
+                      [&](const DecodedPicture& r) { return r.key == key; });
     }
     // The picture for key if its decode was asked for: decoded here if still queued, else
     // waited for. False if nobody asked.
     bool take(long long key, Decoded& out) {
-        std::unique_lock<std::mutex> lock(m_);
-        if (queued_.count(key)) {
-            queued_.erase(key);
-            for (auto it = queue_.begin(); it != queue_.end(); ++it)
-                if (it->first == key) {
-                    std::string file = std::move(it->second);
-                    queue_.erase(it);
-                    lock.unlock();
-                    out = decode_picture(file, key >= kPageKey);
-                    return true;
-                }
+        PictureJob job;
+        if (q_.pull([&](const PictureJob& j) { return j.key == key; }, job)) {
+            out = decode_picture(job.file, key >= kPageKey);
+            return true;
         }
-        cv_.wait(lock, [&] { return !running_.count(key); });
-        auto it = done_.find(key);
-        if (it == done_.end()) return false;
-        out = it->second;
-        done_bytes_ -= bytes(out);
-        done_.erase(it);
-        cv_.notify_all();
+        DecodedPicture r;
+        if (!q_.take_when_done([&](const PictureJob& j) { return j.key == key; },
+                               [&](const DecodedPicture& p) { return p.key == key; }, r))
+            return false;
+        out = r.d;
         return true;
     }
     // The finished picture asked for first, without waiting: the screen's own pictures are
     // asked for before what it leads to.
     bool take_any(long long& key, Decoded& out) {
-        std::lock_guard<std::mutex> lock(m_);
-        auto it = done_.end();
-        while (!done_order_.empty() && it == done_.end()) {
-            it = done_.find(done_order_.front());
-            done_order_.pop_front();
-        }
-        if (it == done_.end()) return false;
-        key = it->first;
-        out = it->second;
-        done_bytes_ -= bytes(out);
-        done_.erase(it);
-        cv_.notify_all();
+        DecodedPicture r;
+        if (!q_.take(r)) return false;
+        key = r.key;
+        out = r.d;
         return true;
     }
     // Waits until nothing is queued or running.
-    void wait_idle() {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [&] { return (queue_.empty() || done_bytes_ + held_bytes_ >= kDoneCap) && running_.empty(); });
-    }
+    void wait_idle() { q_.wait_idle(); }
     // A picture taken but still held while it goes up counts toward the cap until let go.
-    void hold(std::size_t bytes) {
-        std::lock_guard<std::mutex> lock(m_);
-        held_bytes_ += bytes;
-    }
-    void let_go(std::size_t bytes) {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            held_bytes_ -= std::min(bytes, held_bytes_);
-        }
-        cv_.notify_all();
-    }
-    bool idle() {
-        std::lock_guard<std::mutex> lock(m_);
-        return queue_.empty() && running_.empty() && done_.empty();
-    }
-    void drop_all() {
-        std::unique_lock<std::mutex> lock(m_);
-        queue_.clear();
-        queued_.clear();
-        cv_.wait(lock, [&] { return running_.empty(); });
-        for (auto& [k, d] : done_)
-            if (d.surface) SDL_FreeSurface(d.surface);
-        done_.clear();
-        done_order_.clear();
-        done_bytes_ = 0;
-    }
+    void hold(std::size_t bytes) { q_.hold(bytes); }
+    void let_go(std::size_t bytes) { q_.let_go(bytes); }
+    bool idle() { return q_.idle(); }
+    void drop_all() { q_.drop_all(); }
 
 private:
-    static constexpr int kWorkers = 2;
     // Decoded, being decoded or going up, not yet a texture; the workers wait above this. Two
     // full-screen pictures: the drawing thread takes one in a frame or two, and each waiting one
-    // is memory held twice.
+    // is memory held twice. A decode in flight counts as a full-screen picture: each holds its
+    // pixels until taken.
     static constexpr std::size_t kFullScreen = 1920u * 1080 * 4;
-    static constexpr std::size_t kDoneCap = 2 * kFullScreen;
     static std::size_t bytes(const Decoded& d) {
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }
-    void work() {
-        work_behind_the_frame();
-        std::unique_lock<std::mutex> lock(m_);
-        while (true) {
-            // a decode in flight counts as a full-screen picture: each holds its pixels until taken
-            cv_.wait(lock, [&] {
-                return stop_ || (!queue_.empty() && done_bytes_ + held_bytes_ + running_.size() * kFullScreen < kDoneCap);
-            });
-            if (stop_) {
-                SDL_TLSCleanup();  // what a failed decode left in SDL's storage for this thread
-                return;
-            }
-            auto [key, file] = std::move(queue_.front());
-            queue_.pop_front();
-            queued_.erase(key);
-            running_.insert(key);
-            lock.unlock();
-            Decoded d = decode_picture(file, key >= kPageKey);
-            lock.lock();
-            running_.erase(key);
-            done_bytes_ += bytes(d);
-            done_.emplace(key, d);
-            done_order_.push_back(key);
-            cv_.notify_all();
-        }
+    static WorkQueue<PictureJob, DecodedPicture>::Setup setup() {
+        WorkQueue<PictureJob, DecodedPicture>::Setup s;
+        s.workers = 2;
+        s.run = [](PictureJob& j) { return DecodedPicture{j.key, decode_picture(j.file, j.key >= kPageKey)}; };
+        s.drop = [](DecodedPicture& r) {
+            if (r.d.surface) SDL_FreeSurface(r.d.surface);
+        };
+        s.thread_start = work_behind_the_frame;
+        s.thread_end = [] { SDL_TLSCleanup(); };  // what a failed decode left in SDL's storage for this thread
+        s.cost = [](const DecodedPicture& r) { return bytes(r.d); };
+        s.cap = 2 * kFullScreen;
+        s.running_cost = kFullScreen;
+        return s;
     }
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::pair<long long, std::string>> queue_;
-    std::unordered_set<long long> queued_, running_;
-    std::unordered_map<long long, Decoded> done_;
-    std::deque<long long> done_order_;  // may name pictures taken since
-    std::size_t done_bytes_ = 0, held_bytes_ = 0;
-    std::vector<std::thread> threads_;
-    bool stop_ = false;
+    WorkQueue<PictureJob, DecodedPicture> q_{setup()};
 };
 
 }  // namespace
@@ -391,63 +324,29 @@ public:
         std::string clip, file;
         Mix_Chunk* chunk = nullptr;
     };
-    ~VoiceLoader() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        for (Line& l : done_)
-            if (l.chunk) Mix_FreeChunk(l.chunk);
-    }
     void want(std::string clip, std::string file) {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            if (clip == running_) return;
-            wanted_ = Line{std::move(clip), std::move(file), nullptr};
-            has_wanted_ = true;
-            if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
-        }
-        cv_.notify_one();
+        if (q_.running([&](const Line& l) { return l.clip == clip; })) return;
+        q_.replace(Line{std::move(clip), std::move(file), nullptr});
     }
     // A line decoded since the last call, if any.
-    bool take(Line& out) {
-        std::lock_guard<std::mutex> lock(m_);
-        if (done_.empty()) return false;
-        out = std::move(done_.front());
-        done_.pop_front();
-        return true;
-    }
+    bool take(Line& out) { return q_.take(out); }
+    void wait_idle() { q_.wait_idle(); }
 
 private:
-    void work() {
-        work_behind_the_frame();
-        std::unique_lock<std::mutex> lock(m_);
-        while (true) {
-            cv_.wait(lock, [&] { return stop_ || has_wanted_; });
-            if (stop_) {
-                SDL_TLSCleanup();  // a failed load left SDL's error text in this thread's storage
-                return;
-            }
-            Line l = std::move(wanted_);
-            has_wanted_ = false;
-            running_ = l.clip;
-            lock.unlock();
+    static WorkQueue<Line, Line>::Setup setup() {
+        WorkQueue<Line, Line>::Setup s;
+        s.run = [](Line& l) {
             l.chunk = Mix_LoadWAV(l.file.c_str());
-            lock.lock();
-            running_.clear();
-            done_.push_back(std::move(l));
-        }
+            return std::move(l);
+        };
+        s.drop = [](Line& l) {
+            if (l.chunk) Mix_FreeChunk(l.chunk);
+        };
+        s.thread_start = work_behind_the_frame;
+        s.thread_end = [] { SDL_TLSCleanup(); };  // a failed load left SDL's error text in this thread's storage
+        return s;
     }
-    std::mutex m_;
-    std::condition_variable cv_;
-    Line wanted_;
-    bool has_wanted_ = false;
-    std::string running_;
-    std::deque<Line> done_;
-    std::thread thread_;
-    bool stop_ = false;
+    WorkQueue<Line, Line> q_{setup()};
 };
 
 // The sounds decode on a thread of their own from the start, the title's music first: a music file
@@ -460,49 +359,30 @@ public:
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;  // music streams from its file as it plays
     };
-    explicit SoundLoader(std::vector<std::pair<int, std::string>> order)
-        : order_(std::move(order)), thread_([this] { work(); }) {}
-    ~SoundLoader() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        thread_.join();
-        for (Loaded& l : done_) {
-            if (l.chunk) Mix_FreeChunk(l.chunk);
-            if (l.music) Mix_FreeMusic(l.music);
-        }
+    explicit SoundLoader(std::vector<std::pair<int, std::string>> order) {
+        for (auto& [sound, file] : order) q_.push(Loaded{sound, std::move(file), nullptr, nullptr});
     }
     // A sound decoded since the last call, if any.
-    bool take(Loaded& out) {
-        std::lock_guard<std::mutex> lock(m_);
-        if (done_.empty()) return false;
-        out = std::move(done_.front());
-        done_.pop_front();
-        return true;
-    }
+    bool take(Loaded& out) { return q_.take(out); }
+    void wait_idle() { q_.wait_idle(); }
 
 private:
-    void work() {
-        work_behind_the_frame();
-        for (const auto& [sound, file] : order_) {
-            {
-                std::lock_guard<std::mutex> lock(m_);
-                if (stop_) break;
-            }
-            Loaded l{sound, file, nullptr, nullptr};
-            if (is_music(sound)) l.music = Mix_LoadMUS(file.c_str());
-            else l.chunk = Mix_LoadWAV(file.c_str());
-            std::lock_guard<std::mutex> lock(m_);
-            done_.push_back(std::move(l));
-        }
-        SDL_TLSCleanup();  // a failed load left SDL's error text in this thread's storage
+    static WorkQueue<Loaded, Loaded>::Setup setup() {
+        WorkQueue<Loaded, Loaded>::Setup s;
+        s.run = [](Loaded& l) {
+            if (is_music(l.sound)) l.music = Mix_LoadMUS(l.file.c_str());
+            else l.chunk = Mix_LoadWAV(l.file.c_str());
+            return std::move(l);
+        };
+        s.drop = [](Loaded& l) {
+            if (l.chunk) Mix_FreeChunk(l.chunk);
+            if (l.music) Mix_FreeMusic(l.music);
+        };
+        s.thread_start = work_behind_the_frame;
+        s.thread_end = [] { SDL_TLSCleanup(); };  // a failed load left SDL's error text in this thread's storage
+        return s;
     }
-    std::vector<std::pair<int, std::string>> order_;
-    std::mutex m_;
-    std::deque<Loaded> done_;
-    bool stop_ = false;
-    std::thread thread_;  // last: it starts once the rest is made
+    WorkQueue<Loaded, Loaded> q_{setup()};
 };
 
 struct SdlPlatform::Upload {
@@ -1963,6 +1843,15 @@ void SdlPlatform::voice_play(std::string_view clip) {
     if (!voice_loader_) voice_loader_ = std::make_unique<VoiceLoader>();
     voice_waiting_ = std::string(clip);
     voice_loader_->want(voice_waiting_, voice_file(Catalog::global().dir(), clip));
+}
+
+void SdlPlatform::wait_decoded() { Decoder::get().wait_idle(); }
+
+void SdlPlatform::finish_sound_loading() {
+    if (sound_loader_) sound_loader_->wait_idle();
+    take_sounds();
+    if (voice_loader_) voice_loader_->wait_idle();
+    take_voice_lines();
 }
 
 void SdlPlatform::take_voice_lines() {

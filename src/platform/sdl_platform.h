@@ -97,6 +97,12 @@ public:
 
     // Waits for every picture asked for ahead and uploads it (tests and tools want a settled state).
     void finish_loading();
+    // Waits for the sounds and the guide's lines asked for and takes them, as the next frame
+    // would (tests want a settled state).
+    void finish_sound_loading();
+    // Waits until the pictures asked for ahead are decoded, and leaves their upload to the
+    // frames as usual (tests that watch the uploads).
+    void wait_decoded();
     // Waits for these pictures and uploads them: what the first frame shows, ready before it is
     // drawn, so the game's first moments run at their pace.
     void load_now(const std::vector<int>& sprites);

@@ -108,7 +108,7 @@ bool screen_name(oControl& c) {
             c.log("|" + cleaned + "|");
             if (!cleaned.empty()) {
                 c.screenA_to = screen::lobby;
-                game_save_json(c);  // a confirmed name and avatar outlive closing the game in the lobby
+                game_save_name(c);  // a confirmed captain outlives closing the game in the lobby
                 c.platform.virtual_keyboard_hide();  // no system keyboard over the lobby
             }
         } else if (id == btn::name::back) {

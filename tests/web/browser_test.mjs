@@ -52,12 +52,18 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
-// A page of the game; page errors are collected so a check can say there were none.
-async function open(context, query = '', waitFirstFrame = true) {
-  const page = await context.newPage();
+// Page errors and the game's log, collected so a check can say there were none.
+function watch(page) {
   page.errors = [];
+  page.log = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(url + query);
+  page.on('console', (m) => page.log.push(m.text()));
+  return page;
+}
+// A page of the game; page errors are collected so a check can say there were none.
+async function open(context, query = '', waitFirstFrame = true, base = url) {
+  const page = watch(await context.newPage());
+  await page.goto(base + query);
   if (waitFirstFrame) await page.waitForFunction(() => window.ecoGame && window.ecoGame.firstFrameMs > 0, null, { timeout: 30000 });
   return page;
 }
@@ -168,7 +174,7 @@ async function takeOverAt(context, moment, query = '') {
 
 await check('the page\'s folder holds the page and nothing of the machine that built it', async () => {
   // what a host copies: no CMake files, libraries or compile commands, no path of this machine
-  const kinds = /\.(html|js|wasm|data|webp|png|jpg|mp3|ogg|wav)$/;
+  const kinds = /\.(html|js|wasm|data|webp|png|jpg|svg|webmanifest|mp3|ogg|wav)(\.br|\.gz)?$/;
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
   const odd = [], naming = [];
   const walk = (dir) => {
@@ -180,7 +186,8 @@ await check('the page\'s folder holds the page and nothing of the machine that b
     }
   };
   walk(opt.web);
-  expect(fs.existsSync(path.join(opt.web, 'index.html')) && fs.existsSync(path.join(opt.web, 'ecocaptain.wasm')), 'no page there');
+  expect(fs.existsSync(path.join(opt.web, 'index.html')) && fs.existsSync(path.join(opt.web, 'sw.js')) &&
+    fs.readdirSync(opt.web).some((f) => /^ecocaptain\.[0-9a-f]{12}\.wasm$/.test(f)), 'no page there');
   expect(odd.length === 0, `not the page's: ${odd.slice(0, 8).join(', ')}`);
   expect(naming.length === 0, `these name ${root}: ${naming.slice(0, 8).join(', ')}`);
 });
@@ -803,41 +810,30 @@ await check('pictures that arrive while fast play holds its moment appear, and s
   await context.close();
 });
 
-await check('a change made just before the page is hidden or closed is kept, though no frame ran after it', async () => {
+await check('nothing is saved when the page is hidden or closed: music muted in the open settings keeps its old value', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   for (const way of ['hidden', 'closed']) {
     const page = await openWithSave(context, nativeRun(opt.seed).save);
     await toSettings(page);
     const before = (await dump(page)).audio_vol_music;
-    // the frame that takes the press is the page's last: the loop stops right after it
-    await page.evaluate((before) => {
-      const real = window.requestAnimationFrame.bind(window);
-      window.requestAnimationFrame = (cb) => real((t) => {
-        cb(t);
-        if (window.ecoGame.dump().audio_vol_music !== before) {
-          Module.pauseMainLoop();
-          window.stopped = true;
-        }
-      });
-    }, before);
     await press(page, BUTTON.music);
-    await until(page, () => window.stopped === true, null, 5000);
-    expect(JSON.parse(await savedGame(page)).audio_lvl_music === before, `${way}: saved before the page went`);
+    await until(page, (b) => window.ecoGame.dump().audio_vol_music !== b, before, 5000);
     if (way === 'hidden') {
-      // a phone may end a hidden tab without another word: the save must be there already
       await page.evaluate(() => {
         Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
         Object.defineProperty(document, 'hidden', { value: true, configurable: true });
         document.dispatchEvent(new Event('visibilitychange'));
+        window.dispatchEvent(new Event('pagehide'));
       });
+      await new Promise((r) => setTimeout(r, 300));  // time for a save, had the page made one
       const saved = JSON.parse(await savedGame(page));
-      expect(saved.audio_lvl_music !== before, `${way}: the change is not in storage`);
+      expect(saved.audio_lvl_music === before, `${way}: the music was saved at ${saved.audio_lvl_music}`);
       await page.close();
     } else {
       await page.close({ runBeforeUnload: false });
       const again = await open(context);
       const d = await dump(again);
-      expect(d.audio_vol_music !== before, `${way}: after reopening the music is at ${d.audio_vol_music} again`);
+      expect(d.audio_vol_music === before, `${way}: after reopening the music is at ${d.audio_vol_music}, not ${before}`);
       await again.close();
     }
   }
@@ -1039,6 +1035,236 @@ await check('the bot wins the whole campaign in the page through the keys alone,
   await context.close();
 });
 // --- end of play without a pointer ------------------------------------------------------------
+
+// --- The installed app: offline play, updates, the save kept ---------------------------------
+// Each check has a server of its own (and so an origin and a service worker of its own); a
+// server closed with its connections is a network that is gone.
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const LAUNCH_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+async function ownServer(dir = opt.web) {
+  const s = await serve(dir);
+  s.gone = () => { s.server.close(); s.server.closeAllConnections(); };
+  return s;
+}
+// The browser's own cache would hide what the worker failed to keep: emptied before going offline.
+async function clearHttpCache(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.clearBrowserCache');
+  await cdp.detach();
+}
+const offlineReady = (page) => until(page, () => window.ecoOffline.ready, null, 30000);
+// The page's own files, as the version it runs names them.
+const versionFiles = (page) => page.evaluate(() => Object.values(window.ECO_FILES).map((f) => new URL(f, location.href).href));
+// None on its way, none the last frame lacked, none the game could not get.
+async function picturesComplete(page, what) {
+  await until(page, () => window.ecoGame.status(5) === 0 && window.ecoGame.skipped() === 0, null, 15000)
+    .catch(async () => { throw new Error(`${what}: ${await page.evaluate(() => window.ecoGame.skipped())} pictures missing`); });
+  const failed = page.log.filter((l) => /picture missing|could not be loaded/.test(l));
+  expect(failed.length === 0, `${what}: ${failed.slice(0, 3).join('; ')}`);
+}
+
+await check('installable; a second visit costs under 10 KB; with the network gone the game starts from what one visit kept', async () => {
+  const site = await ownServer();
+  // Chromium's install check says "in-incognito" for a fresh context: a profile folder of its own
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium', args: LAUNCH_ARGS, viewport: { width: 960, height: 540 } });
+  try {
+    const page = watch(context.pages()[0] || await context.newPage());
+    await page.goto(site.url);
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await offlineReady(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    expect(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+    // the icons the manifest names are there, as large as it says
+    const icons = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]').href;
+      const m = await (await fetch(link)).json();
+      const out = [];
+      for (const i of m.icons.filter((i) => i.type === 'image/png')) {
+        const b = await createImageBitmap(await (await fetch(new URL(i.src, link))).blob());
+        out.push(`${i.purpose} ${i.sizes} ${b.width}x${b.height}`);
+      }
+      const apple = await createImageBitmap(await (await fetch(document.querySelector('link[rel=apple-touch-icon]').href)).blob());
+      return { icons: out, apple: apple.width, display: m.display, theme: document.querySelector('meta[name=theme-color]').content };
+    });
+    for (const want of ['any 192x192 192x192', 'any 512x512 512x512', 'maskable 512x512 512x512'])
+      expect(icons.icons.includes(want), `manifest icons ${JSON.stringify(icons.icons)} lack ${want}`);
+    expect(icons.apple === 180 && icons.display === 'fullscreen' && icons.theme, JSON.stringify(icons));
+
+    const before = site.server.wire();
+    await page.reload();
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await picturesComplete(page, 'second visit');
+    await page.waitForTimeout(500);  // the worker's own check of itself
+    const second = site.server.wire() - before;
+    expect(second < 10240, `the second visit downloaded ${second} bytes`);
+
+    await clearHttpCache(context, page);
+    site.gone();
+    await page.reload();
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await picturesComplete(page, 'offline');
+    expect(await status(page, 1) === SCREEN.title, 'offline, the title did not come');
+    await waitFrames(page, 60);  // past the fade in
+    await page.screenshot({ path: path.join(opt.out, 'title-offline.png') });
+    const n = await colours(page);
+    expect(n > 40, `offline, the title shows ${n} colours`);
+    expect(page.errors.length === 0, page.errors.join('; '));
+  } finally {
+    await context.close();
+    site.gone();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+await check('"save the whole game": with progress, then with the network gone the bot plays to a mission whose pictures were never shown', async () => {
+  const site = await ownServer();
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  try {
+    const page = await open(context, '', true, site.url);
+    await offlineReady(page);
+    const button = page.locator('#save-all');
+    await button.waitFor({ state: 'visible', timeout: 5000 });
+    expect(await page.evaluate(() => window.ecoOffline.cached < window.ecoOffline.total), 'everything was kept before the button');
+    await button.click();
+    // the bar moves on, and the page says when it is done
+    await until(page, () => document.getElementById('save-progress').value > 0, null, 30000);
+    await until(page, () => window.ecoOffline.cached === window.ecoOffline.total, null, 60000);
+    expect(/whole game is saved/.test(await page.textContent('#offline-state')), 'no word that the game is saved');
+    expect(!(await button.isVisible()), 'the button is still offered');
+    await clearHttpCache(context, page);
+    site.gone();
+    await page.goto(`${site.url}?autoplay&fast&seed=${opt.seed}&hold=${encodeURIComponent(BUSY_MOMENT)}`);
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await until(page, () => window.ecoGame.heldFrame > 0 || window.ecoGame.botDoneFrame > 0, null, 60000);
+    expect(await page.evaluate(() => window.ecoGame.heldFrame > 0), `offline, the bot never reached ${BUSY_MOMENT}`);
+    await picturesComplete(page, 'offline in the mission');
+    expect(await colours(page) > 40, 'the mission is blank');
+    expect(page.errors.length === 0, page.errors.join('; '));
+  } finally {
+    await context.close();
+    site.gone();
+  }
+});
+
+await check('the next build is found while playing and said beside the title; the open page keeps to its own files, the next start takes the new ones whole', async () => {
+  // build one as served, then the next (other code) published into the same folder
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-update-'));
+  const folder = path.join(tmp, 'site'), next = path.join(tmp, 'next');
+  fs.cpSync(opt.web, folder, { recursive: true });
+  fs.copyFileSync(path.resolve(opt.web) + '.versions.json', folder + '.versions.json');  // which files are whose
+  const build = path.join(path.dirname(path.resolve(opt.web)), 'game');  // the game as linked
+  fs.mkdirSync(next);
+  for (const f of ['ecocaptain.wasm', 'ecocaptain.data']) fs.copyFileSync(path.join(build, f), path.join(next, f));
+  fs.writeFileSync(path.join(next, 'ecocaptain.js'), fs.readFileSync(path.join(build, 'ecocaptain.js'), 'utf8') + '\n// the next build\n');
+  fs.symlinkSync(path.join(build, 'assets'), path.join(next, 'assets'));
+  const site = await ownServer(folder);
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  try {
+    const page = await open(context, '', true, site.url);
+    await offlineReady(page);
+    const first = await page.evaluate(() => window.ECO_VERSION);
+    const firstFiles = new Set(await versionFiles(page));
+    execFileSync('node', [path.join(ROOT, 'tools', 'web', 'publish.mjs'), next, ROOT, folder], { stdio: 'ignore' });
+    // the visit after the build: still the version it began with, with its own files only, and
+    // the note says what comes
+    await page.reload();
+    await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+    await until(page, () => window.ecoOffline.updateReady, null, 20000);
+    expect(await page.evaluate(() => window.ECO_VERSION) === first, 'the new version came in the middle of a visit');
+    await page.locator('#update').waitFor({ state: 'visible', timeout: 5000 });
+    await press(page, BUTTON.play);  // on into the game, under the new worker
+    await until(page, (s) => window.ecoGame.status(1) !== s, SCREEN.title);
+    await picturesComplete(page, 'the old version under the new worker');
+    const fetched = () => page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('?')[0]));
+    const notOf = (files, urls) => urls.filter((u) => !files.has(u) && !/\/sw\.js$/.test(u));
+    let foreign = notOf(firstFiles, await fetched());
+    expect(foreign.length === 0, `the open page fetched ${foreign.slice(0, 3).join(', ')} of the new version`);
+    // the next start takes the new version, and only its files
+    await page.reload();
+    await until(page, (v) => window.ECO_VERSION !== v && window.ecoGame && window.ecoGame.firstFrameMs > 0, first)
+      .catch(async (e) => {
+        const w = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return JSON.stringify({ active: r.active && r.active.state, waiting: r.waiting && r.waiting.state, version: window.ECO_VERSION });
+        }).catch(() => '?');
+        throw new Error(`${e.message} (workers: ${w})`);
+      });
+    await picturesComplete(page, 'the new version');
+    const files = new Set(await versionFiles(page));
+    foreign = notOf(files, await fetched());
+    expect(foreign.length === 0, `the new version fetched ${foreign.slice(0, 3).join(', ')}`);
+    expect((await fetched()).some((u) => /ecocaptain\.[0-9a-f]{12}\.js$/.test(u) && !firstFiles.has(u)), 'the new code did not load');
+    // the new version's cache first; the one before stays for a page still open on it
+    const kept = await page.evaluate(() => caches.keys());
+    const now = await page.evaluate(() => window.ECO_VERSION);
+    expect(kept.includes(`eco-${now}`) && kept.length <= 2, `caches ${JSON.stringify(kept)}`);
+    expect(page.errors.length === 0, page.errors.join('; '));
+  } finally {
+    await context.close();
+    site.gone();
+    fs.rmSync(tmp, { recursive: true, force: true });
+  }
+});
+
+await check('the browser is asked to keep the save once the captain has a name; a private window hears once that it keeps nothing', async () => {
+  for (const { privately, told } of [{ privately: false, told: 0 }, { privately: true, told: 1 }]) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    // what happens, in order: each save written (with its name) and each request to keep them
+    await context.addInitScript((privately) => {
+      window.happened = [];
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (k, v) {
+        if (/savedata\.json#/.test(k)) window.happened.push('save ' + (JSON.parse(v).play_name || '').trim());
+        return set.call(this, k, v);
+      };
+      const st = navigator.storage;
+      st.persist = () => { window.happened.push('persist'); return Promise.resolve(false); };
+      // a private window's quota: a share of the memory, not of the disk
+      if (privately) st.estimate = () => Promise.resolve({ quota: 120 << 20, usage: 0 });
+    }, privately);
+    const page = await open(context, `?autoplay&fast&keep&seed=${opt.seed}&hold=screen-continent`);
+    await until(page, () => window.ecoGame.heldFrame > 0, null, 60000);
+    await page.evaluate(() => window.ecoGame.resume());
+    await waitFrames(page, 600);  // more saves, now with the name
+    const happened = await page.evaluate(() => window.happened);
+    const named = happened.findIndex((h) => /^save \S/.test(h));
+    expect(named >= 0 && happened.indexOf('persist') === named + 1 && happened.lastIndexOf('persist') === named + 1 &&
+      happened.length > named + 2, `asked at the wrong time: ${happened.join(', ')}`);
+    const shown = await page.evaluate(() => document.getElementById('private').style.display === 'block' || window.ecoOffline.privateTold);
+    expect(Number(shown) === told, `private window ${privately}: told ${shown}`);
+    await context.close();
+  }
+});
+
+await check('a phone that says it has little memory gets a small picture budget, and the bot plays all of Asia with no picture missing', async () => {
+  for (const { memory, budget } of [{ memory: 0.5, budget: 48 }, { memory: undefined, budget: 96 }, { memory: 8, budget: 200 }]) {
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    await context.addInitScript((gb) => {
+      Object.defineProperty(Navigator.prototype, 'deviceMemory', { get: () => gb, configurable: true });
+    }, memory);
+    const hold = memory === 0.5 ? `&hold=screen-mission-select-na` : '';
+    const page = await open(context, `?autoplay&fast&seed=${opt.seed}${hold}`);
+    expect(await status(page, 22) === budget, `${memory} GB: a budget of ${await status(page, 22)} MB, not ${budget}`);
+    if (hold) {
+      // Asia played whole, none missing; held there, the budget lets the earlier screens' pictures go
+      // (fast play draws few display frames, and a picture drawn in the last two seconds stays)
+      await until(page, () => window.ecoGame.heldFrame > 0 || window.ecoGame.botDoneFrame > 0, null, 60000);
+      expect(await page.evaluate(() => window.ecoGame.heldFrame > 0), 'the bot never reached North America');
+      await picturesComplete(page, 'after Asia');
+      // (pictures asked for ahead may take one full-screen picture's room above the budget)
+      await until(page, (b) => window.ecoGame.status(13) <= Math.max(b + 8, window.ecoGame.status(14)) + 0.01, budget, 10000)
+        .catch(async () => { throw new Error(`${await status(page, 13)} MB of pictures kept over a budget of ${budget}`); });
+      expect(await status(page, 6) > 0, 'no picture was let go');
+      await picturesComplete(page, 'within the budget');
+      expect(await colours(page) > 40, 'the map is blank');
+      expect(page.errors.length === 0, page.errors.join('; '));
+    }
+    await context.close();
+  }
+});
 
 await browser.close();
 server.close();

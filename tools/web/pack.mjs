@@ -14,7 +14,9 @@ if (!src || !pre || !page) {
   process.exit(2);
 }
 
-// Copies only what changed, so a rebuild is quick.
+// Copies only what changed, so a rebuild is quick. A change in what the data file packs is noted.
+let changed = false;
+const inPreload = (f) => path.resolve(f).startsWith(path.resolve(pre) + path.sep);
 function copy(from, to) {
   const s = fs.statSync(from);
   try {
@@ -23,6 +25,7 @@ function copy(from, to) {
   } catch (e) { /* not there yet */ }
   fs.mkdirSync(path.dirname(to), { recursive: true });
   fs.copyFileSync(from, to);
+  if (inPreload(to)) changed = true;
 }
 
 function copyDir(from, to, keep) {
@@ -34,7 +37,11 @@ function copyDir(from, to, keep) {
     names.add(n);
   }
   // a picture gone from the build is gone from the page
-  for (const n of fs.readdirSync(to)) if (!names.has(n)) fs.rmSync(path.join(to, n), { recursive: true });
+  for (const n of fs.readdirSync(to)) {
+    if (names.has(n)) continue;
+    fs.rmSync(path.join(to, n), { recursive: true });
+    if (inPreload(to)) changed = true;
+  }
 }
 
 // Frames a sound lasts by the build's sound index, rounded up as the desktop rounds it.
@@ -44,7 +51,8 @@ function indexFrames(entry) {
 
 fs.mkdirSync(pre, { recursive: true });
 copy(path.join(src, 'catalog.json'), path.join(pre, 'catalog.json'));
-copyDir(path.join(src, 'fonts'), path.join(pre, 'fonts'));
+// the fonts cut to the characters the game can show
+copyDir(path.join(src, '..', 'web-fonts'), path.join(pre, 'fonts'), (n) => !n.startsWith('.'));
 copyDir(path.join(src, 'sprites'), path.join(page, 'assets', 'sprites'));
 // small pictures travel packed on atlas pages: a request per page, not per picture
 copyDir(path.join(src, 'atlas'), path.join(page, 'assets', 'atlas'));
@@ -63,4 +71,10 @@ if (fs.existsSync(path.join(src, 'voice'))) {
 }
 const json = JSON.stringify(sounds, null, 1) + '\n';
 const sj = path.join(pre, 'sounds.json');
-if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) fs.writeFileSync(sj, json);
+if (!fs.existsSync(sj) || fs.readFileSync(sj, 'utf8') !== json) {
+  fs.writeFileSync(sj, json);
+  changed = true;
+}
+// what goes into the data file changed: the link that packs it must run again
+const stamp = path.resolve(pre) + '.stamp';
+if (changed || !fs.existsSync(stamp)) fs.writeFileSync(stamp, new Date().toISOString() + '\n');

@@ -239,6 +239,12 @@ mergeInto(LibraryManager.library, {
     storage: function () {
       try { return window.localStorage; } catch (e) { return null; }
     },
+
+    // A file's name on the server: the build gives each one its content's hash.
+    file: function (name) {
+      var m = window.ECO_FILES;
+      return (m && m[name]) || name;
+    },
   },
 
   eco_gl_init__deps: ['$ECO'],
@@ -371,14 +377,11 @@ mergeInto(LibraryManager.library, {
       }
     }
 
-    // Away from the page during a mission, the game pauses.
+    // Away from the page during a mission, the game pauses. Nothing is saved on the way out:
+    // the game saves at its own moments.
     document.addEventListener('visibilitychange', function () {
-        if (!document.hidden) return;
-        ECO.events.push(6, 0, 0, 0);
-        if (Module._eco_page_closing) Module._eco_page_closing();
+        if (document.hidden) ECO.events.push(6, 0, 0, 0);
     });
-    // pagehide is the last word a closing tab gets (beforeunload is unreliable on phones)
-    window.addEventListener('pagehide', function () { if (Module._eco_page_closing) Module._eco_page_closing(); });
     window.addEventListener('blur', function () { ECO.events.push(6, 0, 0, 0); });
 
     ECO.fullscreenElement = function () {
@@ -544,7 +547,7 @@ mergeInto(LibraryManager.library, {
   // Fetches and decodes a picture in the browser; state[id] becomes 1 when drawable, 2 if it failed.
   eco_tex_load__deps: ['$ECO'],
   eco_tex_load: function (id, urlPtr, state, pixels) {
-    var url = UTF8ToString(urlPtr);
+    var url = ECO.file(UTF8ToString(urlPtr));
     var gl = ECO.gl, restores = ECO.restores;
     function upload(img) {
       // a context lost or given back meanwhile: the game asks again for what it still wants
@@ -611,7 +614,7 @@ mergeInto(LibraryManager.library, {
 
   eco_sound_init__deps: ['$ECO'],
   eco_sound_init: function (id, urlPtr) {
-    ECO.sounds[id] = { url: UTF8ToString(urlPtr), gain: 1, wanted: false, loop: false, asked: 0 };
+    ECO.sounds[id] = { url: ECO.file(UTF8ToString(urlPtr)), gain: 1, wanted: false, loop: false, asked: 0 };
   },
 
   eco_sound_play__deps: ['$ECO'],
@@ -650,7 +653,7 @@ mergeInto(LibraryManager.library, {
 
   eco_voice_play__deps: ['$ECO'],
   eco_voice_play: function (urlPtr, gain) {
-    var v = ECO.voice, a = ECO.audio, url = UTF8ToString(urlPtr);
+    var v = ECO.voice, a = ECO.audio, url = ECO.file(UTF8ToString(urlPtr));
     ECO.voiceStop();
     v.gain = gain;
     if (!a) return;
@@ -777,7 +780,9 @@ mergeInto(LibraryManager.library, {
     var st = ECO.storage();
     try {
       if (!st) throw new Error('no storage');
-      st.setItem(UTF8ToString(keyPtr), UTF8ToString(valPtr));
+      var key = UTF8ToString(keyPtr), value = UTF8ToString(valPtr);
+      st.setItem(key, value);
+      if (Module.onStored) Module.onStored(key, value);
       return 1;
     } catch (e) {
       if (!ECO.storageSaid) {

@@ -283,6 +283,7 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 19: return g_web->plat->pictures_skipped();
         case 20: return g_web->game->loading;  // the fade, 0 to fadeMax
         case 21: return g_web->game->screenA_to;
+        case 22: return static_cast<double>(g_web->plat->picture_budget()) / (1 << 20);  // MB
         case 9:
         case 10:
         case 11:
@@ -304,12 +305,6 @@ EMSCRIPTEN_KEEPALIVE const char* eco_frame_times() {
     j["interval"] = g_web->interval_ms;
     g_web->record = j.dump();
     return g_web->record.c_str();
-}
-
-// The tab is going away or out of sight (a phone may kill a hidden tab without warning): save
-// now, synchronously, since no further frame may come. The bot's runs keep the player's save.
-EMSCRIPTEN_KEEPALIVE void eco_page_closing() {
-    if (g_web && g_web->game && !g_web->bot) eco::game_closing(*g_web->game);
 }
 
 // The bot stops where it is and the game is the player's, in real time (a test plays on from a

@@ -92,6 +92,7 @@ public:
     void set_picture_budget(long long bytes) { budget_ = picture_budget_of(static_cast<std::size_t>(bytes)); }
     // The budget for a device with this much memory, as the browser tells it (0: it does not say).
     void set_device_memory(double gb) { budget_ = browser_picture_budget(gb); }
+    long long picture_budget() const { return static_cast<long long>(budget_.budget); }
     // Pictures the game asked to have ready (under a fade) that have not arrived yet.
     bool loading_pictures();
 
