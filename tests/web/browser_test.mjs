@@ -9,8 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { AxeBuilder } from '@axe-core/playwright';
+import { chromium, devices } from 'playwright-core';
 import { serve } from './serve.mjs';
 
 const opt = { web: 'build/web/page', native: 'build/ecocaptain', out: 'build/web-test', seed: '20261224' };
@@ -490,6 +489,99 @@ await check('on a slow link and a slow phone the lobby waits at black for its pi
   await context.close();
 });
 
+// The colour the canvas shows at a point in canvas units, read from the drawing buffer.
+const pixelAt = (page, x, y) => page.evaluate(([x, y]) => {
+  const g = window.ecoGame, c = document.getElementById('canvas');
+  const k = g.status(11) / 1920;
+  const px = Math.round(g.status(9) + x * k), py = Math.round(g.status(10) + y * k);
+  const one = document.createElement('canvas');
+  one.width = one.height = 1;
+  const ctx = one.getContext('2d');
+  ctx.drawImage(c, px, py, 1, 1, 0, 0, 1, 1);
+  return [...ctx.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+}, [x, y]);
+
+await check('a phone\'s browser is taken for the phone: no fullscreen row in the settings, and the keyboard\'s height brings the bar with its OK', async () => {
+  const phones = [
+    { what: 'a desktop browser', device: { viewport: { width: 960, height: 540 } }, mobile: false },
+    { what: 'Android', device: devices['Pixel 7 landscape'], mobile: true, keyboard: 'the page shrinks' },
+    { what: 'an iPhone', device: devices['iPhone 13 landscape'], mobile: true, keyboard: 'the visual viewport shrinks' },
+  ];
+  const save = { ...nativeRun(opt.seed).save, fulls: false };
+  for (const phone of phones) {
+    const { defaultBrowserType, ...device } = phone.device;
+    const context = await browser.newContext(device);
+    const page = await openWithSave(context, save);
+    await toSettings(page, phone.mobile ? 'tap' : 'click');
+    await picturesIn(page);
+    const box = await pixelAt(page, ...FULLSCREEN_BOX);
+    const white = box.every((v) => v > 240);
+    expect(white === !phone.mobile, `${phone.what}: the fullscreen box is ${white ? '' : 'not '}there (${box})`);
+    await pressAt(page, ...FULLSCREEN_BOX, phone.mobile ? 'tap' : 'click');
+    await waitFrames(page, 10);
+    if (phone.mobile) expect((await dump(page)).fullscreen === false && !(await page.evaluate(() => document.fullscreenElement)),
+      `${phone.what}: a press where the row would be went fullscreen`);
+    await page.close();
+    if (!phone.keyboard) {
+      await context.close();
+      continue;
+    }
+    // the name screen, the field tapped: the phone's keyboard comes up over the page's bottom
+    const typing = await takeOverAt(context, 'screen-name');
+    await pressAt(typing, ...NAME_FIELD, 'tap');
+    await until(typing, () => document.activeElement === document.getElementById('typing'), null, 5000);
+    const size = device.viewport;
+    const keyboard = async (up) => {
+      if (phone.keyboard === 'the page shrinks') await typing.setViewportSize(up ? { width: size.width, height: size.height - 200 } : size);
+      else {
+        await typing.evaluate((up) => {
+          const vv = window.visualViewport;
+          if (up) Object.defineProperty(vv, 'height', { configurable: true, get: () => window.innerHeight - 200 });
+          else delete vv.height;
+          vv.dispatchEvent(new Event('resize'));
+        }, up);
+      }
+    };
+    await keyboard(true);
+    await until(typing, () => window.ecoGame.dump().keyboard_height > 0, null, 5000)
+      .catch(async () => { throw new Error(`${phone.what}, ${phone.keyboard}: keyboard height ${(await dump(typing)).keyboard_height}`); });
+    // the bar's OK ends typing, which only a shown bar takes
+    await pressAt(typing, 1920 - 75, 75, 'tap');
+    await until(typing, () => !window.ecoGame.dump().is_typing, null, 5000)
+      .catch(() => { throw new Error(`${phone.what}: the bar's OK did not end typing`); });
+    await keyboard(false);
+    await until(typing, () => window.ecoGame.dump().keyboard_height === 0, null, 5000)
+      .catch(() => { throw new Error(`${phone.what}: the keyboard went, its height stayed`); });
+    expect(typing.errors.length === 0, typing.errors.join('; '));
+    await context.close();
+  }
+});
+
+await check('an upright phone is asked, beside the game, to turn; turned, or a narrow desktop window, it is not', async () => {
+  const upright = { width: 390, height: 844 };
+  const context = await browser.newContext({ viewport: upright, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = await open(context);
+  const hint = () => page.evaluate(() => {
+    const t = document.getElementById('turn'), r = t.getBoundingClientRect(), dpr = window.devicePixelRatio;
+    const g = window.ecoGame;
+    return { shown: getComputedStyle(t).display !== 'none', text: t.textContent.trim(), top: r.top, bottom: r.bottom,
+             gameBottom: (g.status(10) + g.status(12)) / dpr };
+  });
+  const h = await hint();
+  expect(h.shown && /turn/i.test(h.text), `upright: ${JSON.stringify(h)}`);
+  // in the bar below the game, not over it, and on the page
+  expect(h.top >= h.gameBottom - 0.5 && h.bottom <= upright.height + 0.5, `the hint covers the game: ${JSON.stringify(h)}`);
+  await page.setViewportSize({ width: upright.height, height: upright.width });
+  await until(page, () => getComputedStyle(document.getElementById('turn')).display === 'none', null, 5000)
+    .catch(() => { throw new Error('turned, the phone is still asked to turn'); });
+  await context.close();
+  const desk = await browser.newContext({ viewport: { width: 500, height: 800 } });
+  const deskPage = await open(desk);
+  expect(await deskPage.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+    'a narrow desktop window is asked to turn');
+  await desk.close();
+});
+
 // Where the page shows the canvas, as the game computes it: x, y, width, height in device pixels.
 const fitOf = (page) => page.evaluate(() => [9, 10, 11, 12].map((k) => window.ecoGame.status(k)));
 async function fitsPage(page, size) {
@@ -889,12 +981,49 @@ await check('the guide says the captain\'s name with the browser\'s speech, and 
   const page = await openWithSave(context, nativeRun(opt.seed).save);
   await press(page, BUTTON.play);
   await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
-  // "Hello, captain" - the name - "Will you help me save our planet?"
+  // "Hello, captain" - the name - the greeting's second line
   await until(page, () => window.said.includes('ROBIN'), null, 15000)
     .catch(async () => { throw new Error(`said ${JSON.stringify(await page.evaluate(() => window.said))}`); });
   const first = await page.evaluate(() => window.ecoGame.audio().voice);
   await until(page, (first) => { const v = window.ecoGame.audio().voice; return v !== '' && v !== first; }, first, 15000)
     .catch(() => { throw new Error('the guide stopped after the name'); });
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('the lobby offers the certificate once a continent is finished; it is the game\'s picture, and the game goes on after it', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const fresh = await openWithSave(context, { play_name: 'ANA', play_avatar: 2, stage_stat_asia: [2, 2, 1, 0, 0, 0, 0, 0, 0] });
+  await press(fresh, BUTTON.play);
+  await until(fresh, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await waitFrames(fresh, 60);
+  expect(!(await fresh.isVisible('#certify')), 'offered before any continent was finished');
+  await fresh.close();
+
+  const page = await openWithSave(context, nativeRun(opt.seed).save, '?check');
+  expect(!(await page.isVisible('#certify')), 'offered on the title');
+  await press(page, BUTTON.play);
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await page.waitForSelector('#certify', { state: 'visible', timeout: 5000 });
+  const before = await page.evaluate(() => window.ecoGame.drawing());
+  await page.click('#certify');
+  await page.waitForSelector('#cert', { state: 'visible', timeout: 10000 });
+  const img = await page.evaluate(async () => {
+    const i = document.getElementById('cert-img');
+    await i.decode();
+    return { w: i.naturalWidth, h: i.naturalHeight, png: i.src.startsWith('data:image/png'), save: document.getElementById('cert-save').href === i.src };
+  });
+  expect(img.w === 1920 && img.h === 1080 && img.png && img.save, `certificate ${JSON.stringify(img)}`);
+  await page.screenshot({ path: path.join(opt.out, 'certificate.png') });
+  // the certificate, then the game drawn whole again at the page's size; every later frame drawn
+  // in part matches the frame drawn whole, so nothing of the certificate stays behind
+  await until(page, (n) => window.ecoGame.drawing().whole >= n + 2, before.whole, 5000);
+  await page.click('#cert-close');
+  await waitFrames(page, 60);
+  const d = await page.evaluate(() => window.ecoGame.drawing());
+  expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
+  expect(await status(page, 1) === SCREEN.lobby, 'left the lobby');
+  await page.screenshot({ path: path.join(opt.out, 'certificate-closed.png') });
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });

@@ -19,6 +19,8 @@
 #include "dev/bot.h"
 #include "dev/dump.h"
 #include "platform/asset_dir.h"
+#include "platform/fact_headlines.h"
+#include "screens/certificate.h"
 #include "platform/web/web_platform.h"
 
 extern "C" {
@@ -173,6 +175,7 @@ struct WebGame {
         const WebPlatform::Events ev = plat->poll_events();
         if (ev.fullscreen_left) game->system_event_fullscreen(false);
         if (ev.hidden && !bot) game->system_event_focus_lost();
+        if (ev.keyboard_changed) game->system_event_keyboard(ev.keyboard_height);
         if (ev.save_changed) game_take_saved_progress(*game);
         if (bot && !opt.fast && (plat->input().pressed[0] || plat->input().pressed[1] || plat->input().pressed[2] ||
                                  plat->keyboard_string().size() != typed_before)) {
@@ -353,6 +356,33 @@ EMSCRIPTEN_KEEPALIVE void eco_set_reduced_motion(int on) {
 // Fast play stopped at its moment: go on.
 EMSCRIPTEN_KEEPALIVE void eco_resume() {
     if (g_web) g_web->holding = false;
+}
+
+// Whether the page offers the captain's certificate: the save holds a finished continent. Only
+// asked while the player (not the demo's bot) is in the lobby, where the offer is in nobody's way.
+EMSCRIPTEN_KEEPALIVE int eco_certificate_ready() {
+    if (!g_web || !g_web->game || g_web->bot) return 0;
+    const eco::oControl& c = *g_web->game;
+    return c.screenA == eco::screen::lobby && c.screenB == eco::NONE && eco::certificate_ready(c) ? 1 : 0;
+}
+
+// Draws the certificate over the canvas, which the page has set to 1920 x 1080 and reads at once;
+// the game's next frame is drawn whole again. 0 while its pictures are still on their way (they
+// are asked for now).
+EMSCRIPTEN_KEEPALIVE int eco_certificate() {
+    if (!g_web || !g_web->game || !eco::certificate_ready(*g_web->game)) return -1;
+    eco::WebPlatform& p = *g_web->plat;
+    const std::vector<int> sprites = eco::certificate_sprites();
+    if (!p.ready(sprites)) {
+        for (int s : sprites) p.preload_sprite(s, -1);
+        return 0;
+    }
+    static const auto headline = eco::fact_headlines(eco::Catalog::global().dir());
+    p.set_render_enabled(true);
+    p.begin_draw_frame();
+    eco::draw_certificate(*g_web->game, headline);
+    p.present();
+    return 1;
 }
 
 }  // extern "C"
