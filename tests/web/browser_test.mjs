@@ -10,6 +10,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { chromium, devices } from 'playwright-core';
+import { AxeBuilder } from '@axe-core/playwright';
 import { serve } from './serve.mjs';
 
 const opt = { web: 'build/web/page', native: 'build/ecocaptain', out: 'build/web-test', seed: '20261224' };
