@@ -401,15 +401,8 @@ void draw_tutorial(oControl& c, int step) {
         c.tut_actor_h = g.string_height(c.tut_actor);
     }
     g.text_transformed(L, T, c.tut_actor, sx, sx, 0);
+    // The message starts right under the label, however short it is.
     T += (c.tut_actor_h + p / 2) * sy;
-    // A short message sits in the middle of the room under the label rather than hugging the
-    // label: the text keeps the same distance from the box's lower edge as the label from its
-    // upper edge (the box picture's body starts 8 units inside its top and ends 22 inside its
-    // bottom, where its shadow lies).
-    const double room = y + (H / 2 - p - 14) * sy - T;
-    const double used = static_cast<double>(1 + std::count(c.tut_wrap_out.begin(), c.tut_wrap_out.end(), '\n')) *
-                        c.tut_line_h * sy;
-    if (room > used) T += (room - used) / 2;
     g.text_ext(L, T, c.tut_wrap_out, c.tut_line_h, w, sx, sx);
 
     if (c.tut_btn_xx != NONE) {
