@@ -4,11 +4,16 @@
 //     between display frames, median and 99th percentile
 //   - how the frames were drawn there: whole, in part (and how much of the canvas) or not at all
 //   - the time between display frames on a still screen (the title, untouched)
+//   - the browser's CPU per second (in cores: 1.0 is one core busy all the time) and its
+//     processes' memory (proportional set size, by kind of process) on the title, the busy
+//     mission and the result overlay over it, the game left to run in real time
+//   - with --desktop BINARY, the desktop game's CPU per second on the same untouched title in a
+//     1920 x 1080 virtual display (Xvfb), for comparison
 //   - what the page downloads
 // With --phone, instead: a cheap phone (360x740 at pixel ratio 2, touch, the CPU four times
 // slower, 1.6 Mbps down with 150 ms latency): the first title frame and the bytes on the wire up
 // to the lobby, on a first visit and on a second one a little later.
-// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--phone]
+// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--desktop build/ecocaptain] [--phone]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -29,8 +34,11 @@ const opt = (name, dflt) => {
   return i >= 0 ? Number(args[i + 1]) : dflt;
 };
 const loads = opt('loads', 5), seconds = opt('seconds', 20);
+const desktopAt = args.indexOf('--desktop');
+const desktop = desktopAt >= 0 ? args[desktopAt + 1] : '';
 const phone = args.includes('--phone');
 const MOMENT = 'game-sa-mangrove-busy@10';
+const OVERLAY_MOMENT = 'game-sa-mangrove-won';
 
 const pct = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -98,6 +106,111 @@ function browserCpuMs() {
     for (let q = parent.get(p); q; q = parent.get(q)) if (q === process.pid) { sum += t; break; }
   }
   return sum * 10;  // USER_HZ is 100 on Linux
+}
+
+// The browser's processes (descendants of this one) with their kind: browser, gpu-process,
+// renderer, utility, zygote.
+function browserProcesses() {
+  const parent = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const st = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      parent.set(Number(d), Number(st.slice(st.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* gone */ }
+  }
+  const out = [];
+  for (const p of parent.keys()) {
+    let mine = false;
+    for (let q = parent.get(p); q; q = parent.get(q)) if (q === process.pid) { mine = true; break; }
+    if (!mine) continue;
+    let cmd = '';
+    try { cmd = fs.readFileSync(`/proc/${p}/cmdline`, 'utf8'); } catch { continue; }
+    if (!/chrom/.test(cmd)) continue;  // the local server's helpers, if any
+    const m = /--type=([a-z-]+)/.exec(cmd);
+    out.push({ pid: p, kind: m ? m[1] : 'browser' });
+  }
+  return out;
+}
+
+// MB of memory per kind of the browser's processes: the proportional set size, so what they
+// share is counted once (the resident size where that cannot be read).
+function browserMemoryMB() {
+  const by = {};
+  let all = 0;
+  for (const { pid, kind } of browserProcesses()) {
+    let kb = NaN;
+    try {
+      const m = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+      if (m) kb = Number(m[1]);
+    } catch { /* not readable */ }
+    if (Number.isNaN(kb)) {
+      try { kb = Number(/^VmRSS:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]); } catch { kb = 0; }
+    }
+    by[kind] = (by[kind] || 0) + kb / 1024;
+    all += kb / 1024;
+  }
+  return { all, by };
+}
+const memoryText = (m) => `${m.all.toFixed(0)} MB (` +
+  Object.entries(m.by).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ') + ')';
+
+// CPU ms so far of the browser's processes, by kind.
+function cpuByKind() {
+  const by = {};
+  for (const { pid, kind } of browserProcesses()) {
+    try {
+      const st = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = st.slice(st.lastIndexOf(')') + 2).split(' ');
+      by[kind] = (by[kind] || 0) + (Number(f[11]) + Number(f[12])) * 10;
+    } catch { /* gone */ }
+  }
+  return by;
+}
+
+// The browser's CPU per second of wall time over the next `secs`, in cores, all and by kind of
+// process (where the time goes: SwiftShader draws in the GPU process, the page in a renderer).
+async function coresOver(secs) {
+  const c0 = browserCpuMs(), k0 = cpuByKind(), t0 = performance.now();
+  await new Promise((r) => setTimeout(r, secs * 1000));
+  const k1 = cpuByKind(), wall = performance.now() - t0;
+  const by = {};
+  for (const k of Object.keys(k1)) by[k] = (k1[k] - (k0[k] || 0)) / wall;
+  const all = (browserCpuMs() - c0) / wall;
+  return { all, by };
+}
+
+// The desktop game on its untouched title, in a virtual display of the same size: its CPU per
+// second once the title's fade is over.
+async function desktopTitleCores(bin, secs) {
+  const { spawn } = await import('node:child_process');
+  let n = 150;
+  while (fs.existsSync(`/tmp/.X11-unix/X${n}`) || fs.existsSync(`/tmp/.X${n}-lock`)) ++n;
+  const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+  try {
+    for (let i = 0; i < 50 && !fs.existsSync(`/tmp/.X11-unix/X${n}`); ++i) await new Promise((r) => setTimeout(r, 100));
+    const save = fs.mkdtempSync('/tmp/eco-measure-');
+    const game = spawn(bin, ['--save-dir', save, '--seed', '7'], {
+      stdio: 'ignore',
+      env: { ...process.env, DISPLAY: `:${n}`, SDL_VIDEODRIVER: 'x11', SDL_AUDIODRIVER: 'dummy' },
+    });
+    const ticks = () => {
+      try {
+        const f = fs.readFileSync(`/proc/${game.pid}/stat`, 'utf8');
+        const v = f.slice(f.lastIndexOf(')') + 2).split(' ');
+        return (Number(v[11]) + Number(v[12])) * 10;
+      } catch { return NaN; }
+    };
+    await new Promise((r) => setTimeout(r, 4000));  // started, the title faded in
+    const c0 = ticks(), t0 = performance.now();
+    await new Promise((r) => setTimeout(r, secs * 1000));
+    const all = (ticks() - c0) / (performance.now() - t0);
+    game.kill('SIGKILL');
+    fs.rmSync(save, { recursive: true, force: true });
+    return { all, by: {} };
+  } finally {
+    xvfb.kill();
+  }
 }
 
 const { server, url } = await serve(dir);
@@ -176,6 +289,8 @@ await page.waitForTimeout(seconds * 1000);
 const frames = await page.evaluate(() => window.ecoGame.frameTimes());
 const busyCpu = (browserCpuMs() - cpu0) / Math.max(1, frames.interval.length - n0);
 const drawn1 = await drawing();
+const busyCores = await coresOver(5);
+const busyMemory = browserMemoryMB();
 
 
 // The floor: a page that only clears a WebGL canvas of the same size each display frame.
@@ -202,6 +317,16 @@ const floor = await bare.evaluate((secs) => new Promise((done) => {
 // alone: the busy mission's page would go on playing beside it
 await page.close();
 await bare.close();
+// The result overlay over the busy mission, the game taken over there so it stays open.
+const over = await context.newPage();
+await over.goto(`${url}?autoplay&fast&seed=20261224&measure=${encodeURIComponent(OVERLAY_MOMENT)}`);
+await over.waitForFunction(() => window.ecoGame && window.ecoGame.measuring, null, { timeout: 60000, polling: 100 });
+await over.evaluate(() => window.ecoGame.takeOver());
+await over.waitForTimeout(1000);  // popped in
+const overlayCores = await coresOver(5);
+const overlayMemory = browserMemoryMB();
+const overlayOpen = await over.evaluate(() => window.ecoGame.status(2));
+await over.close();
 // A still screen: the title, nobody touching it, once its pictures are in.
 const intervals = (p, secs) => p.evaluate((secs) => new Promise((done) => {
   const out = [];
@@ -225,9 +350,12 @@ const stillCpu0 = browserCpuMs();
 const stillTimes = await intervals(still, Math.min(seconds, 10));
 const stillCpu = (browserCpuMs() - stillCpu0) / Math.max(1, stillTimes.length);
 const stillDrawn1 = await still.evaluate(() => window.ecoGame.drawing ? window.ecoGame.drawing() : null);
+const stillCores = await coresOver(5);
+const stillMemory = browserMemoryMB();
 await still.close();
 await browser.close();
 server.close();
+const desktopCores = desktop ? await desktopTitleCores(desktop, 5) : { all: NaN, by: {} };
 
 const size = downloadSize();
 const mb = (b) => (b / 1e6).toFixed(1) + ' MB';
@@ -248,6 +376,17 @@ console.log(`  the browser's CPU time per display frame (all its processes): ${m
 console.log(`still title, ${stillTimes.length} display frames: between display frames median ${ms(pct(stillTimes, 50))}, p99 ${ms(pct(stillTimes, 99))}`);
 console.log(`  frames: ${share(stillDrawn0, stillDrawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(stillCpu)}`);
+const cores = (c) => c.all.toFixed(2) + ' cores (' +
+  Object.entries(c.by).filter(([, v]) => v >= 0.005).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ') + ')';
+console.log('CPU per second of the browser\'s processes, and their memory, the game running in real time:');
+console.log(`  title, untouched:   ${cores(stillCores)}, ${memoryText(stillMemory)}`);
+console.log(`  busy mission:       ${cores(busyCores)}, ${memoryText(busyMemory)}`);
+console.log(`  result overlay:     ${cores(overlayCores)}, ${memoryText(overlayMemory)}` +
+  (overlayOpen === 15 ? '' : ` (overlay ${overlayOpen} open, not the result's)`));
+if (desktop) {
+  console.log(`  the desktop game on the same title (Xvfb, 1920x1080): ${cores(desktopCores)}` +
+    ` (the browser: ${(stillCores.all / desktopCores.all).toFixed(1)} x)`);
+}
 console.log(`download: ${mb(size.raw)} as files, ${mb(size.packed)} with the code and data compressed in transit` +
   ` (pictures ${mb(size.pictures)} in ${size.pictureFiles} files, sounds ${mb(size.sounds)})`);
 console.log(`requests on the way to the busy mission: ${requests.all}, ${requests.pictures} of them pictures`);
