@@ -125,7 +125,9 @@ function wireSizes() {
     if (!f) return 0;
     return fs.statSync(fs.existsSync(f + '.br') ? f + '.br' : f).size;
   };
-  const catalog = JSON.parse(fs.readFileSync(path.join(build, '..', 'preload', 'catalog.json'), 'utf8'));
+  // the picture list lies beside the build, in what the data file was packed from
+  const listed = path.join(build, '..', 'preload', 'catalog.json');
+  const catalog = fs.existsSync(listed) ? JSON.parse(fs.readFileSync(listed, 'utf8')) : { sprites: {} };
   const title = new Set();
   for (const name of TITLE_SPRITES) {
     const sp = catalog.sprites[name];
