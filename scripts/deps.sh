@@ -32,12 +32,12 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-# playwright-core for the browser test, from npm, as package-lock.json pins it
+# playwright-core and axe-core for the browser test, from npm, as package-lock.json pins them
 web_npm() {
   [ "${1:-}" = "web" ] || return 0
   local dir
   dir="$(dirname "$0")/../tests/web"
-  [ -d "$dir/node_modules/playwright-core" ] && return 0
+  [ -d "$dir/node_modules/playwright-core" ] && [ -d "$dir/node_modules/@axe-core/playwright" ] && return 0
   (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
 }
 if [ ${#missing[@]} -eq 0 ]; then
