@@ -620,6 +620,7 @@ mergeInto(LibraryManager.library, {
         if (!r.ok) throw new Error(r.status);
         return r.blob();
       }).then(function (b) {
+        if (Module.onPictureBytes) Module.onPictureBytes(b.size);
         // an ImageBitmap is uploaded as it is (the unpack flags do not apply): premultiplied here
         return createImageBitmap(b, { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' });
       }).then(upload).catch(fail);
