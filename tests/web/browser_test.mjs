@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { chromium, devices } from 'playwright-core';
 import { serve } from './serve.mjs';
 
 const opt = { web: 'build/web/page', native: 'build/ecocaptain', out: 'build/web-test', seed: '20261224' };
@@ -486,6 +486,99 @@ await check('on a slow link and a slow phone the lobby waits at black for its pi
   }
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
+});
+
+// The colour the canvas shows at a point in canvas units, read from the drawing buffer.
+const pixelAt = (page, x, y) => page.evaluate(([x, y]) => {
+  const g = window.ecoGame, c = document.getElementById('canvas');
+  const k = g.status(11) / 1920;
+  const px = Math.round(g.status(9) + x * k), py = Math.round(g.status(10) + y * k);
+  const one = document.createElement('canvas');
+  one.width = one.height = 1;
+  const ctx = one.getContext('2d');
+  ctx.drawImage(c, px, py, 1, 1, 0, 0, 1, 1);
+  return [...ctx.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+}, [x, y]);
+
+await check('a phone\'s browser is taken for the phone: no fullscreen row in the settings, and the keyboard\'s height brings the bar with its OK', async () => {
+  const phones = [
+    { what: 'a desktop browser', device: { viewport: { width: 960, height: 540 } }, mobile: false },
+    { what: 'Android', device: devices['Pixel 7 landscape'], mobile: true, keyboard: 'the page shrinks' },
+    { what: 'an iPhone', device: devices['iPhone 13 landscape'], mobile: true, keyboard: 'the visual viewport shrinks' },
+  ];
+  const save = { ...nativeRun(opt.seed).save, fulls: false };
+  for (const phone of phones) {
+    const { defaultBrowserType, ...device } = phone.device;
+    const context = await browser.newContext(device);
+    const page = await openWithSave(context, save);
+    await toSettings(page, phone.mobile ? 'tap' : 'click');
+    await picturesIn(page);
+    const box = await pixelAt(page, ...FULLSCREEN_BOX);
+    const white = box.every((v) => v > 240);
+    expect(white === !phone.mobile, `${phone.what}: the fullscreen box is ${white ? '' : 'not '}there (${box})`);
+    await pressAt(page, ...FULLSCREEN_BOX, phone.mobile ? 'tap' : 'click');
+    await waitFrames(page, 10);
+    if (phone.mobile) expect((await dump(page)).fullscreen === false && !(await page.evaluate(() => document.fullscreenElement)),
+      `${phone.what}: a press where the row would be went fullscreen`);
+    await page.close();
+    if (!phone.keyboard) {
+      await context.close();
+      continue;
+    }
+    // the name screen, the field tapped: the phone's keyboard comes up over the page's bottom
+    const typing = await takeOverAt(context, 'screen-name');
+    await pressAt(typing, ...NAME_FIELD, 'tap');
+    await until(typing, () => document.activeElement === document.getElementById('typing'), null, 5000);
+    const size = device.viewport;
+    const keyboard = async (up) => {
+      if (phone.keyboard === 'the page shrinks') await typing.setViewportSize(up ? { width: size.width, height: size.height - 200 } : size);
+      else {
+        await typing.evaluate((up) => {
+          const vv = window.visualViewport;
+          if (up) Object.defineProperty(vv, 'height', { configurable: true, get: () => window.innerHeight - 200 });
+          else delete vv.height;
+          vv.dispatchEvent(new Event('resize'));
+        }, up);
+      }
+    };
+    await keyboard(true);
+    await until(typing, () => window.ecoGame.dump().keyboard_height > 0, null, 5000)
+      .catch(async () => { throw new Error(`${phone.what}, ${phone.keyboard}: keyboard height ${(await dump(typing)).keyboard_height}`); });
+    // the bar's OK ends typing, which only a shown bar takes
+    await pressAt(typing, 1920 - 75, 75, 'tap');
+    await until(typing, () => !window.ecoGame.dump().is_typing, null, 5000)
+      .catch(() => { throw new Error(`${phone.what}: the bar's OK did not end typing`); });
+    await keyboard(false);
+    await until(typing, () => window.ecoGame.dump().keyboard_height === 0, null, 5000)
+      .catch(() => { throw new Error(`${phone.what}: the keyboard went, its height stayed`); });
+    expect(typing.errors.length === 0, typing.errors.join('; '));
+    await context.close();
+  }
+});
+
+await check('an upright phone is asked, beside the game, to turn; turned, or a narrow desktop window, it is not', async () => {
+  const upright = { width: 390, height: 844 };
+  const context = await browser.newContext({ viewport: upright, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = await open(context);
+  const hint = () => page.evaluate(() => {
+    const t = document.getElementById('turn'), r = t.getBoundingClientRect(), dpr = window.devicePixelRatio;
+    const g = window.ecoGame;
+    return { shown: getComputedStyle(t).display !== 'none', text: t.textContent.trim(), top: r.top, bottom: r.bottom,
+             gameBottom: (g.status(10) + g.status(12)) / dpr };
+  });
+  const h = await hint();
+  expect(h.shown && /turn/i.test(h.text), `upright: ${JSON.stringify(h)}`);
+  // in the bar below the game, not over it, and on the page
+  expect(h.top >= h.gameBottom - 0.5 && h.bottom <= upright.height + 0.5, `the hint covers the game: ${JSON.stringify(h)}`);
+  await page.setViewportSize({ width: upright.height, height: upright.width });
+  await until(page, () => getComputedStyle(document.getElementById('turn')).display === 'none', null, 5000)
+    .catch(() => { throw new Error('turned, the phone is still asked to turn'); });
+  await context.close();
+  const desk = await browser.newContext({ viewport: { width: 500, height: 800 } });
+  const deskPage = await open(desk);
+  expect(await deskPage.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+    'a narrow desktop window is asked to turn');
+  await desk.close();
 });
 
 // Where the page shows the canvas, as the game computes it: x, y, width, height in device pixels.

@@ -77,20 +77,29 @@ class Display:
 
     def __init__(self, wm="none"):
         need("Xvfb", "xwd", "xdotool", "xwininfo", "xprop")
-        read, write = os.pipe()
         self.procs = []
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        self.procs.append(xvfb)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            self.close()
-            raise SystemExit("Xvfb did not start")
-        self.name = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.name)
+        # A display that cannot be reached at once (a number another server took meanwhile, a
+        # server gone) is started again, on another number.
+        for attempt in range(3):
+            self.xvfb_said = tempfile.TemporaryFile(mode="w+")
+            read, write = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                     f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                    stdout=self.xvfb_said, stderr=subprocess.STDOUT)
+            os.close(write)
+            with os.fdopen(read) as f:
+                number = f.readline().strip()
+            self.name = ":" + number
+            self.env = dict(os.environ, DISPLAY=self.name)
+            if number and subprocess.run(["xprop", "-root", "-display", self.name], capture_output=True,
+                                         timeout=30).returncode == 0:
+                self.procs.append(xvfb)
+                break
+            xvfb.kill()
+            xvfb.wait()
+        else:
+            self.xvfb_said.seek(0)
+            raise SystemExit("Xvfb did not start: " + self.xvfb_said.read())
         self.wm = wm
         if wm in ("openbox", "compositor"):
             need("openbox")
@@ -101,7 +110,7 @@ class Display:
             def managing():
                 if openbox.poll() is not None:
                     said.seek(0)
-                    raise RuntimeError("openbox ended: " + said.read())
+                    raise RuntimeError("openbox ended: " + said.read() + self.server_state())
                 # openbox names itself on the root window once it manages the screen
                 return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
             try:
@@ -114,6 +123,11 @@ class Display:
             self.procs.append(subprocess.Popen(["xcompmgr"], env=self.env, stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL))
             time.sleep(0.5)
+
+    def server_state(self):
+        xvfb = self.procs[0]
+        self.xvfb_said.seek(0)
+        return f" (Xvfb on {self.name} {'running' if xvfb.poll() is None else 'ended'}: {self.xvfb_said.read()})"
 
     def run(self, *args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
@@ -173,7 +187,8 @@ class Game:
 
     def find_window(self):
         if self.proc.poll() is not None:
-            raise RuntimeError("the game ended before its window showed:\n" + self.output())
+            raise RuntimeError("the game ended before its window showed" + self.display.server_state() + ":\n" +
+                               self.output())
         ids = self.display.run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name",
                                "EcoCaptain").split()
         self.id = ids[0] if ids else None

@@ -310,6 +310,42 @@ mergeInto(LibraryManager.library, {
       }
     }
 
+    // The phone's keyboard covers the page's bottom: the visual viewport shrinks by its height
+    // (the layout viewport does too on older phones, so the height before typing is the base).
+    // The game hears it in device pixels, 0 when it went away.
+    ECO.viewBase = 0;
+    ECO.viewWidth = 0;
+    ECO.keyboardHeight = 0;
+    ECO.viewportChanged = function () {
+      var vv = window.visualViewport;
+      if (!vv) return;
+      var typing = !!ECO.field && document.activeElement === ECO.field;
+      var h = 0;
+      if (!typing) {
+        ECO.viewBase = vv.height;
+        ECO.viewWidth = vv.width;
+      } else {
+        // turned while typing: the base of the other way round is not known, the page's is
+        var base = vv.width === ECO.viewWidth ? Math.max(ECO.viewBase, window.innerHeight) : window.innerHeight;
+        h = base - vv.height;
+        if (h < 80) h = 0;  // a browser's own bars coming and going, not a keyboard
+      }
+      h = Math.round(h * (window.devicePixelRatio || 1));
+      if (h !== ECO.keyboardHeight) {
+        ECO.keyboardHeight = h;
+        ECO.events.push(10, h, 0, 0);
+      }
+    };
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', ECO.viewportChanged);
+      window.addEventListener('resize', ECO.viewportChanged);
+      if (field) {
+        field.addEventListener('focus', ECO.viewportChanged);
+        field.addEventListener('blur', ECO.viewportChanged);
+      }
+      ECO.viewportChanged();
+    }
+
     // Away from the page during a mission, the game pauses. Nothing is saved on the way out:
     // the game saves at its own moments.
     document.addEventListener('visibilitychange', function () {
@@ -357,6 +393,15 @@ mergeInto(LibraryManager.library, {
     try { ECO.audio = new (window.AudioContext || window.webkitAudioContext)(); } catch (e) { ECO.audio = null; }
     document.addEventListener('touchend', ECO.unlockAudio);
     return version;
+  },
+
+  // The system under the browser, as far as the game cares: 1 Android, 2 iOS (iPadOS calls
+  // itself a Mac, but a Mac has no touch screen), 0 anything else.
+  eco_os: function () {
+    var ua = navigator.userAgent || '';
+    if (/Android/i.test(ua)) return 1;
+    if (/iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1)) return 2;
+    return 0;
   },
 
   eco_canvas_size__deps: ['$ECO'],

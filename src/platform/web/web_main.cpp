@@ -144,6 +144,7 @@ struct WebGame {
         const WebPlatform::Events ev = plat->poll_events();
         if (ev.fullscreen_left) game->system_event_fullscreen(false);
         if (ev.hidden && !bot) game->system_event_focus_lost();
+        if (ev.keyboard_changed) game->system_event_keyboard(ev.keyboard_height);
         if (ev.save_changed) game_take_saved_progress(*game);
         if (bot && !opt.fast && (plat->input().pressed[0] || plat->input().pressed[1] || plat->input().pressed[2] ||
                                  plat->keyboard_string().size() != typed_before)) {

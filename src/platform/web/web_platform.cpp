@@ -17,6 +17,7 @@
 extern "C" {
 // eco_web.js
 int eco_gl_init();
+int eco_os();
 void eco_canvas_size(double* out);
 int eco_poll(double* out, int cap);
 char* eco_take_text();
@@ -91,6 +92,8 @@ bool plain_name(const std::string& n) {
 
 WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::move(prefix)) {
     gl_ = eco_gl_init();
+    const int os = eco_os();
+    os_ = os == 1 ? Os::Android : (os == 2 ? Os::Ios : Os::Web);
     const Catalog& cat = load_catalog();
     frame_base_.resize(SPRITE_COUNT + 1);
     int n = 0;
@@ -226,6 +229,10 @@ WebPlatform::Events WebPlatform::poll_events() {
                     ev.fullscreen_left = true;
                     break;
                 case 9: ev.save_changed = true; break;
+                case 10:
+                    ev.keyboard_changed = true;
+                    ev.keyboard_height = std::max(0.0, e[1]);
+                    break;
                 case 8:
                     if (e[2] >= 1 && e[3] >= 1) {
                         pointer_w_ = e[2];
