@@ -70,6 +70,12 @@ inline const DataSeeds& data_seeds(DataKind kind) {
         s.bytes.push_back(std::move(b));
         s.entries.push_back(f);
     }
+    if (kind == DataKind::Picture) {
+        // the other headers the reader knows: PNG, WebP VP8X and lossy VP8, each 1920 x 1080
+        s.bytes.emplace_back("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x07\x80\0\0\x04\x38\x08\x06\0\0\0", 29);
+        s.bytes.emplace_back("RIFF\0\0\0\0WEBPVP8X\x0a\0\0\0\x10\0\0\0\x7f\x07\0\x37\x04\0", 30);
+        s.bytes.emplace_back("RIFF\0\0\0\0WEBPVP8 \0\0\0\0\0\0\0\x9d\x01\x2a\x80\x07\x38\x04", 30);
+    }
     if (s.bytes.empty()) s.bytes.emplace_back();
     return s;
 }
