@@ -188,7 +188,14 @@ void Bot::tap_button(const oControl& c, int id, int wait_after) {
 
 void Bot::release(ToolHost& p) {
     q_.clear();
-    input_up(p);
+    if (opt_.hands == BotHands::Mouse) {
+        input_up(p);
+        return;
+    }
+    // the keys it held; a mouse event would be one the keys' bot never made
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::PadLeft, Key::PadRight, Key::PadUp, Key::PadDown})
+        input_key_hold(p, k, false);
+    arrows_x_ = arrows_y_ = 0;
 }
 
 std::string place_label(const oControl& c) {

@@ -10,6 +10,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { chromium, devices } from 'playwright-core';
+import { AxeBuilder } from '@axe-core/playwright';
 import { serve } from './serve.mjs';
 
 const opt = { web: 'build/web/page', native: 'build/ecocaptain', out: 'build/web-test', seed: '20261224' };
@@ -96,15 +97,16 @@ const colours = (page) => page.evaluate(() => {
 
 // The native headless run of the same seed: its closing record and its save.
 const nativeRuns = {};
-function nativeRun(seed) {
-  if (!nativeRuns[seed]) nativeRuns[seed] = runNative(seed);
-  return nativeRuns[seed];
+function nativeRun(seed, hands = 'mouse') {
+  const key = seed + ' ' + hands;
+  if (!nativeRuns[key]) nativeRuns[key] = runNative(seed, hands);
+  return nativeRuns[key];
 }
-function runNative(seed) {
+function runNative(seed, hands) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-native-'));
   try {
     const out = path.join(dir, 'dump.jsonl');
-    execFileSync(opt.native, ['--headless', '--autoplay', '--seed', seed, '--dump', out, '--save-dir', dir],
+    execFileSync(opt.native, ['--headless', '--autoplay', '--bot-hands', hands, '--seed', seed, '--dump', out, '--save-dir', dir],
       { stdio: ['ignore', 'ignore', 'ignore'], env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
     const lines = fs.readFileSync(out, 'utf8').trim().split('\n');
     return { record: JSON.parse(lines[lines.length - 1]), save: JSON.parse(fs.readFileSync(path.join(dir, 'savedata.json'), 'utf8')) };
@@ -484,6 +486,50 @@ await check('on a slow link and a slow phone the lobby waits at black for its pi
   } finally {
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   }
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('the loading bar follows the bytes still to come when the server compresses, on a slow link', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 100, downloadThroughput: 3.2e6 / 8, uploadThroughput: 1e6 / 8 });
+  // what the page waits for, as it comes over the wire: the game's code and data, and pictures
+  const urlOf = {}, wire = {}, compressed = new Set();
+  cdp.on('Network.requestWillBeSent', (e) => { urlOf[e.requestId] = e.request.url; });
+  cdp.on('Network.responseReceived', (e) => {
+    if (Object.keys(e.response.headers).some((h) => /^content-encoding$/i.test(h))) compressed.add(e.response.url.split('/').pop());
+  });
+  cdp.on('Network.dataReceived', (e) => {
+    if (/\/ecocaptain\.[0-9a-f]+\.(js|wasm|data)$|\.webp$/.test(urlOf[e.requestId] || '')) wire[e.requestId] = (wire[e.requestId] || 0) + e.encodedDataLength;
+  });
+  const came = () => Object.values(wire).reduce((a, b) => a + b, 0);
+  const samples = [];
+  const going = page.goto(url);
+  for (const t0 = Date.now(); ;) {
+    expect(Date.now() - t0 < 30000, 'the title never came');
+    await new Promise((r) => setTimeout(r, 100));
+    const s = await page.evaluate(() => window.ecoGame ? [window.ecoGame.loaded, window.ecoGame.firstFrameMs] : [0, -1]).catch(() => [0, -1]);
+    if (s[1] > 0) break;
+    samples.push([s[0] || 0, came()]);
+  }
+  await going;
+  const total = came();
+  expect([...compressed].some((f) => /\.wasm$/.test(f)) && [...compressed].some((f) => /\.data$/.test(f)),
+    `the server did not compress the code and data (${[...compressed]})`);
+  const off = samples.map(([bar, bytes]) => [Math.round(bar * 100), Math.round(100 * bytes / total)])
+    .filter(([bar, bytes]) => Math.abs(bar - bytes) > 10);
+  expect(samples.length > 10 && off.length === 0,
+    `the bar against the bytes come, in %: ${off.slice(0, 6).map(([a, b]) => a + '/' + b).join(' ')} (${samples.length} looks)`);
+  // the title's pictures the build counted are those the game fetched before its first frame
+  const counted = await page.evaluate(() => window.ECO_SIZES.wire.titleFiles.map((f) => f.split('/').pop()).sort());
+  const fetched = [...new Set(Object.entries(wire).map(([id]) => urlOf[id].split('/').pop()).filter((f) => /\.webp$/.test(f))
+    .map((f) => f.replace(/\.[0-9a-f]{12}\.webp$/, '.webp')))].sort();
+  expect(same(counted, fetched), `the build counts ${counted} for the title, the game fetched ${fetched}`);
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
@@ -1026,6 +1072,143 @@ await check('the lobby offers the certificate once a continent is finished; it i
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
+
+// --- play without a pointer (issue 31) ---------------------------------------------------------
+// The ring's target in the state record, for a button of the given id (the top one) or a name.
+const ringOn = (page, what) => page.evaluate((what) => {
+  const d = window.ecoGame.dump();
+  const r = d.key_pointer.ring;
+  if (!r) return false;
+  if (typeof what === 'string') return r.target === what || (what.endsWith(':') && r.target.startsWith(what));
+  const b = d.buttons.filter((b) => b.button === what).sort((p, q) => q.screenLevel - p.screenLevel)[0];
+  return !!b && r.target === 'button:' + b.id;
+}, what);
+// Presses the ring's next button (a key or a gamepad button) until it rests on what, then the main
+// button; false if it never got there.
+async function ringAndPress(page, what, next, main) {
+  for (let i = 0; i < 40; ++i) {
+    await until(page, () => { const d = window.ecoGame.dump(); return d.loading === 0 && (d.screenB === -4 || d.counterB === 0); });
+    if (await ringOn(page, what)) {
+      await main();
+      return true;
+    }
+    await next();
+  }
+  return false;
+}
+
+await check('axe-core finds no violation on the loading page, the title and the lobby; the page says what the game shows', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // the loading page, held before the game's code arrives
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await context.route('**/ecocaptain.wasm', async (route) => { await held; await route.continue(); });
+  await context.addInitScript(() => {
+    window.heard = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const region = document.getElementById('said');
+      new MutationObserver(() => window.heard.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  const page = await open(context, '', false);
+  await until(page, () => document.getElementById('loading').style.display !== 'none' && !!document.getElementById('bar'));
+  const problems = async (where) => {
+    const r = await new AxeBuilder({ page }).analyze();
+    return r.violations.map((v) => `${where}: ${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  };
+  const found = await problems('loading');
+  expect(await page.evaluate(() => document.getElementById('bar').getAttribute('role')) === 'progressbar', 'the bar is no progress bar');
+  release();
+  await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+  found.push(...await problems('title'));
+  const typing = () => page.evaluate(() => {
+    const f = document.getElementById('typing');
+    return { hidden: f.getAttribute('aria-hidden') === 'true', tab: f.tabIndex };
+  });
+  const t = await typing();
+  expect(t.hidden && t.tab === -1, `the text field is in the way outside the name screen: ${JSON.stringify(t)}`);
+  // keys alone: Tab puts the ring on the nearest thing, Enter presses it
+  await until(page, () => window.ecoGame.dump().loading === 0);
+  expect(await ringAndPress(page, BUTTON.play, () => page.keyboard.press('Tab'), () => page.keyboard.press('Enter')),
+    'Tab never brought the ring to play');
+  await until(page, (s) => window.ecoGame.status(1) === s && window.ecoGame.dump().loading === 0, SCREEN.lobby);
+  // what the live region said on the way: the pressed button, then the guide's words
+  await until(page, () => /Pressed Play/.test(window.heard.join(' | ')) && /RU\.ZEVUV/.test(window.heard.join(' | ')), null, 10000)
+    .catch(async () => { throw new Error(`the live region said ${JSON.stringify(await page.evaluate(() => window.heard))}`); });
+  found.push(...await problems('lobby'));
+  expect(found.length === 0, found.join('; '));
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('a gamepad alone presses a button, reaches mission select from the title and drags trash into its bin', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // a standard gamepad of our own, as the Gamepad API gives one
+  await context.addInitScript(() => {
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })), axes: [0, 0, 0, 0] };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  const page = await openWithSave(context, nativeRun(opt.seed).save);
+  const hold = (i, on) => page.evaluate(([i, on]) => { const b = window.testPad.buttons[i]; b.pressed = on; b.value = on ? 1 : 0; }, [i, on]);
+  const tap = async (i) => { await hold(i, true); await waitFrames(page, 3); await hold(i, false); await waitFrames(page, 3); };
+  const RB = 5, A = 0;
+  const next = () => tap(RB), main = () => tap(A);
+  const screen = (s) => until(page, (s) => { const d = window.ecoGame.dump(); return d.screenA === s && d.loading === 0; }, s);
+  expect(await ringAndPress(page, BUTTON.play, next, main), 'the ring never came to play');
+  await screen(SCREEN.lobby);
+  expect(await ringAndPress(page, 0, next, main), 'the ring never came to the continents');
+  await screen(4);
+  await waitFrames(page, 30);
+  const cont = (await dump(page)).continent;
+  expect(await ringAndPress(page, `card:${cont}`, next, main), 'the ring never came to the continent in front');
+  await screen(5);
+  // Asia's trash mission, then into it
+  expect(await ringAndPress(page, 'icon:2', next, main), 'the ring never came to mission 2');
+  await until(page, () => window.ecoGame.dump().stage_selected === 1);
+  expect(await ringAndPress(page, BUTTON.play, next, main), 'the ring never came to play');
+  await screen(SCREEN.mission);
+  await until(page, () => window.ecoGame.dump().key_pointer.targets.some((t) => t.target.startsWith('trash:')), null, 20000);
+  expect(await ringAndPress(page, 'trash:', next, main), 'the ring never came to a piece of trash');
+  let d = await dump(page);
+  expect(d.trash_selected !== -4 && d.key_pointer.carrying, 'the press picked nothing up');
+  const piece = d.instances.oTrash.find((t) => t.id === d.trash_selected);
+  const score = d.stage_score;
+  expect(await ringAndPress(page, `bin:${Math.floor(piece.image_index) % 3}`, next, main), 'the ring never came to its bin');
+  await until(page, (s) => window.ecoGame.dump().stage_score === s + 1, score)
+    .catch(() => { throw new Error('the piece did not go into its bin'); });
+  // the stick moves the pointer; a mouse again hides it
+  d = await dump(page);
+  const x0 = d.key_pointer.x;
+  await page.evaluate(() => { window.testPad.axes[0] = 1; });
+  await waitFrames(page, 10);
+  await page.evaluate(() => { window.testPad.axes[0] = 0; });
+  expect((await dump(page)).key_pointer.x > x0, 'the stick did not move the pointer');
+  await page.mouse.move(100, 100);
+  await until(page, () => !window.ecoGame.dump().key_pointer.shown);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('the bot wins the whole campaign in the page through the keys alone, as the native run', async () => {
+  const native = nativeRun(opt.seed, 'keys');
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const page = await open(context, `?autoplay&fast&seed=${opt.seed}&hands=keys`);
+  await until(page, () => window.ecoGame.botDoneFrame > 0, null, 120000);
+  const record = await dump(page);
+  const differ = Object.keys({ ...native.record, ...record }).filter((k) => !same(native.record[k], record[k]));
+  expect(differ.length === 0, `the final record differs from the native one in: ${differ.join(', ')}`);
+  const save = await page.evaluate(() => {
+    const ptr = localStorage.getItem('ecocaptain-autoplay/savedata.json');
+    return ptr === null ? null : localStorage.getItem('ecocaptain-autoplay/savedata.json#' + ptr);
+  });
+  expect(save && same(JSON.parse(save), native.save), `the saves differ: ${save} / ${JSON.stringify(native.save)}`);
+  expect(same(native.save, nativeRun(opt.seed).save), 'the save of the keys is not the save of the mouse');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+// --- end of play without a pointer ------------------------------------------------------------
 
 // --- The installed app: offline play, updates, the save kept ---------------------------------
 // Each check has a server of its own (and so an origin and a service worker of its own); a

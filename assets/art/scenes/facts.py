@@ -116,6 +116,20 @@ def v_asia_campfire(defs):
     return "".join(o)
 
 
+def v_fire_tile(defs):
+    # The database's fire cards serve Asia and North America alike: a fire in a wood, water on
+    # its way, and no continent's own scenery.
+    o = [window_sky(defs), hill([(0, 300), (200, 270), (420, 290), (620, 262)], mix(C["sky"], C["leaf"], 0.35), VH)]
+    o.append(ground(380, mix(C["grass_light"], C["leaf"], 0.3), defs, 10))
+    for x, y, sz in ((70, 392, 150), (170, 400, 120), (470, 396, 130), (570, 388, 160)):
+        o.append(round_tree(x, y, sz))
+    o.append(ellipse(310, 452, 120, 18, C["ink"], extra=' opacity="0.15"'))
+    o.append(place(asia.fire_picture(defs), 310 - 80 * 1.0, 452 - 194 * 1.0, 1.0))
+    for x, y, sc in ((390, 190, 0.9), (440, 240, 0.8), (350, 230, 0.7), (410, 290, 0.75)):
+        o.append(drop(x, y, sc))
+    return "".join(o)
+
+
 def tick_badge(col=None):
     col = col or C["success"]
     return shadowed(circle(0, 0, 56, col, outline(col), 5) +

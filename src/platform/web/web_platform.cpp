@@ -192,10 +192,14 @@ WebPlatform::Events WebPlatform::poll_events() {
             const double* e = &event_buf_[static_cast<std::size_t>(i) * 4];
             const int type = static_cast<int>(e[0]);
             switch (type) {
-                case 1: to_canvas(e[2], e[3]); break;
+                case 1:
+                    to_canvas(e[2], e[3]);
+                    input_.pointer_moved = true;
+                    break;
                 case 2:
                 case 3: {
                     to_canvas(e[2], e[3]);
+                    input_.pointer_moved = true;
                     const auto idx = static_cast<std::size_t>(std::clamp(static_cast<int>(e[1]), 0, 2));
                     const bool down = type == 2;
                     if (down && !input_.held[idx]) input_.pressed[idx] = true;
@@ -232,6 +236,10 @@ WebPlatform::Events WebPlatform::poll_events() {
                 case 10:
                     ev.keyboard_changed = true;
                     ev.keyboard_height = std::max(0.0, e[1]);
+                    break;
+                case 11:  // a gamepad's left stick
+                    input_.stick_x = std::clamp(e[2], -1.0, 1.0);
+                    input_.stick_y = std::clamp(e[3], -1.0, 1.0);
                     break;
                 case 8:
                     if (e[2] >= 1 && e[3] >= 1) {
