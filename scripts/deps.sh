@@ -10,7 +10,7 @@ PACKAGES=(
   dpkg-dev file binutils desktop-file-utils appstream lintian
   python3 python3-fonttools lame sox libsox-fmt-mp3 espeak-ng libespeak-ng-dev
   # the game in a real window on a virtual display, and what the screen shows of it
-  xvfb x11-apps x11-utils xdotool openbox xcompmgr
+  xvfb x11-apps x11-utils xdotool wmctrl openbox xcompmgr
 )
 
 # The web build and the browser test need more; only when asked for (`deps.sh web`).

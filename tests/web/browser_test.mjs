@@ -490,6 +490,50 @@ await check('on a slow link and a slow phone the lobby waits at black for its pi
   await context.close();
 });
 
+await check('the loading bar follows the bytes still to come when the server compresses, on a slow link', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 100, downloadThroughput: 3.2e6 / 8, uploadThroughput: 1e6 / 8 });
+  // what the page waits for, as it comes over the wire: the game's code and data, and pictures
+  const urlOf = {}, wire = {}, compressed = new Set();
+  cdp.on('Network.requestWillBeSent', (e) => { urlOf[e.requestId] = e.request.url; });
+  cdp.on('Network.responseReceived', (e) => {
+    if (Object.keys(e.response.headers).some((h) => /^content-encoding$/i.test(h))) compressed.add(e.response.url.split('/').pop());
+  });
+  cdp.on('Network.dataReceived', (e) => {
+    if (/\/ecocaptain\.[0-9a-f]+\.(js|wasm|data)$|\.webp$/.test(urlOf[e.requestId] || '')) wire[e.requestId] = (wire[e.requestId] || 0) + e.encodedDataLength;
+  });
+  const came = () => Object.values(wire).reduce((a, b) => a + b, 0);
+  const samples = [];
+  const going = page.goto(url);
+  for (const t0 = Date.now(); ;) {
+    expect(Date.now() - t0 < 30000, 'the title never came');
+    await new Promise((r) => setTimeout(r, 100));
+    const s = await page.evaluate(() => window.ecoGame ? [window.ecoGame.loaded, window.ecoGame.firstFrameMs] : [0, -1]).catch(() => [0, -1]);
+    if (s[1] > 0) break;
+    samples.push([s[0] || 0, came()]);
+  }
+  await going;
+  const total = came();
+  expect([...compressed].some((f) => /\.wasm$/.test(f)) && [...compressed].some((f) => /\.data$/.test(f)),
+    `the server did not compress the code and data (${[...compressed]})`);
+  const off = samples.map(([bar, bytes]) => [Math.round(bar * 100), Math.round(100 * bytes / total)])
+    .filter(([bar, bytes]) => Math.abs(bar - bytes) > 10);
+  expect(samples.length > 10 && off.length === 0,
+    `the bar against the bytes come, in %: ${off.slice(0, 6).map(([a, b]) => a + '/' + b).join(' ')} (${samples.length} looks)`);
+  // the title's pictures the build counted are those the game fetched before its first frame
+  const counted = await page.evaluate(() => window.ECO_SIZES.wire.titleFiles.map((f) => f.split('/').pop()).sort());
+  const fetched = [...new Set(Object.entries(wire).map(([id]) => urlOf[id].split('/').pop()).filter((f) => /\.webp$/.test(f))
+    .map((f) => f.replace(/\.[0-9a-f]{12}\.webp$/, '.webp')))].sort();
+  expect(same(counted, fetched), `the build counts ${counted} for the title, the game fetched ${fetched}`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 // The colour the canvas shows at a point in canvas units, read from the drawing buffer.
 const pixelAt = (page, x, y) => page.evaluate(([x, y]) => {
   const g = window.ecoGame, c = document.getElementById('canvas');

@@ -76,15 +76,16 @@ class Display:
     """Xvfb on a display number of its own, with a window manager and a compositor if asked."""
 
     def __init__(self, wm="none"):
-        need("Xvfb", "xwd", "xdotool", "xwininfo", "xprop")
+        need("Xvfb", "xwd", "xdotool", "xwininfo", "xprop", "wmctrl")
         self.procs = []
-        # A display that cannot be reached at once (a number another server took meanwhile, a
-        # server gone) is started again, on another number.
+        # -noreset: an X server starts over whenever its last client leaves, and refuses
+        # clients meanwhile; every xprop and xdotool here is such a client. A display that
+        # cannot be reached at once is started again, on another number.
         for attempt in range(3):
             self.xvfb_said = tempfile.TemporaryFile(mode="w+")
             read, write = os.pipe()
             xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                     f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                     f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                                     stdout=self.xvfb_said, stderr=subprocess.STDOUT)
             os.close(write)
             with os.fdopen(read) as f:
@@ -183,7 +184,11 @@ class Game:
         self.proc = subprocess.Popen([binary, "--windowed", "--save-dir", self.save_dir, *args], env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self.id = None
-        display.wait_for(self.find_window, "the game's window on the screen", timeout=30)
+        try:
+            display.wait_for(self.find_window, "the game's window on the screen", timeout=30)
+        except RuntimeError as e:
+            ids = display.run("xdotool", "search", "--pid", str(self.proc.pid)).split()
+            raise RuntimeError(f"{e}; its windows {ids}{display.server_state()}; it said:\n{self.output()}") from None
 
     def find_window(self):
         if self.proc.poll() is not None:
@@ -227,13 +232,18 @@ class Game:
         time.sleep(max(0.0, self.started + seconds - time.monotonic()))
 
     def close(self):
-        """Closes the window as its close button would: through the window manager where there is
-        one; without one, as a session ending (SDL takes both as the request to quit)."""
-        if self.display.wm != "none":
-            self.display.run("xdotool", "windowactivate", "--sync", self.id)
-            self.display.run("xdotool", "key", "--clearmodifiers", "alt+F4", check=True)
-        else:
+        """Closes the window as its close button would: the window manager is asked to close it
+        (it sends the window the close request); without one, as a session ending (SDL takes
+        both as the request to quit)."""
+        if self.display.wm == "none":
             self.proc.send_signal(signal.SIGTERM)
+            return self.wait()
+        self.display.run("wmctrl", "-i", "-c", self.id, check=True)
+        try:
+            return self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            pass
+        self.display.run("wmctrl", "-i", "-c", self.id)  # a loaded machine's request gone astray
         return self.wait()
 
     def wait(self, timeout=20):
