@@ -6,7 +6,7 @@
 
 set(ECO_ASSET_SRC ${PROJECT_SOURCE_DIR}/assets)
 set(ECO_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
-set(ECO_ASSETGEN_DIR ${PROJECT_SOURCE_DIR}/tools/assetgen)
+set(ECO_ASSETGEN_DIR ${PROJECT_SOURCE_DIR}/build-steps/assetgen)
 
 find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
@@ -94,7 +94,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${ECO_ASSET_OUT}/.assetgen.stamp)
 
-# The fonts cut to what the game can show, for the web page (tools/web/subset_fonts.py), beside
+# The fonts cut to what the game can show, for the web page (build-steps/web/subset_fonts.py), beside
 # the game's assets (not among them: the desktop keeps the whole fonts), with
 # Debian's python and its fontTools.
 find_program(ECO_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -103,10 +103,10 @@ if(NOT ECO_FONT_PYTHON)
 endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/web-fonts/.stamp
-  COMMAND ${ECO_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/subset_fonts.py ${ECO_ASSET_SRC}/fonts
+  COMMAND ${ECO_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/build-steps/web/subset_fonts.py ${ECO_ASSET_SRC}/fonts
           ${CMAKE_BINARY_DIR}/web-fonts ${ECO_FONT_DOSIS_B}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-fonts/.stamp
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/subset_fonts.py
+  DEPENDS ${PROJECT_SOURCE_DIR}/build-steps/web/subset_fonts.py
           ${ECO_FONT_DOSIS_XB} ${ECO_FONT_DOSIS_B} ${ECO_FONT_LATO_B} ${ECO_FONT_LATO_BLACK}
   COMMENT "Fonts for the web page"
   VERBATIM)

@@ -19,15 +19,15 @@ if(NOT ECO_LAME)
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-add_library(synth_lib STATIC "${_synth_root}/tools/synth/synth_lib.cpp")
-target_include_directories(synth_lib PUBLIC "${_synth_root}/tools/synth")
+add_library(synth_lib STATIC "${_synth_root}/build-steps/synth/synth_lib.cpp")
+target_include_directories(synth_lib PUBLIC "${_synth_root}/build-steps/synth")
 target_compile_features(synth_lib PUBLIC cxx_std_20)
 # Tests find the recipes and the rendered files through these.
 target_compile_definitions(synth_lib PUBLIC
   SYNTH_RECIPE_DIR="${SYNTH_RECIPE_DIR}"
   SYNTH_WAV_DIR="${SYNTH_WAV_DIR}")
 
-add_executable(synth "${_synth_root}/tools/synth/main.cpp")
+add_executable(synth "${_synth_root}/build-steps/synth/main.cpp")
 target_link_libraries(synth PRIVATE synth_lib)
 
 # Rendering is the slow part of a debug build; keep the tool optimised always.
@@ -109,7 +109,7 @@ foreach(_recipe IN LISTS _synth_recipes)
   list(APPEND _sound_list "${_name}")
 endforeach()
 
-set(ECO_SOUND_INDEX_TOOL "${_synth_root}/tools/sound/soundindex.py")
+set(ECO_SOUND_INDEX_TOOL "${_synth_root}/build-steps/sound/soundindex.py")
 add_custom_command(
   OUTPUT "${SOUND_OUT_DIR}/sounds.json"
   COMMAND "${Python3_EXECUTABLE}" "${ECO_SOUND_INDEX_TOOL}" "${SOUND_OUT_DIR}/sounds.json"
@@ -162,10 +162,10 @@ inline constexpr double kVoiceRmsDb = ${ECO_VOICE_RMS_DB};
 
 set(VOICE_OUT_DIR "${CMAKE_BINARY_DIR}/assets/voice")
 set(VOICE_WORK_DIR "${CMAKE_BINARY_DIR}/voice-wav")
-set(_voice_tool "${_synth_root}/tools/voice/voicegen.py")
+set(_voice_tool "${_synth_root}/build-steps/voice/voicegen.py")
 set(_voice_facts "${_synth_root}/assets/art/scenes/facts.py")
 set(_voice_quiz "${_synth_root}/assets/art/scenes/quiz.py")
-add_executable(voicelines "${_synth_root}/tools/voice/voicelines.cpp")
+add_executable(voicelines "${_synth_root}/build-steps/voice/voicelines.cpp")
 target_link_libraries(voicelines PRIVATE ecogame)
 add_custom_command(
   OUTPUT "${VOICE_WORK_DIR}/lines.jsonl"

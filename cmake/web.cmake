@@ -1,7 +1,7 @@
 # The game as a web page, built with Emscripten in ${CMAKE_BINARY_DIR} (build/web with the `web`
 # preset). What a host serves, and nothing else, is in ${CMAKE_BINARY_DIR}/page: index.html, its
 # service worker, the app's manifest and icons, and ecocaptain.js/.wasm/.data with the pictures
-# and sounds the page fetches, under hashed names (tools/web/publish.mjs makes it from
+# and sounds the page fetches, under hashed names (build-steps/web/publish.mjs makes it from
 # ${CMAKE_BINARY_DIR}/game, where the link and the packing leave them). Pictures and sounds
 # come from the native build's asset tools (build/ by default), which run on this machine, not in
 # the browser.
@@ -42,7 +42,7 @@ set(ECO_WEB_PRELOAD ${CMAKE_BINARY_DIR}/preload)  # packed into ecocaptain.data,
 set(ECO_WEB_GAME ${CMAKE_BINARY_DIR}/game)  # the game as linked, before its files get hashed names
 add_custom_target(web_assets
   COMMAND ${CMAKE_COMMAND} --build ${ECO_NATIVE_BUILD} --target assets sounds web_fonts
-  COMMAND ${ECO_NODE} ${PROJECT_SOURCE_DIR}/tools/web/pack.mjs ${ECO_NATIVE_BUILD}/assets ${ECO_WEB_PRELOAD}
+  COMMAND ${ECO_NODE} ${PROJECT_SOURCE_DIR}/build-steps/web/pack.mjs ${ECO_NATIVE_BUILD}/assets ${ECO_WEB_PRELOAD}
           ${ECO_WEB_GAME}
   COMMENT "Pictures and sounds for the page"
   VERBATIM)
@@ -62,7 +62,7 @@ target_link_options(ecocaptain PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eco_dump,_eco_status,_eco_resume,_eco_frame_times,_eco_take_over"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eco_dump,_eco_status,_eco_resume,_eco_frame_times,_eco_take_over,_eco_certificate_ready,_eco_certificate,_eco_spoken,_eco_set_switch,_eco_switch_seconds,_eco_set_reduced_motion"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
 # the data file is packed at the link: a changed font or index links again
 set_target_properties(ecocaptain PROPERTIES LINK_DEPENDS "${ECO_WEB_JS};${ECO_WEB_PRELOAD}.stamp" SUFFIX ".js"
@@ -71,7 +71,7 @@ set_target_properties(ecocaptain PROPERTIES LINK_DEPENDS "${ECO_WEB_JS};${ECO_WE
 # What a host serves: the page, its service worker and every file under a hashed name, with
 # brotli and gzip copies.
 add_custom_target(web_site ALL
-  COMMAND ${ECO_NODE} ${PROJECT_SOURCE_DIR}/tools/web/publish.mjs ${ECO_WEB_GAME} ${PROJECT_SOURCE_DIR} ${ECO_WEB_PAGE}
+  COMMAND ${ECO_NODE} ${PROJECT_SOURCE_DIR}/build-steps/web/publish.mjs ${ECO_WEB_GAME} ${PROJECT_SOURCE_DIR} ${ECO_WEB_PAGE}
   DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/index.html ${PROJECT_SOURCE_DIR}/src/platform/web/sw.js
   COMMENT "The page as a host serves it"
   VERBATIM)

@@ -10,7 +10,7 @@ PACKAGES=(
   dpkg-dev file binutils desktop-file-utils appstream lintian
   python3 python3-fonttools lame sox libsox-fmt-mp3 espeak-ng libespeak-ng-dev
   # the game in a real window on a virtual display, and what the screen shows of it
-  xvfb x11-apps x11-utils xdotool openbox xcompmgr
+  xvfb x11-apps x11-utils xdotool wmctrl openbox xcompmgr
 )
 
 # The web build and the browser test need more; only when asked for (`deps.sh web`).
@@ -32,12 +32,12 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-# playwright-core for the browser test, from npm, as package-lock.json pins it
+# playwright-core and axe-core for the browser test, from npm, as package-lock.json pins them
 web_npm() {
   [ "${1:-}" = "web" ] || return 0
   local dir
   dir="$(dirname "$0")/../tests/web"
-  [ -d "$dir/node_modules/playwright-core" ] && return 0
+  [ -d "$dir/node_modules/playwright-core" ] && [ -d "$dir/node_modules/@axe-core/playwright" ] && return 0
   (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
 }
 if [ ${#missing[@]} -eq 0 ]; then

@@ -47,18 +47,19 @@ fi
 mv "$tmp/root" "$tmp/moved"
 play "$tmp/moved" "$tmp/save2" || fail "the moved game failed: $(cat "$tmp/save2/stderr.txt")"
 
-# A broken picture list stops the game with its own exit code, naming the file and the field.
+# A broken picture list stops the game with its own exit code, naming the file.
 cat="$tmp/moved/$data/catalog.json"
 cp "$cat" "$tmp/catalog.json"
 sed -i '0,/"frames": *[0-9][0-9]*/s//"frames": 1e9/' "$cat"
 rc=0
 play "$tmp/moved" "$tmp/save4" || rc=$?
 [ "$rc" -eq 3 ] || fail "a catalog with a billion frames gave exit code $rc: $(cat "$tmp/save4/stderr.txt")"
-grep -q "catalog.json: sprites\..*\.frames" "$tmp/save4/stderr.txt" || fail "the message does not name the field: $(cat "$tmp/save4/stderr.txt")"
+# the data index catches the changed file before its fields are read
+grep -q "damaged: catalog.json" "$tmp/save4/stderr.txt" || fail "the message does not name the file: $(cat "$tmp/save4/stderr.txt")"
 cp "$tmp/catalog.json" "$cat"
 
 # A data folder with a hole is named and refused, not played with placeholders.
-victim=$(grep -m1 '^sprites/' "$tmp/moved/$data/index.txt")
+victim=$(grep -m1 '^sprites/' "$tmp/moved/$data/index.txt" | cut -f1)
 rm "$tmp/moved/$data/$victim"
 if play "$tmp/moved" "$tmp/save3"; then fail "a data folder with a missing picture was accepted"; fi
 grep -q "$tmp/moved/$data" "$tmp/save3/stderr.txt" || fail "the message does not name the folder: $(cat "$tmp/save3/stderr.txt")"

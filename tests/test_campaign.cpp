@@ -145,7 +145,9 @@ TEST(Campaign, ContinentTablesReadAnythingUnknownAsAsia) {
     const Case cases[] = {{0, 0, "EXTINGUISH"}, {1, 1, "SAVE"}, {2, 2, "PLANT"}, {NONE, 0, "EXTINGUISH"}, {3, 0, "EXTINGUISH"}};
     for (const Case& k : cases) {
         EXPECT_EQ(continent_row(k.continent), k.row) << k.continent;
-        EXPECT_EQ(continent_sprite(k.continent, 10, 11, 12), 10 + k.row) << k.continent;
+        static const char* const kTags[] = {"asia", "na", "sa"};
+        EXPECT_STREQ(continent_info(k.continent).tag, kTags[k.row]) << k.continent;
+        EXPECT_EQ(continent_info(k.continent).map, continent_info(k.row).map) << k.continent;
         EXPECT_STREQ(goal_word(k.continent, 0), k.first_goal) << k.continent;
     }
     EXPECT_STREQ(goal_word(1, 2), "EXTINGUISH");  // North America's fires

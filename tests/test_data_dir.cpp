@@ -10,6 +10,7 @@
 
 #include "platform/asset_dir.h"
 #include "platform/data_dir.h"
+#include "platform/data_index.h"
 
 namespace fs = std::filesystem;
 using eco::find_data_dir;
@@ -29,11 +30,11 @@ struct Tree {
         fs::create_directories((root / rel).parent_path());
         std::ofstream(root / rel) << text;
     }
-    // A data folder whose index lists the given files; `present` of them exist.
+    // A data folder whose index lists the given files (each holding "x"); `present` of them exist.
     void data(const fs::path& dir, const std::vector<std::string>& listed, std::size_t present) {
         std::string index;
         for (std::size_t i = 0; i < listed.size(); ++i) {
-            index += listed[i] + "\n";
+            index += listed[i] + "\t1\t" + eco::sha256_hex("x") + "\n";
             if (i < present) file(dir / listed[i]);
         }
         file(dir / eco::kDataIndex, index);
@@ -79,10 +80,113 @@ TEST(DataDir, MissingOrIncompleteFoldersAreNamedNotPlayed) {
     EXPECT_NE(holes.error.find(kFiles[1]), std::string::npos) << holes.error;
 }
 
-TEST(DataDir, IndexEntriesCannotPointOutsideTheFolder) {
-    Tree t;
-    t.data("bin/assets", {"catalog.json", "../../etc/passwd", "/etc/passwd"}, 1);
-    EXPECT_EQ(fs::path(find_data_dir((t.root / "bin").string(), "").dir), t.root / "bin/assets");
+TEST(DataDir, AnIndexThatDoesNotFitIsRefused) {
+    const std::string x = "\t1\t" + eco::sha256_hex("x");
+    const char* cases[] = {"../../etc/passwd", "/etc/passwd", "a/../../b", "sprites\\x.webp"};
+    for (const char* path : cases) {
+        Tree t;
+        t.file("bin/assets/catalog.json");
+        t.file("bin/assets/" + std::string(eco::kDataIndex), std::string("catalog.json") + x + "\n" + path + x + "\n");
+        const auto r = find_data_dir((t.root / "bin").string(), "");
+        EXPECT_TRUE(r.dir.empty()) << path;
+        EXPECT_NE(r.error.find("damaged index.txt"), std::string::npos) << path << ": " << r.error;
+    }
+    for (const std::string& line : {std::string("catalog.json"), "catalog.json\tx\t" + eco::sha256_hex("x"), std::string("catalog.json\t1\tabc")}) {
+        Tree t;
+        t.file("bin/assets/catalog.json");
+        t.file("bin/assets/" + std::string(eco::kDataIndex), line + "\n");
+        EXPECT_TRUE(find_data_dir((t.root / "bin").string(), "").dir.empty()) << line;
+    }
+}
+
+TEST(DataDir, AFileThatIsNotTheBuildsIsNamedAndRefused) {
+    struct Case {
+        const char* what;
+        std::string text;  // the file's bytes instead of "x"
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut short", "", "0 bytes, not 1"},
+        {"grown", "xx", "2 bytes, not 1"},
+        {"same size, other bytes", "y", "contents differ"},
+    };
+    for (const Case& k : cases) {
+        Tree t;
+        t.data("bin/assets", kFiles, kFiles.size());
+        t.file("bin/assets/" + kFiles[1], k.text);
+        const auto r = find_data_dir((t.root / "bin").string(), "");
+        EXPECT_TRUE(r.dir.empty()) << k.what;
+        EXPECT_NE(r.error.find((t.root / "bin/assets").string()), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(kFiles[1]), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(k.says), std::string::npos) << k.what << ": " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+TEST(DataDir, Sha256) {
+    // FIPS 180-2 examples, and lengths on each side of the padding's block boundary.
+    EXPECT_EQ(eco::sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(eco::sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(eco::sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(eco::sha256_hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(eco::sha256_hex(std::string(55, 'a')), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
+    EXPECT_EQ(eco::sha256_hex(std::string(64, 'a')), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
+}
+
+TEST(DataDir, PicturesClaimTheSizeInTheirHeader) {
+    auto png = [](std::uint32_t w, std::uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (std::uint32_t v : {w, h})
+            for (int s = 24; s >= 0; s -= 8) b += static_cast<char>((v >> s) & 0xFF);
+        return b + std::string(8, '\0');
+    };
+    auto riff = [](const char* chunk, std::string body) {
+        return std::string("RIFF\0\0\0\0WEBP", 12) + chunk + std::string("\0\0\0\0", 4) + body + std::string(16, '\0');
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"PNG", png(1920, 1080), true, 1920, 1080},
+        {"PNG claiming 30000 x 30000", png(30000, 30000), true, 30000, 30000},
+        {"PNG of no width", png(0, 5), false, 0, 0},
+        {"PNG cut in its header", png(10, 10).substr(0, 20), false, 0, 0},
+        {"VP8X", riff("VP8X", std::string("\0\0\0\0\x7f\x07\0\x37\x04\0", 10)), true, 1920, 1080},
+        // 14 bits each after the signature byte: 16384 x 16384 is the most VP8L can say
+        {"VP8L", riff("VP8L", std::string("\x2f\xff\xff\xff\x0f", 5)), true, 16384, 16384},
+        {"VP8L without its signature", riff("VP8L", std::string("\x00\xff\xff\xff\x0f", 5)), false, 0, 0},
+        {"VP8", riff("VP8 ", std::string("\0\0\0\x9d\x01\x2a\x80\x07\x38\x04", 10)), true, 1920, 1080},
+        {"VP8 without its start code", riff("VP8 ", std::string("\0\0\0\x9d\x01\x2b\x80\x07\x38\x04", 10)), false, 0, 0},
+        {"not a picture", std::string(64, 'x'), false, 0, 0},
+        {"empty", "", false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(eco::picture_header_size(k.bytes, w, h), k.ok) << k.what;
+        if (k.ok) {
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(k.w, k.h)) << k.what;
+        }
+    }
+}
+
+TEST(DataDir, AFontIsCheckedForItsTablesBeforeItIsRead) {
+    std::ifstream in(eco::load_catalog().dir() + "/" + eco::load_catalog().fonts()[5].file, std::ios::binary);
+    const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    ASSERT_TRUE(eco::font_tables_ok(real, why)) << why;
+    std::string tables_cut = real;
+    tables_cut[4] = '\x7f';  // more tables than the directory holds
+    const std::pair<const char*, std::string> cases[] = {
+        {"the first 2,000 bytes", real.substr(0, 2000)},
+        {"the first 11 bytes", real.substr(0, 11)},
+        {"a directory claiming more tables", tables_cut},
+        {"not a font", std::string(4096, 'x')},
+    };
+    for (const auto& [what, bytes] : cases) EXPECT_FALSE(eco::font_tables_ok(bytes, why)) << what;
 }
 
 TEST(DataDir, ACatalogFieldThatDoesNotFitIsNamedWithItsFile) {
@@ -133,6 +237,10 @@ TEST(DataDir, ACatalogFieldThatDoesNotFitIsNamedWithItsFile) {
         {"fonts not a list", [](auto& j) { j["fonts"] = 1; }, "fonts:"},
         {"an unknown picture format", [](auto& j) { j["picture_format"] = "gif"; }, "picture_format"},
         {"no sprites", [](auto& j) { j.erase("sprites"); }, "no sprites"},
+        {"a sprite entry deleted", [](auto& j) { j["sprites"].erase("spr_btn_back"); }, "sprites.spr_btn_back: missing"},
+        {"a font outside the folder", [](auto& j) { j["fonts"][0]["file"] = "../../etc/passwd"; }, "fonts[0].file"},
+        {"a font by absolute path", [](auto& j) { j["fonts"][1]["file"] = "/usr/share/fonts/x.ttf"; }, "fonts[1].file"},
+        {"a page outside the folder", [](auto& j) { j["pages"][0]["file"] = "atlas/../../x.webp"; }, "pages[0].file"},
         {"not an object", [](auto& j) { j = nlohmann::json::array(); }, "not valid JSON"},
     };
     for (const Case& k : cases) {

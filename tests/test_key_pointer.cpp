@@ -7,6 +7,7 @@
 
 #include "core/button_ids.h"
 #include "core/key_pointer.h"
+#include "core/spoken.h"
 #include "mission_util.h"
 #include "missions/trash.h"
 
@@ -318,4 +319,33 @@ TEST(KeyPointer, LessMotionHoldsTheDecorationsStillAndKeepsTheFades) {
         }
         EXPECT_EQ(pin.size() == 1, reduced) << "the pin's bob";
     }
+}
+
+TEST(KeyPointer, TheAnnouncerSaysThePlaceThePressedButtonAndTheGuidesWords) {
+    Harness h;  // a first start: the guide speaks in the lobby
+    Announcer a;
+    std::vector<std::string> said;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.step();
+            const std::string s = a.next(h.c());
+            if (!s.empty()) said.push_back(s);
+        }
+    };
+    run(40);
+    ASSERT_EQ(said, std::vector<std::string>{"EcoCaptain"}) << "the title, once, after its fade";
+    const oButton* play = h.button(btn::title::play);
+    ASSERT_NE(play, nullptr);
+    h.move(play->x, play->y);
+    h.down();
+    run(1);
+    h.up();
+    EXPECT_EQ(said.back(), "Pressed Play");
+    run(120);
+    ASSERT_EQ(h.c().screenB, overlay::tutorial);
+    ASSERT_FALSE(h.c().tut_text.empty());
+    EXPECT_NE(std::find(said.begin(), said.end(), h.c().tut_text), said.end()) << "the guide's words";
+    const std::size_t n = said.size();
+    run(30);
+    EXPECT_EQ(said.size(), n) << "nothing new: nothing said";
 }

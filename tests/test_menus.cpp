@@ -297,6 +297,42 @@ TEST_F(NameField, ConfirmedNameAndAvatarAreSavedAtOnceAndNothingElse) {
     EXPECT_EQ(j["tut_last_check"], 56);
 }
 
+TEST_F(NameField, TheCaretIsABarThatBlinksAfterTheName) {
+    type("ana");
+    h.c().gfx.set_font(5);
+    const double end = 960 + h.c().gfx.string_width("ANA") / 2;
+    h.platform->record = true;
+    // the carets drawn over a second, on the field and, while the system keyboard is up, on the bar
+    auto carets = [&](int frames) {
+        std::vector<DrawCall> seen;
+        for (int i = 0; i < frames; ++i) {
+            h.step();
+            for (const DrawCall& d : texts(h))
+                if (d.text == "|") seen.push_back(d);
+        }
+        return seen;
+    };
+    auto on_field = carets(FPS);
+    EXPECT_EQ(on_field.size(), static_cast<std::size_t>(FPS / 2)) << "on for half a second, off for half";
+    for (const DrawCall& d : on_field) {
+        EXPECT_NEAR(d.x, end, 1e-6);
+        EXPECT_NEAR(d.y, 885.6, 1e-6);
+        EXPECT_EQ(d.color, c_white);
+    }
+    h.c().system_event_keyboard(400);
+    bool on_bar = false;
+    for (const DrawCall& d : carets(FPS))
+        if (d.y == 75) {
+            on_bar = true;
+            EXPECT_NEAR(d.x, end, 1e-6);
+            EXPECT_EQ(d.color, c_black);
+        }
+    EXPECT_TRUE(on_bar);
+    h.c().system_event_keyboard(0);
+    h.tap(300, 300);  // typing stops: no caret
+    EXPECT_TRUE(carets(FPS).empty());
+}
+
 TEST_F(NameField, PressesOnAndOffTheField) {
     h.tap(300, 300);  // elsewhere: typing stops, yet keys still count
     EXPECT_FALSE(h.c().is_typing);

@@ -489,3 +489,60 @@ TEST(Runner, OutputsThatCannotBeWrittenAreRefusedAtOnce) {
     }
     EXPECT_EQ(std::ifstream(file).rdbuf()->sgetc(), 'x') << "the file is left as it was";
 }
+
+TEST(Runner, ADamagedDataFileIsRefusedWithExitCode3) {
+    // A copy of the build (the data folder hard-linked), with one file spoiled at a time.
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path bin = dir.path / "ecocaptain";
+    fs::copy_file(ECO_GAME_BINARY, bin);
+    const fs::path data = dir.path / "assets";
+    fs::copy(fs::path(ECO_GAME_BINARY).parent_path() / "assets", data,
+             fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto page = [&] {
+        for (const auto& e : fs::directory_iterator(data / "atlas")) return fs::relative(e.path(), data).string();
+        return std::string();
+    }();
+    // a PNG header claiming 30000 x 30000 under a WebP name, padded to nothing like the real size
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30", 24);
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<std::string(const std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"a font cut to 2,000 bytes", "fonts/Dosis-Bold.otf", [](const std::string& s) { return s.substr(0, 2000); }},
+        {"a wrong type in sounds.json", "sounds/sounds.json",
+         [](std::string s) { return s.replace(s.find("\"samples\": "), 11, "\"samples\":\"x\","); }},
+        {"voice.json one byte changed", "voice/voice.json", [](std::string s) { return s[40] ^= 1, s; }},
+        {"a picture header claiming 30000 x 30000", page, [&](const std::string&) { return huge; }},
+        {"a sprite entry deleted from catalog.json", "catalog.json",
+         [](std::string s) { return s.replace(s.find("\"spr_btn_back\""), 14, "\"spr_btn_xxxx\""); }},
+    };
+    for (const Case& k : cases) {
+        ASSERT_FALSE(k.file.empty()) << k.what;
+        const fs::path victim = data / k.file;
+        const std::string good = read(victim);
+        fs::remove(victim);  // a link of its own now, the build's file untouched
+        std::ofstream(victim, std::ios::binary) << k.spoil(good);
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string err_file = (dir.path / "err.txt").string();
+        const int rc = std::system(("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + bin.string() +
+                                    " --headless --frames 100 --save-dir " + (dir.path / "save").string() + " 2>" +
+                                    err_file)
+                                       .c_str());
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::string err = read(err_file);
+        EXPECT_EQ(WEXITSTATUS(rc), 3) << k.what << ": " << err;
+        EXPECT_NE(err.find(data.string()), std::string::npos) << k.what << ": " << err;
+        EXPECT_NE(err.find(k.file), std::string::npos) << k.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << k.what << ": one line\n" << err;
+        EXPECT_LT(s, 30) << k.what;
+        fs::remove(victim);
+        std::ofstream(victim, std::ios::binary) << good;
+    }
+}

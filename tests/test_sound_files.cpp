@@ -127,6 +127,12 @@ TEST(SoundIndex, LengthsInFramesRoundUpAndBadIndexesGiveNothing) {
         {R"({"sounds":{"a":{"samples":0,"rate":44100},"b":{"rate":44100},"c":"x"}})", {}},
         {R"({"sounds":[1,2]})", {}},
         {"not json", {}},
+        // fields of the wrong type or out of range leave their sound out, and the others in
+        {R"({"sounds":{"a":{"samples":"x","rate":44100},"b":{"samples":44100,"rate":[1]},"c":{"samples":60,"rate":60}}})",
+         {{"c", 60}}},
+        {R"({"sounds":{"a":{"samples":9223372036854775807,"rate":44100},"b":{"samples":18446744073709551615,"rate":1}}})", {}},
+        {R"({"sounds":{"a":{"samples":-5,"rate":44100},"b":{"samples":100,"rate":0},"c":{"samples":1.5,"rate":44100}}})", {}},
+        {R"({"sounds":{"a":{"samples":100,"rate":1e300},"b":null,"c":{"samples":true,"rate":1}}})", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

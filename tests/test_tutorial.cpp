@@ -622,6 +622,7 @@ TEST(TutorialSteps, GuideSideMovesTheText) {
         {4, 576 - 518 * 0.75 + 292 * 0.75, 756 - 146 * 0.75, true, 576 - 388 * 0.75, 0.75},  // guide left
         {101, 1248 - 518, 356.4 - 146, true, 1248 + 388, 1},                                // guide right
         {0, 1228.8 - 518 * 0.8, 378 - 146 * 0.8, false, 0, 0.8},                            // no guide
+        {47, 960 - 518 * 0.8, 378 - 146 * 0.8, true, 960 + 388 * 0.8, 0.8},                 // a short message
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.step);
@@ -642,13 +643,14 @@ TEST(TutorialSteps, GuideSideMovesTheText) {
             EXPECT_NEAR(guides[0].x, k.guide_x, 1e-6);
             EXPECT_DOUBLE_EQ(guides[0].xscale, k.scale);
         }
-        // the message starts on the label's left edge, below it
+        // the message starts on the label's left edge, half a margin below it, however short
         const DrawCall* msg = nullptr;
         for (const DrawCall& d : h.platform->calls())
             if (d.type == DrawCall::Type::Text && &d != label && d.text != "NEXT") msg = &d;
         ASSERT_NE(msg, nullptr);
         EXPECT_NEAR(msg->x, k.label_x, 1e-6);
-        EXPECT_GT(msg->y, k.label_y);
+        c.gfx.draw_set_text(3, 0, 0, c_white);
+        EXPECT_NEAR(msg->y, k.label_y + (c.gfx.string_height("RU.ZEVUV") + 32) * k.scale, 1e-6);
     }
 }
 

@@ -415,6 +415,12 @@ def bg_creation():
         for a in (-40, -15, 15, 40):
             b += ('<rect x="%g" y="960" width="22" height="110" rx="11" fill="%s" '
                   'transform="rotate(%d %g 1070)" opacity="0.85"/>' % (x - 11, col, a, x))
+    # The name screen draws its field as a dark 1000 x 150 slab centred on (960, 885.6): a rounded
+    # glass plate around it gives the slab the rounded frame of every other card. The avatar
+    # screen shares this picture, and its OK button stands on the same plate.
+    fx0, fy0, fw, fh = 460, 810.6, 1000, 150
+    b += rrect(fx0 - 28, fy0 - 28, fw + 56, fh + 56, 54, "#FFFFFF", P["sky"], 5,
+               'fill-opacity="0.08" stroke-opacity="0.5"')
     return strip(1920, 1080, [b])
 
 
@@ -1194,8 +1200,9 @@ GREY = ('<filter id="grey"><feColorMatrix type="saturate" values="0"/>'
         '<feFuncG type="linear" slope="0.8" intercept="0.06"/>'
         '<feFuncB type="linear" slope="0.8" intercept="0.08"/></feComponentTransfer></filter>')
 # The database cards: the game picks a card per fact by its mission kind, so each kind's card
-# shows a small view of what its facts are about, cut from that kind's fact pictures.
-DB_VIEWS = (("v_asia_firebreak", 0, 240), ("v_asia_paper", 0, 185), ("v_asia_reef_life", 0, 200),
+# shows a small view of what its facts are about, cut from that kind's fact pictures. The fire
+# card is shared by Asia's and North America's fires, so it shows a fire of no continent.
+DB_VIEWS = (("v_fire_tile", 0, 170), ("v_asia_paper", 0, 185), ("v_asia_reef_life", 0, 200),
             ("v_na_switch", 0, 120), ("v_na_filters", 0, 170), ("v_sa_guard", 0, 170),
             ("v_sa_wall", 0, 180))
 DB_SCALE = 0.452

@@ -7,6 +7,10 @@
 namespace eco {
 
 using StageList = std::array<int, 9>;
+// Asia, North America, South America.
+inline constexpr int kContinents = 3;
+// Mini-games per continent: a mission's kind is its index mod kKinds, each at three difficulties.
+inline constexpr int kKinds = 3;
 
 struct CampaignState {
     // mission values
@@ -48,7 +52,11 @@ struct CampaignState {
     }
     // A continent is finished when its ninth mission is won; all three finish the journey.
     bool continent_finished(int c) const { return status_list(c)[8] == 2; }
-    bool journey_done() const { return continent_finished(0) && continent_finished(1) && continent_finished(2); }
+    bool journey_done() const {
+        for (int c = 0; c < kContinents; ++c)
+            if (!continent_finished(c)) return false;
+        return true;
+    }
 };
 
 }  // namespace eco

@@ -22,7 +22,7 @@ constexpr StageParams kSouthAmerica[9] = {{60, 100, 5}, {60, 100, 4}, {60, 100, 
 }  // namespace
 
 const char* goal_word(int continent, int kind) {
-    static constexpr const char* kGoal[3][3] = {
+    static constexpr const char* kGoal[kContinents][kKinds] = {
         {"EXTINGUISH", "RECYCLE", "SAVE"},
         {"SAVE", "CLEAN", "EXTINGUISH"},
         {"PLANT", "BUILD", "RESCUE"},
@@ -31,7 +31,7 @@ const char* goal_word(int continent, int kind) {
 }
 
 StageParams stage_params(int continent, int index) {
-    const StageParams* const tables[] = {kAsia, kNorthAmerica, kSouthAmerica};
+    const StageParams* const tables[kContinents] = {kAsia, kNorthAmerica, kSouthAmerica};
     const StageParams* t = tables[continent_row(continent)];
     if (index < 0 || index > 8) index = 0;
     return t[index];
@@ -64,7 +64,8 @@ void stage_complete(oControl& c) {
     if (i < 8 && status[static_cast<std::size_t>(i + 1)] == 0) status[static_cast<std::size_t>(i + 1)] = 1;
     const int s = calculate_star(c);
     if (stars[static_cast<std::size_t>(i)] < s) stars[static_cast<std::size_t>(i)] = s;
-    if (i == 8 && (cont == 0 || cont == 1) && c.status_list(cont + 1)[0] == 0) c.status_list(cont + 1)[0] = 1;
+    if (const int next = next_continent(cont); i == 8 && next != NONE && c.status_list(next)[0] == 0)
+        c.status_list(next)[0] = 1;
     game_save_json(c);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "campaign/continents.h"
+
 namespace eco {
 
 class oControl;
@@ -18,17 +20,9 @@ int calculate_star(oControl& c);
 void stage_complete(oControl& c);
 void stage_reset(oControl& c);
 
-inline int stage_kind(int index) { return ((index % 3) + 3) % 3; }  // 0..2
+inline int stage_kind(int index) { return ((index % kKinds) + kKinds) % kKinds; }  // 0..kKinds-1
 inline int stage_difficulty(int index) { return index / 3; }       // 0 easy, 1 medium, 2 hard
 
-// Tables exist for the three continents only (0 Asia, 1 North America, 2 South America);
-// anything else reads as Asia.
-inline int continent_row(int continent) { return (continent == 1 || continent == 2) ? continent : 0; }
-// The continent's own one of three pictures, in the order Asia, North America, South America.
-inline int continent_sprite(int continent, int asia, int north_america, int south_america) {
-    const int row = continent_row(continent);
-    return row == 1 ? north_america : (row == 2 ? south_america : asia);
-}
 // The verb of a mission's goal ("EXTINGUISH", "RECYCLE"...), by continent and kind.
 const char* goal_word(int continent, int kind);
 

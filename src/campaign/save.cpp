@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "campaign/continents.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "core/helpers.h"
@@ -294,8 +295,8 @@ constexpr const char* kCannotKeep = "We can't open your saved game. You can play
 
 namespace {
 
-constexpr const char* kStatusKeys[3] = {"stage_stat_asia", "stage_stat_na", "stage_stat_sa"};
-constexpr const char* kStarKeys[3] = {"star_prog_asia", "star_prog_na", "star_prog_sa"};
+constexpr const char* kStatusKeys[kContinents] = {"stage_stat_asia", "stage_stat_na", "stage_stat_sa"};
+constexpr const char* kStarKeys[kContinents] = {"star_prog_asia", "star_prog_na", "star_prog_sa"};
 
 // A save read from disk, trailing white space aside (an editor may pad a file); discarded when
 // it cannot be read as an object.
@@ -338,7 +339,7 @@ bool take_higher_progress(oControl& c, const nlohmann::json& record) {
             }
         }
     };
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kContinents; ++k) {
         raise(kStatusKeys[k], 2, c.status_list(k));
         raise(kStarKeys[k], 3, c.star_list(k));
     }
@@ -453,11 +454,11 @@ bool open_what_progress_opened(oControl& c) {
             changed = true;
         }
     };
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kContinents; ++k) {
         StageList& l = c.status_list(k);
         for (std::size_t i = 0; i + 1 < l.size(); ++i)
             if (l[i] == 2) open(l[i + 1]);
-        if (k < 2 && l[8] == 2) open(c.status_list(k + 1)[0]);
+        if (const int next = next_continent(k); next != NONE && l[8] == 2) open(c.status_list(next)[0]);
     }
     open(c.stage_status_asia[0]);
     return changed;

@@ -13,6 +13,7 @@
 #include "core/helpers.h"
 #include "missions/fire.h"
 #include "missions/game_object.h"
+#include "missions/mission.h"
 #include "missions/reef.h"
 #include "missions/trash.h"
 #include "base/platform.h"
@@ -33,9 +34,9 @@ constexpr Vec2 kBrickPile{196, 900};
 double chute_x(int i) { return 310 + 400.0 * i; }
 constexpr double kChuteY = 900;
 
-const char* const kKindNames[9] = {"asia-fire",    "asia-trash",  "asia-reef",    "na-appliances", "na-pollution",
-                                   "na-fire",      "sa-mangrove", "sa-barricade", "sa-rescue"};
-const char* const kContinentTags[3] = {"asia", "na", "sa"};
+// A mission kind of a continent, numbered continent * kKinds + kind.
+const char* kind_tag(int k) { return mission_kind(k / kKinds, k % kKinds).tag; }
+int kind_number(const oControl& c) { return continent_row(c.continent) * kKinds + stage_kind(c.stage_selected); }
 
 const char* screen_name(int s) {
     switch (s) {
@@ -113,7 +114,7 @@ const V* open_var(const OpenVar& v) {
 }
 
 int first_open_continent(const oControl& c) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kContinents; ++k) {
         const StageList& s = c.status_list(k);
         if (s[0] == 0) continue;
         for (int v : s)
@@ -123,7 +124,7 @@ int first_open_continent(const oControl& c) {
 }
 
 bool all_completed(const oControl& c) {
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kContinents; ++k)
         for (int v : c.status_list(k))
             if (v != 2) return false;
     return true;
@@ -187,25 +188,31 @@ void Bot::tap_button(const oControl& c, int id, int wait_after) {
 
 void Bot::release(ToolHost& p) {
     q_.clear();
-    input_up(p);
+    if (opt_.hands == BotHands::Mouse) {
+        input_up(p);
+        return;
+    }
+    // the keys it held; a mouse event would be one the keys' bot never made
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::PadLeft, Key::PadRight, Key::PadUp, Key::PadDown})
+        input_key_hold(p, k, false);
+    arrows_x_ = arrows_y_ = 0;
 }
 
 std::string place_label(const oControl& c) {
     if (c.screenB != NONE) return std::string("overlay ") + overlay_name(c.screenB);
     if (c.screenA == screen::mission) {
-        const int cont = std::clamp(c.continent, 0, 2);
-        return std::string("mission ") + kKindNames[cont * 3 + stage_kind(c.stage_selected)];
+        return std::string("mission ") + kind_tag(kind_number(c));
     }
     return std::string("screen ") + screen_name(c.screenA);
 }
 
 std::string Bot::where(const oControl& c) const {
     char buf[320];
-    const int cont = std::clamp(c.continent, 0, 2);
+    const int cont = continent_row(c.continent);
     std::snprintf(buf, sizeof buf,
                   "screen %s, overlay %s, %s mission %d (%s), tutorial step %d, bot frame %lld, mission frame %lld: %s",
                   screen_name(c.screenA), overlay_name(c.screenB), c.continentNames[static_cast<std::size_t>(cont)].c_str(),
-                  c.stage_selected + 1, kKindNames[cont * 3 + stage_kind(c.stage_selected)],
+                  c.stage_selected + 1, kind_tag(kind_number(c)),
                   static_cast<int>(c.tutorial_progress), frame_, attempt_frames_, doing_.c_str());
     return buf;
 }
@@ -241,7 +248,7 @@ void Bot::before_frame(const oControl& c, ToolHost& p) {
     if (in_attempt_ && (c.screenA != screen::mission || result || c.loading != 0)) in_attempt_ = false;
     if (!in_attempt_ && c.screenA == screen::mission && settled && !result) {
         in_attempt_ = true;
-        attempt_kind_ = std::clamp(c.continent, 0, 2) * 3 + stage_kind(c.stage_selected);
+        attempt_kind_ = kind_number(c);
         losing_ = opt_.lose_each_kind_once && !lost_once_[static_cast<std::size_t>(attempt_kind_)];
         busiest_ = 0;
         attempt_frames_ = 0;
@@ -481,9 +488,9 @@ void Bot::decide(const oControl& c) {
 }
 
 void Bot::decide_overlay(const oControl& c) {
-    const int cont = std::clamp(c.continent, 0, 2);
+    const int cont = continent_row(c.continent);
     const std::string mission_tag =
-        std::string(kContinentTags[cont]) + "-" + std::to_string(c.stage_selected + 1);
+        std::string(continent_info(cont).tag) + "-" + std::to_string(c.stage_selected + 1);
     // A fresh overlay ignores presses for its first quarter second.
     if (overlay_since_ <= FPS / 4) {
         doing_ = "waiting for the overlay to take presses";
@@ -569,7 +576,7 @@ void Bot::decide_overlay(const oControl& c) {
                 overlay_announced_ = true;
                 ++tally_.wins;
                 ++tally_.won_by_kind[static_cast<std::size_t>(attempt_kind_)];
-                emit(BotEvent::Type::MissionWon, std::string("game-") + kKindNames[attempt_kind_] + "-won");
+                emit(BotEvent::Type::MissionWon, std::string("game-") + kind_tag(attempt_kind_) + "-won");
                 return;
             }
             if (overlay_since_ < 45 + opt_.linger) return;
@@ -584,7 +591,7 @@ void Bot::decide_overlay(const oControl& c) {
                 ++tally_.losses;
                 ++tally_.lost_by_kind[static_cast<std::size_t>(attempt_kind_)];
                 lost_once_[static_cast<std::size_t>(attempt_kind_)] = true;
-                emit(BotEvent::Type::MissionLost, std::string("game-") + kKindNames[attempt_kind_] + "-lost");
+                emit(BotEvent::Type::MissionLost, std::string("game-") + kind_tag(attempt_kind_) + "-lost");
                 return;
             }
             if (overlay_since_ < 45 + opt_.linger) return;
@@ -645,7 +652,7 @@ void Bot::decide_screen(const oControl& c) {
         screen_announced_ = true;
         if (c.screenA != screen::mission) {
             emit(BotEvent::Type::Screen, std::string("screen-") + screen_name(c.screenA) +
-                                             (c.screenA == screen::stageselect ? std::string("-") + kContinentTags[std::clamp(c.continent, 0, 2)] : ""));
+                                             (c.screenA == screen::stageselect ? std::string("-") + continent_info(c.continent).tag : ""));
             return;
         }
     }
@@ -716,7 +723,7 @@ void Bot::decide_screen(const oControl& c) {
                     // the picture waits until the ring is at rest, not a few units short of it
                     if (std::fabs(c.continent_to - c.continent_from) > 0.004) return;
                     screen_phase_ = 1;
-                    emit(BotEvent::Type::Screen, std::string("screen-continent-") + kContinentTags[target]);
+                    emit(BotEvent::Type::Screen, std::string("screen-continent-") + continent_info(target).tag);
                     return;
                 }
                 doing_ = "entering " + c.continentNames[static_cast<std::size_t>(target)];
@@ -809,13 +816,13 @@ void Bot::play_mission(const oControl& c) {
     const int k9 = attempt_kind_;
     if (!start_announced_ && attempt_frames_ >= 10) {
         start_announced_ = true;
-        emit(BotEvent::Type::MissionStart, std::string("game-") + kKindNames[k9] + "-start");
+        emit(BotEvent::Type::MissionStart, std::string("game-") + kind_tag(k9) + "-start");
         return;
     }
     const int busy = busyness(c, k9);
     if (attempt_frames_ > 120 && busy > busiest_) {
         busiest_ = busy;
-        emit(BotEvent::Type::MissionBusy, std::string("game-") + kKindNames[k9] + "-busy", busy);
+        emit(BotEvent::Type::MissionBusy, std::string("game-") + kind_tag(k9) + "-busy", busy);
         return;
     }
     if (opt_.sightseeing && !seen_pause_ && attempt_frames_ > 200 && !losing_) {
@@ -828,7 +835,7 @@ void Bot::play_mission(const oControl& c) {
         doing_ = "letting the mission go (losing on purpose)";
         return;
     }
-    doing_ = std::string("playing ") + kKindNames[k9];
+    doing_ = std::string("playing ") + kind_tag(k9);
 
     auto tap_fire = [&]() {
         const oFire* best = nullptr;

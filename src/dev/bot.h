@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/campaign_state.h"
 #include "core/key_pointer.h"
 #include "dev/script_input.h"
+#include "missions/mission.h"
 
 namespace eco {
 
@@ -79,8 +81,8 @@ public:
     struct Tally {
         int wins = 0, losses = 0, facts = 0, quizzes = 0, further = 0, to_select = 0, replays = 0;
         int continent_messages = 0;
-        std::array<int, 9> lost_by_kind{};  // continent * 3 + kind
-        std::array<int, 9> won_by_kind{};
+        std::array<int, kContinents * kKinds> lost_by_kind{};  // continent * kKinds + kind
+        std::array<int, kContinents * kKinds> won_by_kind{};
         std::vector<int> tutorial_steps;     // each step as it was shown in the overlay
     };
     const Tally& tally() const { return tally_; }
@@ -126,7 +128,7 @@ private:
     int busiest_ = 0;
     bool busy_shot_ = false;
     long long attempt_frames_ = 0;
-    std::array<bool, 9> lost_once_{};
+    std::array<bool, kContinents * kKinds> lost_once_{};
     int recoveries_ = 0;  // alternates replay and back to mission select after a loss
     int last_target_ = -1;
     int taps_on_target_ = 0;

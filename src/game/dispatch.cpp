@@ -20,7 +20,7 @@ oControl::oControl(Platform& p, const GameOptions& opts)
     : platform(p), gfx(p), audio(p), options(opts) {
     devmode = opts.devmode;
     if (devmode) {
-        for (int c = 0; c < 3; ++c) status_list(c).fill(1);
+        for (int c = 0; c < kContinents; ++c) status_list(c).fill(1);
     }
     player_avatar_scale.assign(static_cast<std::size_t>(Catalog::global().sprite(spr_avatar_player).frames), 0.9);
     tutorial_init(*this);

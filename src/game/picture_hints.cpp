@@ -3,21 +3,17 @@
 #include "campaign/campaign.h"
 #include "core/branches.h"
 #include "core/control.h"
+#include "missions/mission.h"
 #include "tutorial/trivia.h"
 #include "tutorial/tutorial.h"
 
 namespace eco {
 
 namespace {
-constexpr int kMaps[3] = {spr_map_asia, spr_map_na, spr_map_sa};
-constexpr int kMissionBg[3] = {spr_bg_game_asia, spr_bg_game_na, spr_bg_game_sa};
-constexpr int kFacts[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
-constexpr int kQuizBg[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz};
-
 int continent_of(const oControl& c) { return continent_row(c.continent); }
 
 void hint_stageselect(oControl& c) {
-    for (int s : {kMaps[continent_of(c)], int{spr_screen_07}, int{spr_stage_preview_overlay}}) c.platform.preload_sprite(s);
+    for (int s : {continent_info(c.continent).map, int{spr_screen_07}, int{spr_stage_preview_overlay}}) c.platform.preload_sprite(s);
 }
 }  // namespace
 
@@ -39,7 +35,7 @@ void hint_screen_pictures(oControl& c, int screen_id) {
             for (int s : {spr_bg_mapselection, spr_continents_base, spr_screen_07, spr_stage_preview_overlay})
                 p.preload_sprite(s);
             // the mission select of any continent is one press away
-            for (int s : kMaps) p.preload_sprite(s);
+            for (int k = 0; k < kContinents; ++k) p.preload_sprite(continent_info(k).map);
             break;
         case screen::stageselect:
             hint_stageselect(c);
@@ -57,11 +53,9 @@ namespace {
 // The backgrounds of one mission of a continent.
 void hint_mission_scene(Platform& p, int cont, int index) {
     const int kind = stage_kind(index);
-    p.preload_sprite(kMissionBg[cont], kind);  // the frame of its kind
-    if (cont == 1 && kind == 1) p.preload_sprite(spr_bg_na_g3);
-    if (cont == 2 && kind == 0) p.preload_sprite(spr_bg_sa_g1);
-    if (cont == 2 && kind == 1) p.preload_sprite(spr_bg_game_sa_g2_overlay);
-    if (cont == 2 && kind == 2) p.preload_sprite(spr_animal);  // the rescue's animals, too big for a page
+    p.preload_sprite(continent_info(cont).mission_bg, kind);  // the frame of its kind
+    for (int s : mission_kind(cont, kind).preload)
+        if (s != NONE) p.preload_sprite(s);
 }
 }  // namespace
 
@@ -81,10 +75,10 @@ void hint_mission_pictures(oControl& c) {
         hint_stageselect(c);
     if (c.stage_selected >= 0 && c.stage_selected <= 8) {
         const int fact = get_trivia_fact()[static_cast<std::size_t>(cont)][static_cast<std::size_t>(c.stage_selected)];
-        if (fact != NONE) p.preload_sprite(kFacts[cont], fact);
+        if (fact != NONE) p.preload_sprite(continent_info(cont).fact_bg, fact);
         const int quiz = quiz_question_sprite(cont, c.stage_selected);
         if (quiz != NONE) {
-            p.preload_sprite(kQuizBg[cont]);
+            p.preload_sprite(continent_info(cont).quiz_bg);
             p.preload_sprite(quiz);
             p.preload_sprite(quiz_answer_sprite(cont, c.stage_selected));
         }

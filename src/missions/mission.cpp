@@ -15,35 +15,30 @@ namespace eco {
 
 namespace {
 
-
-using Block = void (*)(oControl&);
-
-struct KindRow {
-    Block block;
-    int background;     // picture of the continent, frame = kind; -1 for the scrolling sea
-    const char* label;  // nullptr: no header
-};
-
 // By continent, then kind.
-const KindRow kRows[3][3] = {
-    {{mission_fire, spr_bg_game_asia, "FIRE EXTINGUISHED"},
-     {mission_asia_trash, spr_bg_game_asia, "TRASH LEFT"},
-     {mission_asia_reef, -1, "CORAL COUNTED"}},
-    {{mission_na_appliance, spr_bg_game_na, nullptr},
-     {mission_na_pollution, spr_bg_game_na, nullptr},
-     {mission_fire, spr_bg_game_na, "FIRE EXTINGUISHED"}},
-    {{mission_sa_mangrove, spr_bg_game_sa, nullptr},
-     {mission_sa_barricade, spr_bg_game_sa, nullptr},
-     {mission_sa_rescue, spr_bg_game_sa, "ANIMALS RESCUED"}},
+const MissionKind kRows[kContinents][kKinds] = {
+    {{"asia-fire", mission_fire, false, "FIRE EXTINGUISHED", {NONE, NONE}},
+     {"asia-trash", mission_asia_trash, false, "TRASH LEFT", {NONE, NONE}},
+     {"asia-reef", mission_asia_reef, true, "CORAL COUNTED", {NONE, NONE}}},
+    {{"na-appliances", mission_na_appliance, false, nullptr, {NONE, NONE}},
+     {"na-pollution", mission_na_pollution, false, nullptr, {spr_bg_na_g3, NONE}},
+     {"na-fire", mission_fire, false, "FIRE EXTINGUISHED", {NONE, NONE}}},
+    {{"sa-mangrove", mission_sa_mangrove, false, nullptr, {spr_bg_sa_g1, NONE}},
+     {"sa-barricade", mission_sa_barricade, false, nullptr, {spr_bg_game_sa_g2_overlay, NONE}},
+     // the rescue's animals, too big for a page
+     {"sa-rescue", mission_sa_rescue, false, "ANIMALS RESCUED", {spr_animal, NONE}}},
 };
 
-const KindRow& row_of(const oControl& c) {
-    const int cont = (c.continent >= 0 && c.continent <= 2) ? c.continent : 0;
-    return kRows[cont][stage_kind(c.stage_selected)];
+}  // namespace
+
+const MissionKind& mission_kind(int continent, int kind) {
+    return kRows[continent_row(continent)][kind >= 0 && kind < kKinds ? kind : 0];
 }
 
-void draw_background(oControl& c, const KindRow& row) {
-    if (row.background < 0) {
+namespace {
+
+void draw_background(oControl& c, const MissionKind& row) {
+    if (row.sea) {
         // Two copies make a seamless strip; it follows current_step, so it stands still while paused.
         const double pan = mission_pan_speed(c);
         for (int i = 0; i < 2; ++i)
@@ -51,8 +46,9 @@ void draw_background(oControl& c, const KindRow& row) {
                          0);
         return;
     }
-    const double s = CANVAS_W / Catalog::global().sprite(row.background).width;
-    c.gfx.sprite_ext(row.background, stage_kind(c.stage_selected), 0, 0, s, s, 0, c_white, 1);
+    const int bg = continent_info(c.continent).mission_bg;
+    const double s = CANVAS_W / Catalog::global().sprite(bg).width;
+    c.gfx.sprite_ext(bg, stage_kind(c.stage_selected), 0, 0, s, s, 0, c_white, 1);
 }
 
 void draw_header(oControl& c, const char* label) {
@@ -131,7 +127,7 @@ bool screen_mission(oControl& c) {
     }
     if (c.stage_life == NONE) stage_fill_info(c);
 
-    const KindRow& row = row_of(c);
+    const MissionKind& row = mission_kind(c.continent, stage_kind(c.stage_selected));
     draw_background(c, row);
     if (row.label) draw_header(c, row.label);
     row.block(c);

@@ -1,10 +1,24 @@
 #pragma once
+#include <array>
+
+#include "base/campaign_state.h"
 // The mission screen's shared pieces: what every mission block reads, the two level bars, and
 // one block per continent and kind that the frame dispatches to.
 
 namespace eco {
 
 class oControl;
+
+// One row per mission kind of a continent: what runs it, what it shows and what it needs.
+struct MissionKind {
+    const char* tag;             // "asia-fire": the bot's reports and the tour's names
+    void (*block)(oControl&);    // runs once a frame inside the mission frame
+    bool sea;                    // the scrolling sea behind it, not the continent's background
+    const char* label;           // the header's word; nullptr: no header
+    std::array<int, 2> preload;  // its own pictures beyond the background, decoded ahead; NONE: none
+};
+// Any continent or kind out of range reads as Asia's, or kind 0.
+const MissionKind& mission_kind(int continent, int kind);
 
 // A harder mission waits less: each difficulty step takes `cut` of the easy wait off (rounded
 // half to even); the kinds differ only in the easy wait and the cut.

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/data_index.h"
+
 namespace eco {
 
 namespace {
@@ -36,7 +38,24 @@ bool read_catalog(const std::string& dir, Catalog& cat, std::string& error) {
     std::stringstream text;
     if (in) text << in.rdbuf();
     std::string why;
-    const bool ok = cat.load(dir, text.str(), why);
+    bool ok = cat.load(dir, text.str(), why);
+    // Every picture the game names has its entry; one deleted would play on as a grey box.
+    for (int i = 0; ok && i < SPRITE_COUNT; ++i) {
+        if (cat.sprite(i).known) continue;
+        why = std::string("sprites.") + sprite_names[i] + ": missing";
+        ok = false;
+    }
+    // The files the catalogue names stay inside the data folder.
+    for (std::size_t i = 0; ok && i < cat.fonts().size(); ++i) {
+        if (cat.fonts()[i].file.empty() || path_stays_inside(cat.fonts()[i].file)) continue;
+        why = "fonts[" + std::to_string(i) + "].file: a file inside the data folder expected";
+        ok = false;
+    }
+    for (std::size_t i = 0; ok && i < cat.pages().size(); ++i) {
+        if (path_stays_inside(cat.pages()[i].file)) continue;
+        why = "pages[" + std::to_string(i) + "].file: a file inside the data folder expected";
+        ok = false;
+    }
     if (!in) why = "cannot be read";
     error = ok && in ? std::string() : file + ": " + why;
     return error.empty();

@@ -15,10 +15,10 @@
 #include "core/branches.h"
 #include "core/catalog.h"
 #include "core/control.h"
+#include "platform/fact_headlines.h"
 #include "platform/platform_base.h"
 #include "platform/sdl_platform.h"
 #include "screens/certificate.h"
-#include "tutorial/trivia.h"
 
 namespace eco {
 
@@ -31,14 +31,6 @@ std::uint32_t be32(const std::string& s, std::size_t at) {
            (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
            (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3]));
-}
-
-// The facts' headlines, as the fact pictures show them: the first line of each fact's recording.
-nlohmann::json read_voice_index() {
-    std::string text;
-    if (read_regular_file(Catalog::global().dir() + "/voice/voice.json", text, 4u << 20) != ReadStatus::Ok) return {};
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    return j.is_object() && j.contains("sounds") && j["sounds"].is_object() ? j["sounds"] : nlohmann::json{};
 }
 
 bool write_file(const fs::path& path, const std::string& bytes) {
@@ -177,13 +169,7 @@ int make_certificate(const std::string& save_path, const std::string& out_dir, s
         return 1;
     }
 
-    const nlohmann::json voice = read_voice_index();
-    auto headline = [&](int continent, int frame) -> std::string {
-        const std::string clip = fact_clip(continent, frame);
-        if (!voice.contains(clip) || !voice[clip].is_object()) return {};
-        const std::string t = voice[clip].value("text", "");
-        return t.substr(0, t.find('\n'));
-    };
+    const auto headline = fact_headlines(Catalog::global().dir());
     plat.load_now(certificate_sprites());
     plat.begin_draw_frame();
     draw_certificate(game, headline);

@@ -3,28 +3,59 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/data_index.h"
+
 namespace eco {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Files the index names that are not there (at most a few, for the message), and how many.
-std::size_t missing_files(const fs::path& dir, std::string& first) {
-    std::ifstream in(dir / kDataIndex);
+std::string read_all(const fs::path& p, bool& ok) {
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    std::string bytes;
+    ok = static_cast<bool>(in);
+    if (!ok) return bytes;
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ok = in.gcount() == static_cast<std::streamsize>(bytes.size());
+    return bytes;
+}
+
+// What is wrong with the folder c, or "" when every file the index names is there as the build
+// made it. Missing files are counted first: a half-copied folder says so.
+std::string check_folder(const fs::path& c) {
+    const std::string folder = "EcoCaptain's data folder " + c.string();
+    const std::string again = ". Reinstall the game or rebuild it.";
+    bool ok = false;
+    const std::string text = read_all(c / kDataIndex, ok);
+    std::vector<DataFile> files;
+    std::string why;
+    if (!ok || !parse_data_index(text, files, why)) return folder + " has a damaged " + kDataIndex + " (" + why + ")" + again;
     std::size_t missing = 0;
-    std::string rel;
+    std::string first;
     std::error_code ec;
-    while (std::getline(in, rel)) {
-        if (rel.empty()) continue;
-        // The index is ours, but a hand-edited one must not make us look outside the folder.
-        const fs::path p = fs::path(rel).lexically_normal();
-        if (p.is_absolute() || (!p.empty() && *p.begin() == "..")) continue;
-        if (!fs::is_regular_file(dir / p, ec)) {
-            if (missing == 0) first = rel;
-            ++missing;
-        }
+    for (const DataFile& f : files) {
+        if (fs::is_regular_file(c / f.path, ec)) continue;
+        if (missing == 0) first = f.path;
+        ++missing;
     }
-    return missing;
+    if (missing > 0)
+        return folder + " is incomplete: " + std::to_string(missing) + (missing == 1 ? " file is" : " files are") +
+               " missing, first " + first + again;
+    for (const DataFile& f : files) {
+        // The size first: a cut file is named without reading it.
+        const auto size = fs::file_size(c / f.path, ec);
+        if (ec || size != f.size) {
+            why = ec ? "cannot be read" : std::to_string(size) + " bytes, not " + std::to_string(f.size);
+        } else {
+            const std::string bytes = read_all(c / f.path, ok);
+            if (!ok) why = "cannot be read";
+            else if (data_file_matches(f, bytes, why)) continue;
+        }
+        return folder + " is damaged: " + f.path + " is not the file the build made (" + why + ")" + again;
+    }
+    return "";
 }
 
 }  // namespace
@@ -38,16 +69,9 @@ DataDirResult find_data_dir(const std::string& exe_dir, const std::string& reldi
     for (const fs::path& c : candidates) {
         r.searched.push_back(c.string());
         if (!fs::is_regular_file(c / kDataIndex, ec)) continue;
-        std::string first;
-        const std::size_t missing = missing_files(c, first);
-        if (missing == 0) {
-            r.dir = c.string();
-            return r;
-        }
-        // A data folder with holes is reported as it is: the next candidate would only hide it.
-        r.error = "EcoCaptain's data folder " + c.string() + " is incomplete: " + std::to_string(missing) +
-                  (missing == 1 ? " file is" : " files are") + " missing, first " + first +
-                  ". Reinstall the game or rebuild it.";
+        // A data folder with holes or damage is reported as it is: the next candidate would only hide it.
+        r.error = check_folder(c);
+        if (r.error.empty()) r.dir = c.string();
         return r;
     }
     r.error = "EcoCaptain cannot find its pictures and sounds. Searched:";

@@ -7,7 +7,8 @@
 
 namespace eco {
 
-// The list of every data file the build made; a folder without it is not a data folder.
+// The list of every data file the build made, with its size and SHA-256 (data_index.h); a folder
+// without it is not a data folder, and one whose files differ from it is refused.
 inline constexpr const char* kDataIndex = "index.txt";
 
 struct DataDirResult {

@@ -9,7 +9,8 @@ namespace eco {
 
 HeadlessPlatform::HeadlessPlatform(std::string save_dir) : PlatformBase(std::move(save_dir)) {
     const Catalog& cat = load_catalog();
-    load_fonts(cat.dir(), font_error_);
+    std::string font_err;
+    load_fonts(cat.dir(), font_err);
     load_sound_lengths(cat.dir());
 }
 

@@ -65,7 +65,6 @@ public:
     int draw_calls() const { return draw_calls_; }
     bool record = false;
     const std::vector<DrawCall>& calls() const { return calls_; }
-    const std::string& font_error() const { return font_error_; }
 
 private:
     // Counts every call; builds the record only when tests asked for one.
@@ -78,7 +77,6 @@ private:
         fill(c);
         calls_.push_back(std::move(c));
     }
-    std::string font_error_;
     bool fullscreen_ = false;
     double win_w_ = CANVAS_W, win_h_ = CANVAS_H;
     int draw_calls_ = 0;

@@ -28,6 +28,7 @@
 
 #include "core/catalog.h"
 #include "core/utf8.h"
+#include "platform/data_index.h"
 
 namespace eco {
 
@@ -105,13 +106,20 @@ bool PlatformBase::load_fonts(const std::string& asset_dir, std::string& error) 
         const std::string file = asset_dir + "/" + fonts[i].file;
         auto bytes = fonts[i].file.empty() ? nullptr : font_file_bytes(file);
         std::string why;
-        if (!bytes) why = "not found";
-        else if (!text_.set_font_shared(static_cast<int>(i), std::move(bytes), fonts[i].size, why)) why = "unusable (" + why + ")";
+        if (!bytes || bytes->empty()) {
+            why = "not found";
+        } else if (!font_tables_ok(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), why)) {
+            // A cut or damaged font never reaches the font reader, which trusts its input.
+            why = "unusable (" + why + ")";
+        } else if (!text_.set_font_shared(static_cast<int>(i), std::move(bytes), fonts[i].size, why)) {
+            why = "unusable (" + why + ")";
+        }
         if (!why.empty() && ok) {
             error = "font " + why + ": " + file;
             ok = false;
         }
     }
+    font_error_ = ok ? std::string() : error;
     return ok;
 }
 
@@ -503,19 +511,37 @@ std::string sound_file(const std::string& asset_dir, int sound) {
     return asset_dir + "/sounds/" + sound_name(sound) + ".mp3";
 }
 
-std::map<std::string, long long> read_sound_index(const std::string& path) {
+std::map<std::string, long long> read_sound_index_text(std::string_view text) {
     std::map<std::string, long long> out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return out;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("sounds") || !j["sounds"].is_object()) return out;
-    for (const auto& [name, e] : j["sounds"].items()) {
-        if (!e.is_object()) continue;
-        const long long samples = e.value("samples", 0LL), rate = e.value("rate", 0LL);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return out;
+    const auto sounds = j.find("sounds");
+    if (sounds == j.end() || !sounds->is_object()) return out;
+    // Whole numbers in range only: a day of sound at most, rates of ordinary audio.
+    constexpr long long kMaxRate = 1'000'000, kMaxSamples = 24LL * 3600 * kMaxRate;
+    auto whole = [](const nlohmann::json& e, const char* key, long long hi, long long& v) {
+        const auto it = e.find(key);
+        if (it == e.end() || !it->is_number_integer()) return false;
+        if (it->is_number_unsigned() ? it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
+                                     : (it->get<long long>() < 1 || it->get<long long>() > hi))
+            return false;
+        v = it->get<long long>();
+        return v >= 1;
+    };
+    for (const auto& [name, e] : sounds->items()) {
+        long long samples = 0, rate = 0;
+        if (!e.is_object() || !whole(e, "samples", kMaxSamples, samples) || !whole(e, "rate", kMaxRate, rate)) continue;
         // Rounded up: a sound still sounds during the frame its last sample falls in.
-        if (samples > 0 && rate > 0) out[name] = (samples * FPS + rate - 1) / rate;
+        out[name] = (samples * FPS + rate - 1) / rate;
     }
     return out;
+}
+
+std::map<std::string, long long> read_sound_index(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return read_sound_index_text(text);
 }
 
 }  // namespace eco

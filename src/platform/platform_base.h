@@ -27,6 +27,8 @@ public:
     const InputState& input() const override { return input_; }
     std::string& keyboard_string() override { return kb_string_; }
     // Typed text enters here, repaired, so it is valid UTF-8 wherever it goes next.
+    // What was wrong with the fonts when they were loaded; empty when all of them were usable.
+    const std::string& font_error() const { return font_error_; }
     // Adds typed text, valid UTF-8, up to kTypedMax bytes in all.
     void type_text(std::string_view s) override;
     static constexpr std::size_t kTypedMax = 1024;
@@ -94,6 +96,7 @@ protected:
     void load_voice_lengths(const std::string& asset_dir);
     // Hands the catalogue's font files to the text engine; false, with what is missing, if any fails.
     bool load_fonts(const std::string& asset_dir, std::string& error);
+    std::string font_error_;
 
     TextEngine text_;
 
@@ -172,5 +175,8 @@ private:
 };
 // Frames each sound of an index (sounds.json) lasts at the game's frame rate; empty if unreadable.
 std::map<std::string, long long> read_sound_index(const std::string& path);
+// The same from the file's text; entries whose samples or rate are not whole numbers in range
+// are left out, never thrown on.
+std::map<std::string, long long> read_sound_index_text(std::string_view text);
 
 }  // namespace eco

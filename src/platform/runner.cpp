@@ -318,6 +318,10 @@ int run_scripted(const RunOptions& o, TourBook* book = nullptr, bool right_answe
     load_catalog(&cat_err);
     if (!cat_err.empty()) plat->log(cat_err);
     store_access_flags(o, *plat);
+    if (!plat->font_error().empty()) {
+        std::cerr << "EcoCaptain cannot use its data: " << plat->font_error() << '\n';
+        return 3;
+    }
 
     std::vector<ScriptEvent> events;
     if (!o.script.empty()) {
@@ -552,6 +556,10 @@ int run_window(const RunOptions& o) {
         return 1;
     }
     store_access_flags(o, plat);
+    if (!plat.font_error().empty()) {
+        std::cerr << "EcoCaptain cannot use its data: " << plat.font_error() << '\n';
+        return 3;
+    }
     WindowHost host(plat, o, t0);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

@@ -1,4 +1,5 @@
 #include "platform/sdl_platform.h"
+#include "platform/data_index.h"
 #include "platform/work_queue.h"
 
 #include <SDL2/SDL.h>
@@ -140,10 +141,7 @@ long long page_key(int page) { return kPageKey + page; }
 // A WebP decoded straight into the layout its texture takes (ARGB8888, or RGB888 where it has no
 // alpha): no second copy to convert, which on a worker is time and, twice over, memory.
 // Null for anything else.
-SDL_Surface* load_webp(const std::string& file) {
-    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".webp") != 0) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+SDL_Surface* load_webp(const std::vector<std::uint8_t>& data) {
     WebPBitstreamFeatures f;
     if (data.empty() || WebPGetFeatures(data.data(), data.size(), &f) != VP8_STATUS_OK) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, f.width, f.height, 32,
@@ -158,14 +156,42 @@ SDL_Surface* load_webp(const std::string& file) {
     return s;
 }
 
+// The pixel size the catalogue gives the picture of key: an atlas page's, or a frame's.
+void catalogue_size(long long key, int& w, int& h) {
+    const Catalog& cat = Catalog::global();
+    if (key >= kPageKey) {
+        const auto page = static_cast<std::size_t>(key - kPageKey);
+        w = page < cat.pages().size() ? cat.pages()[page].width : 0;
+        h = page < cat.pages().size() ? cat.pages()[page].height : 0;
+        return;
+    }
+    const SpriteInfo& s = cat.sprite(static_cast<int>(key / 1024));
+    w = static_cast<int>(std::lround(s.width));
+    h = static_cast<int>(std::lround(s.height));
+}
+
+// The file's bytes, if its header claims the size the catalogue knows: memory is taken for what
+// a picture says it holds only once that is what it should hold.
+bool read_picture(const std::string& file, long long key, std::vector<std::uint8_t>& data) {
+    std::ifstream in(file, std::ios::binary);
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int w = 0, h = 0, want_w = 0, want_h = 0;
+    catalogue_size(key, want_w, want_h);
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    return picture_header_size(bytes, w, h) && w == want_w && h == want_h;
+}
+
 // Decodes a picture, cut down to the box of its visible pixels (an overlay that covers a corner of
 // the screen is drawn at the size of that corner). One without a single see-through pixel comes
 // back without an alpha channel, so drawing it needs no blending.
 // An atlas page (`whole`) is kept as it is: its frames were cut at build time.
-Decoded decode_picture(const std::string& file, bool whole = false) {
+Decoded decode_picture(const std::string& file, long long key) {
     Decoded d;
-    SDL_Surface* s = load_webp(file);
-    if (!s) s = IMG_Load(file.c_str());
+    const bool whole = key >= kPageKey;
+    std::vector<std::uint8_t> data;
+    if (!read_picture(file, key, data)) return d;
+    SDL_Surface* s = load_webp(data);
+    if (!s) s = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
     if (!s) return d;
     d.full_w = s->w;
     d.full_h = s->h;
@@ -262,7 +288,7 @@ public:
     bool take(long long key, Decoded& out) {
         PictureJob job;
         if (q_.pull([&](const PictureJob& j) { return j.key == key; }, job)) {
-            out = decode_picture(job.file, key >= kPageKey);
+            out = decode_picture(job.file, key);
             return true;
         }
         DecodedPicture r;
@@ -301,7 +327,7 @@ private:
     static WorkQueue<PictureJob, DecodedPicture>::Setup setup() {
         WorkQueue<PictureJob, DecodedPicture>::Setup s;
         s.workers = 2;
-        s.run = [](PictureJob& j) { return DecodedPicture{j.key, decode_picture(j.file, j.key >= kPageKey)}; };
+        s.run = [](PictureJob& j) { return DecodedPicture{j.key, decode_picture(j.file, j.key)}; };
         s.drop = [](DecodedPicture& r) {
             if (r.d.surface) SDL_FreeSurface(r.d.surface);
         };
@@ -1390,8 +1416,7 @@ void SdlPlatform::load_now(const std::vector<int>& sprites) {
             }
             Decoded d;
             if (!Decoder::get().take(key, d))
-                d = a ? decode_picture(Catalog::global().page_file(a->page), true)
-                      : decode_picture(Catalog::global().sprite_file(s, f));
+                d = decode_picture(a ? Catalog::global().page_file(a->page) : Catalog::global().sprite_file(s, f), key);
             store(key, d);
         }
     }
@@ -1410,7 +1435,7 @@ const SdlPlatform::Tex* SdlPlatform::page_texture(int page, int sprite, int fram
         return page_texture(page, sprite, frame);
     }
     Decoded d;
-    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().page_file(page), true);
+    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().page_file(page), key);
     ++loaded_late_;
     if (late_names_.size() < 4096)
         late_names_.push_back(Catalog::global().sprite(sprite).name + "_" + std::to_string(frame) + " (page " +
@@ -1455,7 +1480,7 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     }
     // Not asked for ahead (or not decoded yet): needed now, so wait for it.
     Decoded d;
-    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().sprite_file(sprite, frame));
+    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().sprite_file(sprite, frame), key);
     ++loaded_late_;
     if (late_names_.size() < 4096) late_names_.push_back(Catalog::global().sprite(sprite).name + "_" + std::to_string(frame));
     Tex& stored = store(key, d);

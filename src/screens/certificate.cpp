@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "campaign/continents.h"
 #include "core/catalog.h"
 #include "core/control.h"
 #include "tutorial/trivia.h"
@@ -16,7 +17,7 @@ constexpr Color kCream = rgb(0xFFF6E0), kFrame = rgb(0xF5B335), kFrameDark = rgb
 constexpr Color kSea = rgb(0x145C8C), kInk = rgb(0x23303D), kGold = rgb(0x9A6200);
 constexpr Color kSand = rgb(0xF6E6C0), kSandDark = rgb(0xD9B26F), kSky = rgb(0x8FD3F4);
 constexpr double kColumnW = 540;
-constexpr double kColumns[3] = {400, 960, 1520};
+constexpr double kColumns[kContinents] = {400, 960, 1520};
 
 // Scale at which text fits a width, never above `most`.
 double fit(Gfx& g, const std::string& s, double width, double most) {
@@ -40,8 +41,9 @@ std::vector<int> certificate_facts(const CampaignState& c, int continent) {
 }
 
 std::vector<int> certificate_sprites() {
-    return {spr_title_logo, spr_avatar_player, spr_tutorial_drsunny, spr_star, spr_progress_icon,
-            spr_stage_icon_asia, spr_stage_icon_na, spr_stage_icon_sa};
+    std::vector<int> out{spr_title_logo, spr_avatar_player, spr_tutorial_drsunny, spr_star, spr_progress_icon};
+    for (int k = 0; k < kContinents; ++k) out.push_back(continent_info(k).stage_icon);
+    return out;
 }
 
 void draw_certificate(oControl& c, const std::function<std::string(int, int)>& headline) {
@@ -83,12 +85,11 @@ void draw_certificate(oControl& c, const std::function<std::string(int, int)>& h
     g.rect(140, 474, 1780, 478);
 
     // one column per continent: its stars, whether it is saved, and the facts learned there
-    const int icons[3] = {spr_stage_icon_asia, spr_stage_icon_na, spr_stage_icon_sa};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kContinents; ++k) {
         const double x = kColumns[k], left = x - kColumnW / 2;
         g.set_colour(kSand);
         g.roundrect(left, 500, left + kColumnW, 1008, 32);
-        g.sprite_ext(icons[k], 0, left + 58, 552, 0.5, 0.5, 0, c_white, 1);
+        g.sprite_ext(continent_info(k).stage_icon, 0, left + 58, 552, 0.5, 0.5, 0, c_white, 1);
         g.draw_set_text(1, 0, 1, kSea);
         const double cs = fit(g, c.continentNames[static_cast<std::size_t>(k)], kColumnW - 140, 0.55);
         g.text_transformed(left + 112, 546, c.continentNames[static_cast<std::size_t>(k)], cs, cs, 0);

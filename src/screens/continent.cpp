@@ -17,13 +17,13 @@ constexpr double B = 384;   // card spacing: a 2304-unit ring over N - 1 gaps
 constexpr double kCardY = 842.4;
 constexpr double kCardR = 140;
 constexpr double kGlobeX = 960, kGlobeY = 388.8;
-constexpr double kDx[3] = {215, -292, -218};
-constexpr double kDy[3] = {-58, -84, 138};
+constexpr double kDx[kContinents] = {215, -292, -218};
+constexpr double kDy[kContinents] = {-58, -84, 138};
 
 double card_x(int i, double f) { return 960 - 1152 + wrap(B * (i + f), -B / 2, B * (N - 1) + B / 2); }
 int card_slot(int i, int r) { return static_cast<int>(wrap(i + r, 0, N)); }
 
-bool continent_open(const oControl& c, int i) { return i >= 0 && i <= 2 && c.status_list(i)[0] > 0; }
+bool continent_open(const oControl& c, int i) { return i >= 0 && i < kContinents && c.status_list(i)[0] > 0; }
 
 }  // namespace
 
@@ -36,14 +36,14 @@ bool screen_continent(oControl& c) {
     }
 
     c.gfx.sprite_ext(spr_continents_base, 0, kGlobeX, kGlobeY, 1, 1, 0, c_white, 0.7);
-    if (c.continent >= 0 && c.continent <= 2) {
+    if (c.continent >= 0 && c.continent < kContinents) {
         const auto k = static_cast<std::size_t>(c.continent);
         c.gfx.sprite(spr_continents_overlay, c.continent, kGlobeX + kDx[k], kGlobeY + kDy[k]);
     }
     c.gfx.draw_set_text(1, 2, 1, c_white);
     // A name of two words goes on two lines: on one line it would reach past the map's left edge
     // (North America) or across the whole highlighted coast (South America).
-    for (std::size_t j = 0; j < 3; ++j) {
+    for (std::size_t j = 0; j < kContinents; ++j) {
         const double x = kGlobeX + kDx[j], y = kGlobeY + kDy[j] - 30;
         const std::string& name = c.continentNames[j];
         std::string two_lines;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "campaign/continents.h"
 #include "core/branches.h"
 #include "core/button.h"
 #include "core/button_ids.h"
@@ -18,11 +19,9 @@ constexpr double kSlide = 0.15;  // grids move this share of the way per frame
 constexpr double kLift = 128;    // how far the list rises as a grid opens
 
 // Even frame of spr_db per entry, cycled by entry number; the odd frame after it is "completed".
-const std::vector<int> kBaseFrames[3] = {{0, 2, 4}, {6, 8, 0}, {10, 12}};
+const std::vector<int> kBaseFrames[kContinents] = {{0, 2, 4}, {6, 8, 0}, {10, 12}};
 
-const int kFactSprite[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
-
-bool valid_continent(int j) { return j >= 0 && j <= 2; }
+bool valid_continent(int j) { return j >= 0 && j < kContinents; }
 
 void draw_list(oControl& c, double a, double lift, int& hovered_tile) {
     const SpriteInfo& t = Catalog::global().sprite(spr_database_continents);
@@ -33,8 +32,8 @@ void draw_list(oControl& c, double a, double lift, int& hovered_tile) {
         const double x = 960 - cw * (row_len - 1) / 2 + (i % 4) * cw;
         const double y = 540 - lift - ((n - 1) / 4) * ch / 2 + (i / 4) * ch;
         c.gfx.sprite_ext(spr_database_continents, i, x, y, 1, 1, 0, c_white, 1 - a);
-        if (i <= 2 && c.db_continent_selected == NONE) offer_target(c, TargetKind::Tile, i, x, y, 0.4 * cw);
-        if (i <= 2 && c.db_continent_selected == NONE && std::fabs(c.mx() - x) <= 0.4 * cw &&
+        if (i < kContinents && c.db_continent_selected == NONE) offer_target(c, TargetKind::Tile, i, x, y, 0.4 * cw);
+        if (i < kContinents && c.db_continent_selected == NONE && std::fabs(c.mx() - x) <= 0.4 * cw &&
             std::fabs(c.my() - y) <= 0.41 * ch)
             hovered_tile = i;
     }
@@ -46,7 +45,7 @@ void draw_grids(oControl& c, double a, int& hovered_fact) {
     const TriviaFacts& facts = get_trivia_fact();
     char label[24];
     c.gfx.draw_set_text(5, 1, 1, c_white);
-    for (int j = 0; j < 3; ++j) {
+    for (int j = 0; j < kContinents; ++j) {
         const StageList& status = c.status_list(j);
         const std::vector<int>& base = kBaseFrames[j];
         int e = 0;
@@ -108,7 +107,7 @@ bool screen_database(oControl& c) {
     // A mouse rests on a fact before pressing it: its picture is decoded meanwhile.
     if (hovered_fact != NONE && valid_continent(sel)) {
         const int frame = get_trivia_fact()[static_cast<std::size_t>(sel)][static_cast<std::size_t>(hovered_fact)];
-        if (frame != NONE) c.platform.preload_sprite(kFactSprite[sel], frame);
+        if (frame != NONE) c.platform.preload_sprite(continent_info(sel).fact_bg, frame);
     }
 
     c.gfx.draw_set_text(5, 0, 0, c_white);
@@ -163,7 +162,7 @@ bool overlay_fact(oControl& c) {
     if (valid_continent(j) && i >= 0 && i <= 8) {
         const int frame = get_trivia_fact()[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
         if (frame != NONE) {
-            c.gfx.sprite(kFactSprite[j], frame, 0, 0);
+            c.gfx.sprite(continent_info(j).fact_bg, frame, 0, 0);
             voice_fact(c, j, frame);
         }
     }

@@ -26,20 +26,20 @@ void stop_typing(oControl& c) {
     c.platform.virtual_keyboard_hide();
 }
 
-// Name and caret: the name stays centred on its own width, the caret hangs at its end. The
-// caret is a thin orange bar set a little apart, so "ROBIN" never reads "ROBINI".
-constexpr double kCaretGap = 12, kCaretW = 7, kCaretH = 64;
+// Name and caret: the name stays centred on its own width, and the caret, the text "|" in the
+// name's colour, hangs at its end. The caret's font is the speech font, whose bar reaches well
+// above and below the capitals: in the name's own font it matches an I, and "ROBIN" read "ROBINI".
+constexpr int kCaretFont = 3;
+constexpr double kCaretScale = 1.25;
 
 void draw_name(oControl& c, double y, bool caret) {
     const double w = c.gfx.string_width(c.player_name);
     const double left = kFieldX - w / 2;
     c.gfx.text(left, y, c.player_name);
     if (!caret) return;
-    const Color text = c.gfx.colour();
-    c.gfx.set_colour(c_orange);
-    const double x = left + w + (c.player_name.empty() ? 0 : kCaretGap);
-    c.gfx.roundrect(x, y - kCaretH / 2, x + kCaretW, y + kCaretH / 2, kCaretW / 2);
-    c.gfx.set_colour(text);
+    c.gfx.set_font(kCaretFont);
+    c.gfx.text_transformed(left + w, y, "|", kCaretScale, kCaretScale, 0);
+    c.gfx.set_font(kFont);
 }
 
 // What the field keeps of the typed text; only looked at when the text changed.

@@ -18,7 +18,7 @@ const std::string kNumbers[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "
 }  // namespace
 
 int stage_icon_sprite(int continent) {
-    return continent_sprite(continent, spr_stage_icon_asia, spr_stage_icon_na, spr_stage_icon_sa);
+    return continent_info(continent).stage_icon;
 }
 
 void create_stage(oControl& c, double x, double y, int type, int mission, int state, int star) {

@@ -19,7 +19,7 @@ struct Pos {
 };
 
 // Icon centres per continent, by mission index.
-constexpr Pos kIconPos[3][9] = {
+constexpr Pos kIconPos[kContinents][9] = {
     {{980, 340}, {795, 310}, {820, 550}, {605, 380}, {390, 470}, {165, 440}, {440, 680}, {630, 610}, {760, 790}},
     {{980, 330}, {820, 255}, {765, 500}, {615, 345}, {435, 435}, {260, 450}, {450, 635}, {670, 745}, {610, 600}},
     {{840, 360}, {670, 305}, {540, 500}, {460, 300}, {345, 515}, {705, 550}, {405, 745}, {750, 745}, {565, 805}},
@@ -30,7 +30,7 @@ constexpr const char* kDifficulty[3] = {"EASY", "MEDIUM", "HARD"};
 constexpr double kPanelX = 1478.4, kPanelY = 540;
 constexpr Color kOrange = rgb(0xD68A00);
 
-int map_sprite(int continent) { return continent_sprite(continent, spr_map_asia, spr_map_na, spr_map_sa); }
+int map_sprite(int continent) { return continent_info(continent).map; }
 
 void draw_preview(oControl& c) {
     const int sel = (c.stage_selected >= 0 && c.stage_selected <= 8) ? c.stage_selected : 0;

@@ -62,9 +62,6 @@ void get_trivia_question(oControl& c) {
 
 namespace {
 
-constexpr int kFactSprites[3] = {spr_trivia_bg_asia_fact, spr_trivia_bg_na_fact, spr_trivia_bg_sa_fact};
-constexpr int kQuizBackgrounds[3] = {spr_trivia_bg_asia_quiz, spr_trivia_bg_na_quiz, spr_trivia_bg_sa_quiz};
-
 int continent_index(const oControl& c) { return continent_row(c.continent); }
 
 int fact_frame(const oControl& c) {
@@ -80,8 +77,7 @@ void hand_over(oControl& c, int to) {
 }  // namespace
 
 std::string fact_clip(int continent, int frame) {
-    static constexpr const char* kKeys[3] = {"asia", "na", "sa"};
-    return std::string("voice_fact_") + kKeys[continent >= 0 && continent <= 2 ? continent : 0] + "_" +
+    return std::string("voice_fact_") + continent_info(continent).tag + "_" +
            std::to_string(frame);
 }
 
@@ -129,7 +125,7 @@ bool overlay_mission_fact(oControl& c) {
     c.loadingB += 1;
     const double fade = static_cast<double>(c.cMax - c.counterB) / c.cMax;
     c.gfx.draw_overlay(c_black, 0.7 * fade);
-    c.gfx.sprite_ext(kFactSprites[continent_index(c)], frame, 0, 0, 1, 1, 0, c_white, fade);
+    c.gfx.sprite_ext(continent_info(c.continent).fact_bg, frame, 0, 0, 1, 1, 0, c_white, fade);
     voice_fact(c, continent_index(c), frame);
 
     if (c.loadingB >= FPS) offer_target(c, TargetKind::Anywhere, 0, 960, 540, 120);
@@ -152,7 +148,7 @@ bool overlay_quiz(oControl& c) {
     }
     Gfx& g = c.gfx;
     g.draw_overlay(c_black, 0.7);
-    const int bg = kQuizBackgrounds[continent_index(c)];
+    const int bg = continent_info(c.continent).quiz_bg;
     const int bg_frames = Catalog::global().sprite(bg).frames;
     g.sprite(bg, c.stage_selected % (bg_frames > 0 ? bg_frames : 1), 0, 0);
     g.sprite(c.trivia_question_spr, 0, 988.8, 183.6);

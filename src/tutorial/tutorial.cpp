@@ -401,15 +401,8 @@ void draw_tutorial(oControl& c, int step) {
         c.tut_actor_h = g.string_height(c.tut_actor);
     }
     g.text_transformed(L, T, c.tut_actor, sx, sx, 0);
+    // The message starts right under the label, however short it is.
     T += (c.tut_actor_h + p / 2) * sy;
-    // A short message sits in the middle of the room under the label rather than hugging the
-    // label: the text keeps the same distance from the box's lower edge as the label from its
-    // upper edge (the box picture's body starts 8 units inside its top and ends 22 inside its
-    // bottom, where its shadow lies).
-    const double room = y + (H / 2 - p - 14) * sy - T;
-    const double used = static_cast<double>(1 + std::count(c.tut_wrap_out.begin(), c.tut_wrap_out.end(), '\n')) *
-                        c.tut_line_h * sy;
-    if (room > used) T += (room - used) / 2;
     g.text_ext(L, T, c.tut_wrap_out, c.tut_line_h, w, sx, sx);
 
     if (c.tut_btn_xx != NONE) {
@@ -445,8 +438,8 @@ constexpr SelectRule kSelectRules[] = {
 
 // First lesson step of each mission kind, by continent; the waiting step of a kind is the
 // first step of the next section minus one.
-constexpr std::array<std::array<int, 3>, 3> kLessonStart{{{4, 8, 13}, {20, 25, 31}, {37, 43, 49}}};
-constexpr std::array<std::array<int, 3>, 3> kLessonWait{{{7, 12, 17}, {24, 30, 34}, {42, 48, 53}}};
+constexpr std::array<std::array<int, kKinds>, kContinents> kLessonStart{{{4, 8, 13}, {20, 25, 31}, {37, 43, 49}}};
+constexpr std::array<std::array<int, kKinds>, kContinents> kLessonWait{{{7, 12, 17}, {24, 30, 34}, {42, 48, 53}}};
 
 bool completed(const oControl& c, int continent, int mission) {
     return c.status_list(continent)[static_cast<std::size_t>(mission - 1)] == 2;
@@ -471,11 +464,11 @@ void check_stageselect(oControl& c) {
 }
 
 void check_mission(oControl& c) {
-    if (c.continent < 0 || c.continent > 2) return;
+    if (c.continent < 0 || c.continent >= kContinents) return;
     const auto& start = kLessonStart[static_cast<std::size_t>(c.continent)];
     const auto& wait = kLessonWait[static_cast<std::size_t>(c.continent)];
     const int kind = stage_kind(c.stage_selected);
-    for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < kKinds; ++k) {
         if (c.tutorial_progress == start[k] && kind == static_cast<int>(k)) {
             open_tutorial(c);
             return;

@@ -9,7 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { chromium, devices } from 'playwright-core';
+import { AxeBuilder } from '@axe-core/playwright';
 import { serve } from './serve.mjs';
 
 const opt = { web: 'build/web/page', native: 'build/ecocaptain', out: 'build/web-test', seed: '20261224' };
@@ -96,15 +97,16 @@ const colours = (page) => page.evaluate(() => {
 
 // The native headless run of the same seed: its closing record and its save.
 const nativeRuns = {};
-function nativeRun(seed) {
-  if (!nativeRuns[seed]) nativeRuns[seed] = runNative(seed);
-  return nativeRuns[seed];
+function nativeRun(seed, hands = 'mouse') {
+  const key = seed + ' ' + hands;
+  if (!nativeRuns[key]) nativeRuns[key] = runNative(seed, hands);
+  return nativeRuns[key];
 }
-function runNative(seed) {
+function runNative(seed, hands) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'eco-native-'));
   try {
     const out = path.join(dir, 'dump.jsonl');
-    execFileSync(opt.native, ['--headless', '--autoplay', '--seed', seed, '--dump', out, '--save-dir', dir],
+    execFileSync(opt.native, ['--headless', '--autoplay', '--bot-hands', hands, '--seed', seed, '--dump', out, '--save-dir', dir],
       { stdio: ['ignore', 'ignore', 'ignore'], env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
     const lines = fs.readFileSync(out, 'utf8').trim().split('\n');
     return { record: JSON.parse(lines[lines.length - 1]), save: JSON.parse(fs.readFileSync(path.join(dir, 'savedata.json'), 'utf8')) };
@@ -486,6 +488,143 @@ await check('on a slow link and a slow phone the lobby waits at black for its pi
   }
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
+});
+
+await check('the loading bar follows the bytes still to come when the server compresses, on a slow link', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 100, downloadThroughput: 3.2e6 / 8, uploadThroughput: 1e6 / 8 });
+  // what the page waits for, as it comes over the wire: the game's code and data, and pictures
+  const urlOf = {}, wire = {}, compressed = new Set();
+  cdp.on('Network.requestWillBeSent', (e) => { urlOf[e.requestId] = e.request.url; });
+  cdp.on('Network.responseReceived', (e) => {
+    if (Object.keys(e.response.headers).some((h) => /^content-encoding$/i.test(h))) compressed.add(e.response.url.split('/').pop());
+  });
+  cdp.on('Network.dataReceived', (e) => {
+    if (/\/ecocaptain\.[0-9a-f]+\.(js|wasm|data)$|\.webp$/.test(urlOf[e.requestId] || '')) wire[e.requestId] = (wire[e.requestId] || 0) + e.encodedDataLength;
+  });
+  const came = () => Object.values(wire).reduce((a, b) => a + b, 0);
+  const samples = [];
+  const going = page.goto(url);
+  for (const t0 = Date.now(); ;) {
+    expect(Date.now() - t0 < 30000, 'the title never came');
+    await new Promise((r) => setTimeout(r, 100));
+    const s = await page.evaluate(() => window.ecoGame ? [window.ecoGame.loaded, window.ecoGame.firstFrameMs] : [0, -1]).catch(() => [0, -1]);
+    if (s[1] > 0) break;
+    samples.push([s[0] || 0, came()]);
+  }
+  await going;
+  const total = came();
+  expect([...compressed].some((f) => /\.wasm$/.test(f)) && [...compressed].some((f) => /\.data$/.test(f)),
+    `the server did not compress the code and data (${[...compressed]})`);
+  const off = samples.map(([bar, bytes]) => [Math.round(bar * 100), Math.round(100 * bytes / total)])
+    .filter(([bar, bytes]) => Math.abs(bar - bytes) > 10);
+  expect(samples.length > 10 && off.length === 0,
+    `the bar against the bytes come, in %: ${off.slice(0, 6).map(([a, b]) => a + '/' + b).join(' ')} (${samples.length} looks)`);
+  // the title's pictures the build counted are those the game fetched before its first frame
+  const counted = await page.evaluate(() => window.ECO_SIZES.wire.titleFiles.map((f) => f.split('/').pop()).sort());
+  const fetched = [...new Set(Object.entries(wire).map(([id]) => urlOf[id].split('/').pop()).filter((f) => /\.webp$/.test(f))
+    .map((f) => f.replace(/\.[0-9a-f]{12}\.webp$/, '.webp')))].sort();
+  expect(same(counted, fetched), `the build counts ${counted} for the title, the game fetched ${fetched}`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+// The colour the canvas shows at a point in canvas units, read from the drawing buffer.
+const pixelAt = (page, x, y) => page.evaluate(([x, y]) => {
+  const g = window.ecoGame, c = document.getElementById('canvas');
+  const k = g.status(11) / 1920;
+  const px = Math.round(g.status(9) + x * k), py = Math.round(g.status(10) + y * k);
+  const one = document.createElement('canvas');
+  one.width = one.height = 1;
+  const ctx = one.getContext('2d');
+  ctx.drawImage(c, px, py, 1, 1, 0, 0, 1, 1);
+  return [...ctx.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+}, [x, y]);
+
+await check('a phone\'s browser is taken for the phone: no fullscreen row in the settings, and the keyboard\'s height brings the bar with its OK', async () => {
+  const phones = [
+    { what: 'a desktop browser', device: { viewport: { width: 960, height: 540 } }, mobile: false },
+    { what: 'Android', device: devices['Pixel 7 landscape'], mobile: true, keyboard: 'the page shrinks' },
+    { what: 'an iPhone', device: devices['iPhone 13 landscape'], mobile: true, keyboard: 'the visual viewport shrinks' },
+  ];
+  const save = { ...nativeRun(opt.seed).save, fulls: false };
+  for (const phone of phones) {
+    const { defaultBrowserType, ...device } = phone.device;
+    const context = await browser.newContext(device);
+    const page = await openWithSave(context, save);
+    await toSettings(page, phone.mobile ? 'tap' : 'click');
+    await picturesIn(page);
+    const box = await pixelAt(page, ...FULLSCREEN_BOX);
+    const white = box.every((v) => v > 240);
+    expect(white === !phone.mobile, `${phone.what}: the fullscreen box is ${white ? '' : 'not '}there (${box})`);
+    await pressAt(page, ...FULLSCREEN_BOX, phone.mobile ? 'tap' : 'click');
+    await waitFrames(page, 10);
+    if (phone.mobile) expect((await dump(page)).fullscreen === false && !(await page.evaluate(() => document.fullscreenElement)),
+      `${phone.what}: a press where the row would be went fullscreen`);
+    await page.close();
+    if (!phone.keyboard) {
+      await context.close();
+      continue;
+    }
+    // the name screen, the field tapped: the phone's keyboard comes up over the page's bottom
+    const typing = await takeOverAt(context, 'screen-name');
+    await pressAt(typing, ...NAME_FIELD, 'tap');
+    await until(typing, () => document.activeElement === document.getElementById('typing'), null, 5000);
+    const size = device.viewport;
+    const keyboard = async (up) => {
+      if (phone.keyboard === 'the page shrinks') await typing.setViewportSize(up ? { width: size.width, height: size.height - 200 } : size);
+      else {
+        await typing.evaluate((up) => {
+          const vv = window.visualViewport;
+          if (up) Object.defineProperty(vv, 'height', { configurable: true, get: () => window.innerHeight - 200 });
+          else delete vv.height;
+          vv.dispatchEvent(new Event('resize'));
+        }, up);
+      }
+    };
+    await keyboard(true);
+    await until(typing, () => window.ecoGame.dump().keyboard_height > 0, null, 5000)
+      .catch(async () => { throw new Error(`${phone.what}, ${phone.keyboard}: keyboard height ${(await dump(typing)).keyboard_height}`); });
+    // the bar's OK ends typing, which only a shown bar takes
+    await pressAt(typing, 1920 - 75, 75, 'tap');
+    await until(typing, () => !window.ecoGame.dump().is_typing, null, 5000)
+      .catch(() => { throw new Error(`${phone.what}: the bar's OK did not end typing`); });
+    await keyboard(false);
+    await until(typing, () => window.ecoGame.dump().keyboard_height === 0, null, 5000)
+      .catch(() => { throw new Error(`${phone.what}: the keyboard went, its height stayed`); });
+    expect(typing.errors.length === 0, typing.errors.join('; '));
+    await context.close();
+  }
+});
+
+await check('an upright phone is asked, beside the game, to turn; turned, or a narrow desktop window, it is not', async () => {
+  const upright = { width: 390, height: 844 };
+  const context = await browser.newContext({ viewport: upright, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = await open(context);
+  const hint = () => page.evaluate(() => {
+    const t = document.getElementById('turn'), r = t.getBoundingClientRect(), dpr = window.devicePixelRatio;
+    const g = window.ecoGame;
+    return { shown: getComputedStyle(t).display !== 'none', text: t.textContent.trim(), top: r.top, bottom: r.bottom,
+             gameBottom: (g.status(10) + g.status(12)) / dpr };
+  });
+  const h = await hint();
+  expect(h.shown && /turn/i.test(h.text), `upright: ${JSON.stringify(h)}`);
+  // in the bar below the game, not over it, and on the page
+  expect(h.top >= h.gameBottom - 0.5 && h.bottom <= upright.height + 0.5, `the hint covers the game: ${JSON.stringify(h)}`);
+  await page.setViewportSize({ width: upright.height, height: upright.width });
+  await until(page, () => getComputedStyle(document.getElementById('turn')).display === 'none', null, 5000)
+    .catch(() => { throw new Error('turned, the phone is still asked to turn'); });
+  await context.close();
+  const desk = await browser.newContext({ viewport: { width: 500, height: 800 } });
+  const deskPage = await open(desk);
+  expect(await deskPage.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+    'a narrow desktop window is asked to turn');
+  await desk.close();
 });
 
 // Where the page shows the canvas, as the game computes it: x, y, width, height in device pixels.
@@ -887,7 +1026,7 @@ await check('the guide says the captain\'s name with the browser\'s speech, and 
   const page = await openWithSave(context, nativeRun(opt.seed).save);
   await press(page, BUTTON.play);
   await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
-  // "Hello, captain" - the name - "Will you help me save our planet?"
+  // "Hello, captain" - the name - the greeting's second line
   await until(page, () => window.said.includes('ROBIN'), null, 15000)
     .catch(async () => { throw new Error(`said ${JSON.stringify(await page.evaluate(() => window.said))}`); });
   const first = await page.evaluate(() => window.ecoGame.audio().voice);
@@ -896,6 +1035,180 @@ await check('the guide says the captain\'s name with the browser\'s speech, and 
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });
+
+await check('the lobby offers the certificate once a continent is finished; it is the game\'s picture, and the game goes on after it', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const fresh = await openWithSave(context, { play_name: 'ANA', play_avatar: 2, stage_stat_asia: [2, 2, 1, 0, 0, 0, 0, 0, 0] });
+  await press(fresh, BUTTON.play);
+  await until(fresh, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await waitFrames(fresh, 60);
+  expect(!(await fresh.isVisible('#certify')), 'offered before any continent was finished');
+  await fresh.close();
+
+  const page = await openWithSave(context, nativeRun(opt.seed).save, '?check');
+  expect(!(await page.isVisible('#certify')), 'offered on the title');
+  await press(page, BUTTON.play);
+  await until(page, (s) => window.ecoGame.status(1) === s, SCREEN.lobby);
+  await page.waitForSelector('#certify', { state: 'visible', timeout: 5000 });
+  const before = await page.evaluate(() => window.ecoGame.drawing());
+  await page.click('#certify');
+  await page.waitForSelector('#cert', { state: 'visible', timeout: 10000 });
+  const img = await page.evaluate(async () => {
+    const i = document.getElementById('cert-img');
+    await i.decode();
+    return { w: i.naturalWidth, h: i.naturalHeight, png: i.src.startsWith('data:image/png'), save: document.getElementById('cert-save').href === i.src };
+  });
+  expect(img.w === 1920 && img.h === 1080 && img.png && img.save, `certificate ${JSON.stringify(img)}`);
+  await page.screenshot({ path: path.join(opt.out, 'certificate.png') });
+  // the certificate, then the game drawn whole again at the page's size; every later frame drawn
+  // in part matches the frame drawn whole, so nothing of the certificate stays behind
+  await until(page, (n) => window.ecoGame.drawing().whole >= n + 2, before.whole, 5000);
+  await page.click('#cert-close');
+  await waitFrames(page, 60);
+  const d = await page.evaluate(() => window.ecoGame.drawing());
+  expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole, the first ${d.first}`);
+  expect(await status(page, 1) === SCREEN.lobby, 'left the lobby');
+  await page.screenshot({ path: path.join(opt.out, 'certificate-closed.png') });
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+// --- play without a pointer (issue 31) ---------------------------------------------------------
+// The ring's target in the state record, for a button of the given id (the top one) or a name.
+const ringOn = (page, what) => page.evaluate((what) => {
+  const d = window.ecoGame.dump();
+  const r = d.key_pointer.ring;
+  if (!r) return false;
+  if (typeof what === 'string') return r.target === what || (what.endsWith(':') && r.target.startsWith(what));
+  const b = d.buttons.filter((b) => b.button === what).sort((p, q) => q.screenLevel - p.screenLevel)[0];
+  return !!b && r.target === 'button:' + b.id;
+}, what);
+// Presses the ring's next button (a key or a gamepad button) until it rests on what, then the main
+// button; false if it never got there.
+async function ringAndPress(page, what, next, main) {
+  for (let i = 0; i < 40; ++i) {
+    await until(page, () => { const d = window.ecoGame.dump(); return d.loading === 0 && (d.screenB === -4 || d.counterB === 0); });
+    if (await ringOn(page, what)) {
+      await main();
+      return true;
+    }
+    await next();
+  }
+  return false;
+}
+
+await check('axe-core finds no violation on the loading page, the title and the lobby; the page says what the game shows', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // the loading page, held before the game's code arrives
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await context.route('**/ecocaptain.wasm', async (route) => { await held; await route.continue(); });
+  await context.addInitScript(() => {
+    window.heard = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const region = document.getElementById('said');
+      new MutationObserver(() => window.heard.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  const page = await open(context, '', false);
+  await until(page, () => document.getElementById('loading').style.display !== 'none' && !!document.getElementById('bar'));
+  const problems = async (where) => {
+    const r = await new AxeBuilder({ page }).analyze();
+    return r.violations.map((v) => `${where}: ${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  };
+  const found = await problems('loading');
+  expect(await page.evaluate(() => document.getElementById('bar').getAttribute('role')) === 'progressbar', 'the bar is no progress bar');
+  release();
+  await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
+  found.push(...await problems('title'));
+  const typing = () => page.evaluate(() => {
+    const f = document.getElementById('typing');
+    return { hidden: f.getAttribute('aria-hidden') === 'true', tab: f.tabIndex };
+  });
+  const t = await typing();
+  expect(t.hidden && t.tab === -1, `the text field is in the way outside the name screen: ${JSON.stringify(t)}`);
+  // keys alone: Tab puts the ring on the nearest thing, Enter presses it
+  await until(page, () => window.ecoGame.dump().loading === 0);
+  expect(await ringAndPress(page, BUTTON.play, () => page.keyboard.press('Tab'), () => page.keyboard.press('Enter')),
+    'Tab never brought the ring to play');
+  await until(page, (s) => window.ecoGame.status(1) === s && window.ecoGame.dump().loading === 0, SCREEN.lobby);
+  // what the live region said on the way: the pressed button, then the guide's words
+  await until(page, () => /Pressed Play/.test(window.heard.join(' | ')) && /RU\.ZEVUV/.test(window.heard.join(' | ')), null, 10000)
+    .catch(async () => { throw new Error(`the live region said ${JSON.stringify(await page.evaluate(() => window.heard))}`); });
+  found.push(...await problems('lobby'));
+  expect(found.length === 0, found.join('; '));
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('a gamepad alone presses a button, reaches mission select from the title and drags trash into its bin', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // a standard gamepad of our own, as the Gamepad API gives one
+  await context.addInitScript(() => {
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })), axes: [0, 0, 0, 0] };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  const page = await openWithSave(context, nativeRun(opt.seed).save);
+  const hold = (i, on) => page.evaluate(([i, on]) => { const b = window.testPad.buttons[i]; b.pressed = on; b.value = on ? 1 : 0; }, [i, on]);
+  const tap = async (i) => { await hold(i, true); await waitFrames(page, 3); await hold(i, false); await waitFrames(page, 3); };
+  const RB = 5, A = 0;
+  const next = () => tap(RB), main = () => tap(A);
+  const screen = (s) => until(page, (s) => { const d = window.ecoGame.dump(); return d.screenA === s && d.loading === 0; }, s);
+  expect(await ringAndPress(page, BUTTON.play, next, main), 'the ring never came to play');
+  await screen(SCREEN.lobby);
+  expect(await ringAndPress(page, 0, next, main), 'the ring never came to the continents');
+  await screen(4);
+  await waitFrames(page, 30);
+  const cont = (await dump(page)).continent;
+  expect(await ringAndPress(page, `card:${cont}`, next, main), 'the ring never came to the continent in front');
+  await screen(5);
+  // Asia's trash mission, then into it
+  expect(await ringAndPress(page, 'icon:2', next, main), 'the ring never came to mission 2');
+  await until(page, () => window.ecoGame.dump().stage_selected === 1);
+  expect(await ringAndPress(page, BUTTON.play, next, main), 'the ring never came to play');
+  await screen(SCREEN.mission);
+  await until(page, () => window.ecoGame.dump().key_pointer.targets.some((t) => t.target.startsWith('trash:')), null, 20000);
+  expect(await ringAndPress(page, 'trash:', next, main), 'the ring never came to a piece of trash');
+  let d = await dump(page);
+  expect(d.trash_selected !== -4 && d.key_pointer.carrying, 'the press picked nothing up');
+  const piece = d.instances.oTrash.find((t) => t.id === d.trash_selected);
+  const score = d.stage_score;
+  expect(await ringAndPress(page, `bin:${Math.floor(piece.image_index) % 3}`, next, main), 'the ring never came to its bin');
+  await until(page, (s) => window.ecoGame.dump().stage_score === s + 1, score)
+    .catch(() => { throw new Error('the piece did not go into its bin'); });
+  // the stick moves the pointer; a mouse again hides it
+  d = await dump(page);
+  const x0 = d.key_pointer.x;
+  await page.evaluate(() => { window.testPad.axes[0] = 1; });
+  await waitFrames(page, 10);
+  await page.evaluate(() => { window.testPad.axes[0] = 0; });
+  expect((await dump(page)).key_pointer.x > x0, 'the stick did not move the pointer');
+  await page.mouse.move(100, 100);
+  await until(page, () => !window.ecoGame.dump().key_pointer.shown);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
+await check('the bot wins the whole campaign in the page through the keys alone, as the native run', async () => {
+  const native = nativeRun(opt.seed, 'keys');
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const page = await open(context, `?autoplay&fast&seed=${opt.seed}&hands=keys`);
+  await until(page, () => window.ecoGame.botDoneFrame > 0, null, 120000);
+  const record = await dump(page);
+  const differ = Object.keys({ ...native.record, ...record }).filter((k) => !same(native.record[k], record[k]));
+  expect(differ.length === 0, `the final record differs from the native one in: ${differ.join(', ')}`);
+  const save = await page.evaluate(() => {
+    const ptr = localStorage.getItem('ecocaptain-autoplay/savedata.json');
+    return ptr === null ? null : localStorage.getItem('ecocaptain-autoplay/savedata.json#' + ptr);
+  });
+  expect(save && same(JSON.parse(save), native.save), `the saves differ: ${save} / ${JSON.stringify(native.save)}`);
+  expect(same(native.save, nativeRun(opt.seed).save), 'the save of the keys is not the save of the mouse');
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+// --- end of play without a pointer ------------------------------------------------------------
 
 // --- The installed app: offline play, updates, the save kept ---------------------------------
 // Each check has a server of its own (and so an origin and a service worker of its own); a

@@ -76,21 +76,31 @@ class Display:
     """Xvfb on a display number of its own, with a window manager and a compositor if asked."""
 
     def __init__(self, wm="none"):
-        need("Xvfb", "xwd", "xdotool", "xwininfo", "xprop")
-        read, write = os.pipe()
+        need("Xvfb", "xwd", "xdotool", "xwininfo", "xprop", "wmctrl")
         self.procs = []
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        self.procs.append(xvfb)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            self.close()
-            raise SystemExit("Xvfb did not start")
-        self.name = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.name)
+        # -noreset: an X server starts over whenever its last client leaves, and refuses
+        # clients meanwhile; every xprop and xdotool here is such a client. A display that
+        # cannot be reached at once is started again, on another number.
+        for attempt in range(3):
+            self.xvfb_said = tempfile.TemporaryFile(mode="w+")
+            read, write = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                     f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
+                                    stdout=self.xvfb_said, stderr=subprocess.STDOUT)
+            os.close(write)
+            with os.fdopen(read) as f:
+                number = f.readline().strip()
+            self.name = ":" + number
+            self.env = dict(os.environ, DISPLAY=self.name)
+            if number and subprocess.run(["xprop", "-root", "-display", self.name], capture_output=True,
+                                         timeout=30).returncode == 0:
+                self.procs.append(xvfb)
+                break
+            xvfb.kill()
+            xvfb.wait()
+        else:
+            self.xvfb_said.seek(0)
+            raise SystemExit("Xvfb did not start: " + self.xvfb_said.read())
         self.wm = wm
         if wm in ("openbox", "compositor"):
             need("openbox")
@@ -101,7 +111,7 @@ class Display:
             def managing():
                 if openbox.poll() is not None:
                     said.seek(0)
-                    raise RuntimeError("openbox ended: " + said.read())
+                    raise RuntimeError("openbox ended: " + said.read() + self.server_state())
                 # openbox names itself on the root window once it manages the screen
                 return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
             try:
@@ -114,6 +124,11 @@ class Display:
             self.procs.append(subprocess.Popen(["xcompmgr"], env=self.env, stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL))
             time.sleep(0.5)
+
+    def server_state(self):
+        xvfb = self.procs[0]
+        self.xvfb_said.seek(0)
+        return f" (Xvfb on {self.name} {'running' if xvfb.poll() is None else 'ended'}: {self.xvfb_said.read()})"
 
     def run(self, *args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
@@ -169,11 +184,16 @@ class Game:
         self.proc = subprocess.Popen([binary, "--windowed", "--save-dir", self.save_dir, *args], env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self.id = None
-        display.wait_for(self.find_window, "the game's window on the screen", timeout=30)
+        try:
+            display.wait_for(self.find_window, "the game's window on the screen", timeout=30)
+        except RuntimeError as e:
+            ids = display.run("xdotool", "search", "--pid", str(self.proc.pid)).split()
+            raise RuntimeError(f"{e}; its windows {ids}{display.server_state()}; it said:\n{self.output()}") from None
 
     def find_window(self):
         if self.proc.poll() is not None:
-            raise RuntimeError("the game ended before its window showed:\n" + self.output())
+            raise RuntimeError("the game ended before its window showed" + self.display.server_state() + ":\n" +
+                               self.output())
         ids = self.display.run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name",
                                "EcoCaptain").split()
         self.id = ids[0] if ids else None
@@ -212,13 +232,18 @@ class Game:
         time.sleep(max(0.0, self.started + seconds - time.monotonic()))
 
     def close(self):
-        """Closes the window as its close button would: through the window manager where there is
-        one; without one, as a session ending (SDL takes both as the request to quit)."""
-        if self.display.wm != "none":
-            self.display.run("xdotool", "windowactivate", "--sync", self.id)
-            self.display.run("xdotool", "key", "--clearmodifiers", "alt+F4", check=True)
-        else:
+        """Closes the window as its close button would: the window manager is asked to close it
+        (it sends the window the close request); without one, as a session ending (SDL takes
+        both as the request to quit)."""
+        if self.display.wm == "none":
             self.proc.send_signal(signal.SIGTERM)
+            return self.wait()
+        self.display.run("wmctrl", "-i", "-c", self.id, check=True)
+        try:
+            return self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            pass
+        self.display.run("wmctrl", "-i", "-c", self.id)  # a loaded machine's request gone astray
         return self.wait()
 
     def wait(self, timeout=20):

@@ -163,13 +163,14 @@ def hall(defs):
     o.append(rect(0, 636, W, 10, shade(mix(C["sand_dark"], C["locked"], 0.4), 0.85)))
     for y in (720, 840, 990):
         o.append(rect(0, y, W, 3, shade(mix(C["sand_dark"], C["locked"], 0.4), 0.9), extra=' opacity="0.5"'))
-    # bales of sorted paper, plastic and compost in the back corners
+    # bales of sorted paper, plastic and compost stored under the bins' shelf (the corner under
+    # the window stays bare: the trash lesson's NEXT box stands there)
     def bale(x, y, col):
-        return rect(x, y, 110, 80, col, 10, outline(col), 4) + line(x + 8, y + 28, x + 102, y + 28, outline(col), 3) + \
-            line(x + 8, y + 54, x + 102, y + 54, outline(col), 3)
-    o.append(bale(1650, 560, mix(C["ocean"], C["cream"], 0.45)))
-    o.append(bale(1710, 480, mix(C["flame_yellow"], C["cream"], 0.35)))
-    o.append(bale(1770, 560, mix(C["leaf"], C["cream"], 0.4)))
+        return rect(x, y, 110, 76, col, 10, outline(col), 4) + line(x + 8, y + 27, x + 102, y + 27, outline(col), 3) + \
+            line(x + 8, y + 51, x + 102, y + 51, outline(col), 3)
+    o.append(bale(1256, 562, mix(C["ocean"], C["cream"], 0.45)))
+    o.append(bale(1372, 562, mix(C["flame_yellow"], C["cream"], 0.35)))
+    o.append(bale(1488, 562, mix(C["leaf"], C["cream"], 0.4)))
     o.append(rect(20, 180, 280, 200, C["cream"], 18, shade(C["sand_dark"], 1.0), 6))
     o.append(recycle_arrows(160, 280, 60, C["leaf"], 16))
     # hopper that drops the trash onto the belt

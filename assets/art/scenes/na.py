@@ -233,14 +233,17 @@ def factory_yard(defs):
     o.append(cloud(1620, 560, 1.1, opacity=0.6))
     far = mix(C["sky"], C["leaf"], 0.35)
     o.append(hill([(0, 640), (260, 590), (560, 620), (900, 580), (1240, 610), (1560, 570), (1920, 600)], far))
-    # a far town on the hills
-    for i, x in enumerate(range(1380, 1900, 70)):
+    # a far town on the hills, and trees before it, left of the corner where the clean-up
+    # lesson's NEXT box stands (x 1600 to 1860): that corner is open grass and sky
+    for i, x in enumerate(range(1350, 1560, 70)):
         hgt = 40 + (i * 37) % 60
         o.append(rect(x, 620 - hgt, 50, hgt + 20, mix(far, C["sky_light"], 0.4)))
     o.append(hill([(0, 720), (400, 690), (800, 710), (1200, 680), (1600, 700), (1920, 690)],
                   defs.lin(C["grass_light"], C["leaf"], 0, 0, 0, 1)))
-    for x in (1460, 1560, 1700, 1820):
-        o.append(round_tree(x, 720 + rnd.randint(-10, 10), rnd.randint(120, 160)))
+    for x in (1400, 1510, 1700, 1820):
+        y, size = 720 + rnd.randint(-10, 10), rnd.randint(120, 160)
+        if x < 1560:
+            o.append(round_tree(x, y, size))
     for _ in range(40):
         x, y = rnd.randint(0, 1900), rnd.randint(740, 980)
         if x > 1460 and y > 860:

@@ -48,8 +48,63 @@ mergeInto(LibraryManager.library, {
 
     keyIndex: {
       Enter: 0, Backspace: 1, Escape: 2, Home: 3, Delete: 4, F1: 5, F12: 6,
-      ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9, ArrowDown: 10
+      ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9, ArrowDown: 10, F11: 14
     },
+
+    // --- play without a pointer: keys, gamepads, assistive technology (issue 31) ---
+    // Numbers of the game's keys past the eleven above, as platform.h orders them.
+    letterKeys: { ' ': 13, w: 15, a: 16, s: 17, d: 18 },
+    // the standard gamepad layout's buttons: A, B, X, Y, back, start, shoulders, d-pad
+    padButtons: { 0: 19, 1: 20, 2: 21, 3: 22, 8: 23, 9: 24, 4: 25, 5: 26, 12: 27, 13: 28, 14: 29, 15: 30 },
+    padHeld: {},
+    padStick: [0, 0],
+    padPolled: false,
+    // The game's key for a keyboard event, or undefined. Shift+Tab is a key of its own and
+    // Alt+Enter is F11, as on the desktop.
+    keyFor: function (e) {
+      if (e.key === 'Tab') return e.shiftKey ? 12 : 11;
+      if (e.key === 'Enter' && e.altKey) return 14;
+      if (e.key === 'Spacebar') return 13;
+      if (e.key && e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
+        var l = ECO.letterKeys[e.key.toLowerCase()];
+        if (l !== undefined) return l;
+      }
+      return ECO.keyIndex[e.key];
+    },
+    // the page's own controls (the one-switch choice) keep their keys
+    inPageControls: function (el) { return !!(el && el.closest && el.closest('#access')); },
+    // Once a frame: gamepad buttons and stick become the game's keys and stick (the Gamepad API
+    // has no events for them), and what the game has to say goes to the live region.
+    pollPads: function () {
+      if (typeof Module !== 'undefined' && Module._eco_spoken) {
+        var said = UTF8ToString(Module._eco_spoken());
+        var region = document.getElementById('said');
+        if (said && region) region.textContent = said;
+      }
+      var list = navigator.getGamepads ? navigator.getGamepads() : [];
+      var held = {}, sx = 0, sy = 0;
+      for (var i = 0; list && i < list.length; ++i) {
+        var p = list[i];
+        if (!p || p.connected === false) continue;
+        for (var b in ECO.padButtons) {
+          var btn = p.buttons && p.buttons[b];
+          if (btn && (btn.pressed || btn.value > 0.5)) held[ECO.padButtons[b]] = true;
+        }
+        if (p.axes && p.axes.length >= 2 && Math.abs(p.axes[0]) + Math.abs(p.axes[1]) > Math.abs(sx) + Math.abs(sy)) {
+          sx = p.axes[0];
+          sy = p.axes[1];
+        }
+      }
+      var k;
+      for (k in held) if (!ECO.padHeld[k]) { ECO.events.push(4, Number(k), 0, 0); ECO.touched = true; }
+      for (k in ECO.padHeld) if (!held[k]) ECO.events.push(5, Number(k), 0, 0);
+      ECO.padHeld = held;
+      if (sx !== ECO.padStick[0] || sy !== ECO.padStick[1]) {
+        ECO.padStick = [sx, sy];
+        ECO.events.push(11, 0, sx, sy);
+      }
+    },
+    // --- end of play without a pointer ---
 
     // Browsers hold sound back until the player touches the page; then what should play starts.
     unlockAudio: function () {
@@ -274,13 +329,15 @@ mergeInto(LibraryManager.library, {
 
     // Keyboard: named keys go to the game; printable characters become typed text.
     window.addEventListener('keydown', function (e) {
+      if (ECO.inPageControls(e.target)) return;
       ECO.unlockAudio();
       ECO.touched = true;
-      var k = ECO.keyIndex[e.key];
+      var k = ECO.keyFor(e);
       if (k !== undefined) {
         e.preventDefault();
         ECO.events.push(4, k, e.repeat ? 1 : 0, 0);
-        return;
+        // a space and W A S D are letters of a name too
+        if (!(e.key.length === 1 && !e.altKey && !e.ctrlKey && !e.metaKey)) return;
       }
       if (e.key && (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) && !e.ctrlKey && !e.metaKey && !e.altKey) {
         e.preventDefault();
@@ -288,9 +345,19 @@ mergeInto(LibraryManager.library, {
       }
     });
     window.addEventListener('keyup', function (e) {
-      var k = ECO.keyIndex[e.key];
+      if (ECO.inPageControls(e.target)) return;
+      var k = ECO.keyFor(e);
+      if (k === 11 || k === 12) { ECO.events.push(5, 11, 0, 0); ECO.events.push(5, 12, 0, 0); return; }
+      if (k === 14 && e.key === 'Enter') ECO.events.push(5, 0, 0, 0);
       if (k !== undefined) ECO.events.push(5, k, 0, 0);
     });
+    // less motion, as the system asks for it, now and whenever it changes
+    if (window.matchMedia) {
+      var calm = window.matchMedia('(prefers-reduced-motion: reduce)');
+      var tell = function () { if (Module._eco_set_reduced_motion) Module._eco_set_reduced_motion(calm.matches ? 1 : 0); };
+      if (calm.addEventListener) calm.addEventListener('change', tell);
+      tell();
+    }
 
     // The phone's own keyboard types into a hidden field; a space in it stays put so that a
     // backspace on an empty name is still seen.
@@ -308,6 +375,42 @@ mergeInto(LibraryManager.library, {
         else ECO.text += v.charAt(0) === ' ' ? v.slice(1) : v;
         field.value = ' ';
       }
+    }
+
+    // The phone's keyboard covers the page's bottom: the visual viewport shrinks by its height
+    // (the layout viewport does too on older phones, so the height before typing is the base).
+    // The game hears it in device pixels, 0 when it went away.
+    ECO.viewBase = 0;
+    ECO.viewWidth = 0;
+    ECO.keyboardHeight = 0;
+    ECO.viewportChanged = function () {
+      var vv = window.visualViewport;
+      if (!vv) return;
+      var typing = !!ECO.field && document.activeElement === ECO.field;
+      var h = 0;
+      if (!typing) {
+        ECO.viewBase = vv.height;
+        ECO.viewWidth = vv.width;
+      } else {
+        // turned while typing: the base of the other way round is not known, the page's is
+        var base = vv.width === ECO.viewWidth ? Math.max(ECO.viewBase, window.innerHeight) : window.innerHeight;
+        h = base - vv.height;
+        if (h < 80) h = 0;  // a browser's own bars coming and going, not a keyboard
+      }
+      h = Math.round(h * (window.devicePixelRatio || 1));
+      if (h !== ECO.keyboardHeight) {
+        ECO.keyboardHeight = h;
+        ECO.events.push(10, h, 0, 0);
+      }
+    };
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', ECO.viewportChanged);
+      window.addEventListener('resize', ECO.viewportChanged);
+      if (field) {
+        field.addEventListener('focus', ECO.viewportChanged);
+        field.addEventListener('blur', ECO.viewportChanged);
+      }
+      ECO.viewportChanged();
     }
 
     // Away from the page during a mission, the game pauses. Nothing is saved on the way out:
@@ -359,6 +462,15 @@ mergeInto(LibraryManager.library, {
     return version;
   },
 
+  // The system under the browser, as far as the game cares: 1 Android, 2 iOS (iPadOS calls
+  // itself a Mac, but a Mac has no touch screen), 0 anything else.
+  eco_os: function () {
+    var ua = navigator.userAgent || '';
+    if (/Android/i.test(ua)) return 1;
+    if (/iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1)) return 2;
+    return 0;
+  },
+
   eco_canvas_size__deps: ['$ECO'],
   eco_canvas_size: function (out) {
     HEAPF64[out >> 3] = ECO.canvas.width;
@@ -369,7 +481,9 @@ mergeInto(LibraryManager.library, {
   // Copies up to cap events of four numbers each into out; returns how many.
   eco_poll__deps: ['$ECO'],
   eco_poll: function (out, cap) {
+    if (!ECO.padPolled) { ECO.padPolled = true; ECO.pollPads(); }
     var n = Math.min(cap, ECO.events.length >> 2);
+    if (n === 0) ECO.padPolled = false;
     for (var i = 0; i < n * 4; ++i) HEAPF64[(out >> 3) + i] = ECO.events[i];
     ECO.events.splice(0, n * 4);
     return n;
@@ -506,6 +620,7 @@ mergeInto(LibraryManager.library, {
         if (!r.ok) throw new Error(r.status);
         return r.blob();
       }).then(function (b) {
+        if (Module.onPictureBytes) Module.onPictureBytes(b.size);
         // an ImageBitmap is uploaded as it is (the unpack flags do not apply): premultiplied here
         return createImageBitmap(b, { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' });
       }).then(upload).catch(fail);
@@ -647,6 +762,9 @@ mergeInto(LibraryManager.library, {
     var f = ECO.field;
     ECO.keyboardWanted = !!show;
     if (!f) return;
+    // out of the Tab order and of what assistive technology reads, except while it takes a name
+    if (show) { f.removeAttribute('aria-hidden'); f.tabIndex = 0; }
+    else { f.setAttribute('aria-hidden', 'true'); f.tabIndex = -1; }
     if (show) {
       if (document.activeElement !== f) { f.value = ' '; f.focus({ preventScroll: true }); }
     } else if (document.activeElement === f) {

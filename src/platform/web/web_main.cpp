@@ -3,6 +3,7 @@
 // ?fast as well it plays many frames per display frame, so a whole campaign takes seconds.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,9 +15,12 @@
 #include "campaign/save.h"
 #include "core/control.h"
 #include "core/frame_loop.h"
+#include "core/spoken.h"
 #include "dev/bot.h"
 #include "dev/dump.h"
 #include "platform/asset_dir.h"
+#include "platform/fact_headlines.h"
+#include "screens/certificate.h"
 #include "platform/web/web_platform.h"
 
 extern "C" {
@@ -41,6 +45,7 @@ struct WebOptions {
     long long picture_budget = 0;  // bytes; 0: by the device's memory
     double device_memory_gb = 0;   // as the browser tells it; 0 when it does not say
     bool check_damage = false;     // every frame drawn in part is drawn whole too and compared
+    BotHands hands = BotHands::Mouse;  // what the bot plays with (?hands=keys or switch)
 };
 
 struct WebGame {
@@ -62,6 +67,7 @@ struct WebGame {
             }
             return true;
         }
+        void observe(oControl& g, long long) override { w.after_frame(g); }
     };
     Feed feed{*this};
     std::unique_ptr<FrameLoop> loop;
@@ -86,8 +92,25 @@ struct WebGame {
         GameOptions g;
         g.seed = opt.seed;
         g.seeded = opt.seeded;
+        if (opt.autoplay && opt.hands == BotHands::Switch) {  // the bot's switch, not the player's file
+            AccessOptions a;
+            a.scan_seconds = AccessOptions::kScanMin;
+            g.access = a;
+        }
         return g;
     }
+    // The system's wish for less motion follows the page's media query, whatever the file says.
+    int system_reduced_motion = -1;  // -1 not told
+    oControl* told = nullptr;         // the controller it was last applied to
+    void apply_system_motion() {
+        if (!game || system_reduced_motion < 0) return;
+        AccessOptions a = game->keyptr.options();
+        a.reduced_motion = system_reduced_motion == 1 || read_access_options(*plat).reduced_motion;
+        game->keyptr.set_options(a);
+        told = game;
+    }
+    Announcer announcer;
+    std::string spoken;
 
     // Exactly one logic frame, through the same frame loop as every other host.
     void step(bool draw) {
@@ -96,12 +119,22 @@ struct WebGame {
         game = &loop->game();
         frame = loop->frame();
     }
+    // After every logic frame, however it was run: what to say, and less motion on a new controller.
+    void after_frame(oControl& g) {
+        if (&g != told && system_reduced_motion >= 0) {
+            game = &g;
+            apply_system_motion();  // a restart reads the file afresh
+        }
+        const std::string say = announcer.next(g);
+        if (!say.empty()) spoken = spoken.empty() ? say : spoken + ". " + say;
+    }
 
     void start() {
         loop = std::make_unique<FrameLoop>(*plat, game_options(), &feed);
         game = &loop->game();
         if (opt.autoplay) {
             BotOptions bo;
+            bo.hands = opt.hands;
             bo.sightseeing = true;
             if (!opt.fast) bo.linger = 2 * FPS;  // time to read the guide and the facts
             bot = std::make_unique<Bot>(bo);
@@ -142,6 +175,7 @@ struct WebGame {
         const WebPlatform::Events ev = plat->poll_events();
         if (ev.fullscreen_left) game->system_event_fullscreen(false);
         if (ev.hidden && !bot) game->system_event_focus_lost();
+        if (ev.keyboard_changed) game->system_event_keyboard(ev.keyboard_height);
         if (ev.save_changed) game_take_saved_progress(*game);
         if (bot && !opt.fast && (plat->input().pressed[0] || plat->input().pressed[1] || plat->input().pressed[2] ||
                                  plat->keyboard_string().size() != typed_before)) {
@@ -288,9 +322,67 @@ EMSCRIPTEN_KEEPALIVE void eco_take_over() {
     g_web->catch_up = eco::FrameCatchUp{};
 }
 
+// What to say through the page's live region since the last call ("" when nothing).
+EMSCRIPTEN_KEEPALIVE const char* eco_spoken() {
+    static std::string out;
+    if (!g_web) return "";
+    out.swap(g_web->spoken);
+    g_web->spoken.clear();
+    return out.c_str();
+}
+
+// The page's one-switch control: seconds between the ring's steps (0 off), kept in the options file.
+EMSCRIPTEN_KEEPALIVE void eco_set_switch(double seconds) {
+    if (!g_web || !g_web->game || g_web->bot) return;
+    eco::AccessOptions a = eco::read_access_options(*g_web->plat);
+    a.scan_seconds = seconds > 0 ? std::clamp(seconds, eco::AccessOptions::kScanMin, eco::AccessOptions::kScanMax) : 0;
+    eco::write_access_options(*g_web->plat, a);
+    eco::AccessOptions now = g_web->game->keyptr.options();
+    now.scan_seconds = a.scan_seconds;
+    g_web->game->keyptr.set_options(now);
+}
+
+EMSCRIPTEN_KEEPALIVE double eco_switch_seconds() {
+    return g_web && g_web->game ? g_web->game->keyptr.options().scan_seconds : 0;
+}
+
+// prefers-reduced-motion, as the page sees it now.
+EMSCRIPTEN_KEEPALIVE void eco_set_reduced_motion(int on) {
+    if (!g_web) return;
+    g_web->system_reduced_motion = on ? 1 : 0;
+    g_web->apply_system_motion();
+}
+
 // Fast play stopped at its moment: go on.
 EMSCRIPTEN_KEEPALIVE void eco_resume() {
     if (g_web) g_web->holding = false;
+}
+
+// Whether the page offers the captain's certificate: the save holds a finished continent. Only
+// asked while the player (not the demo's bot) is in the lobby, where the offer is in nobody's way.
+EMSCRIPTEN_KEEPALIVE int eco_certificate_ready() {
+    if (!g_web || !g_web->game || g_web->bot) return 0;
+    const eco::oControl& c = *g_web->game;
+    return c.screenA == eco::screen::lobby && c.screenB == eco::NONE && eco::certificate_ready(c) ? 1 : 0;
+}
+
+// Draws the certificate over the canvas, which the page has set to 1920 x 1080 and reads at once;
+// the game's next frame is drawn whole again. 0 while its pictures are still on their way (they
+// are asked for now).
+EMSCRIPTEN_KEEPALIVE int eco_certificate() {
+    if (!g_web || !g_web->game || !eco::certificate_ready(*g_web->game)) return -1;
+    eco::WebPlatform& p = *g_web->plat;
+    const std::vector<int> sprites = eco::certificate_sprites();
+    if (!p.ready(sprites)) {
+        for (int s : sprites) p.preload_sprite(s, -1);
+        return 0;
+    }
+    static const auto headline = eco::fact_headlines(eco::Catalog::global().dir());
+    p.set_render_enabled(true);
+    p.begin_draw_frame();
+    eco::draw_certificate(*g_web->game, headline);
+    p.present();
+    return 1;
 }
 
 }  // extern "C"
@@ -310,6 +402,9 @@ int main(int argc, char** argv) {
         } else if ((a == "--hold-at" || a == "--measure-at") && i + 1 < argc) {
             web.opt.hold_at = argv[++i];
             web.opt.measure = a == "--measure-at";
+        } else if (a == "--bot-hands" && i + 1 < argc) {
+            const std::string h = argv[++i];
+            web.opt.hands = h == "keys" ? BotHands::Keys : h == "switch" ? BotHands::Switch : BotHands::Mouse;
         } else if (a == "--check-damage") {
             web.opt.check_damage = true;
         } else if (a == "--picture-budget" && i + 1 < argc) {

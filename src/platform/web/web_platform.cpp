@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/catalog.h"
+#include "platform/data_index.h"
 #include "core/helpers.h"
 #include "platform/asset_dir.h"
 #include "platform/drawing.h"
@@ -16,6 +17,7 @@
 extern "C" {
 // eco_web.js
 int eco_gl_init();
+int eco_os();
 void eco_canvas_size(double* out);
 int eco_poll(double* out, int cap);
 char* eco_take_text();
@@ -90,6 +92,8 @@ bool plain_name(const std::string& n) {
 
 WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::move(prefix)) {
     gl_ = eco_gl_init();
+    const int os = eco_os();
+    os_ = os == 1 ? Os::Android : (os == 2 ? Os::Ios : Os::Web);
     const Catalog& cat = load_catalog();
     frame_base_.resize(SPRITE_COUNT + 1);
     int n = 0;
@@ -123,8 +127,19 @@ WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::mo
             log(std::string("sound missing: ") + sound_name(s));
             continue;
         }
-        length_frames_[static_cast<std::size_t>(s)] = it->value("frames", 0LL);
-        eco_sound_init(s, ("assets/" + it->value("file", std::string())).c_str());
+        // A field of the wrong type, or a file outside the data, is a sound missing, not an abort.
+        const auto frames = it->find("frames");
+        const auto file = it->find("file");
+        if (file == it->end() || !file->is_string() || !path_stays_inside(file->get<std::string>())) {
+            log(std::string("sound missing: ") + sound_name(s));
+            continue;
+        }
+        length_frames_[static_cast<std::size_t>(s)] =
+            frames != it->end() && frames->is_number_integer() && frames->get<long long>() > 0 &&
+                    frames->get<long long>() < 24LL * 3600 * FPS
+                ? frames->get<long long>()
+                : 0;
+        eco_sound_init(s, ("assets/" + file->get<std::string>()).c_str());
     }
     // The guide's lines keep time like the desktop's, so the state records agree.
     load_voice_lengths(cat.dir());
@@ -177,10 +192,14 @@ WebPlatform::Events WebPlatform::poll_events() {
             const double* e = &event_buf_[static_cast<std::size_t>(i) * 4];
             const int type = static_cast<int>(e[0]);
             switch (type) {
-                case 1: to_canvas(e[2], e[3]); break;
+                case 1:
+                    to_canvas(e[2], e[3]);
+                    input_.pointer_moved = true;
+                    break;
                 case 2:
                 case 3: {
                     to_canvas(e[2], e[3]);
+                    input_.pointer_moved = true;
                     const auto idx = static_cast<std::size_t>(std::clamp(static_cast<int>(e[1]), 0, 2));
                     const bool down = type == 2;
                     if (down && !input_.held[idx]) input_.pressed[idx] = true;
@@ -214,6 +233,14 @@ WebPlatform::Events WebPlatform::poll_events() {
                     ev.fullscreen_left = true;
                     break;
                 case 9: ev.save_changed = true; break;
+                case 10:
+                    ev.keyboard_changed = true;
+                    ev.keyboard_height = std::max(0.0, e[1]);
+                    break;
+                case 11:  // a gamepad's left stick
+                    input_.stick_x = std::clamp(e[2], -1.0, 1.0);
+                    input_.stick_y = std::clamp(e[3], -1.0, 1.0);
+                    break;
                 case 8:
                     if (e[2] >= 1 && e[3] >= 1) {
                         pointer_w_ = e[2];

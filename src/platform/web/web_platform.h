@@ -24,6 +24,8 @@ public:
     struct Events {
         bool hidden = false;          // the page was hidden or lost focus
         bool fullscreen_left = false;  // the browser left fullscreen by its own gesture
+        bool keyboard_changed = false;  // the phone's keyboard came, went or changed its height
+        double keyboard_height = 0;     // in device pixels, 0 when away
         bool save_changed = false;     // another tab saved the watched file
     };
     Events poll_events();
@@ -66,6 +68,9 @@ public:
 
     void virtual_keyboard_show() override;
     void virtual_keyboard_hide() override;
+
+    // A phone's browser says it is the phone's system: the game hides what phones do not have.
+    Os os() const override { return os_; }
 
     void set_fullscreen(bool on) override;
     bool is_fullscreen() const override { return fullscreen_; }
@@ -140,6 +145,7 @@ private:
     void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out) const;
 
     int gl_ = 0;  // WebGL version, 0 none
+    Os os_ = Os::Web;
     bool render_ = true;
     bool fullscreen_ = false;
     double scale_ = 1, off_x_ = 0, off_y_ = 0;

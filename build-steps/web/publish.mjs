@@ -114,12 +114,40 @@ const manifest = {
 };
 add('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 1) + '\n'));
 
+// What the loading bar waits for, in bytes as a server that compresses sends them (brotli where
+// it shrinks): the code, its data and the title's pictures. The page learns the real lengths from
+// the responses; these hold until then. The title's pictures are those the game asks for before
+// its first frame (title_sprites() in src/screens/title.cpp; the browser test compares the two).
+const TITLE_SPRITES = ['spr_bg_title', 'spr_title_logo', 'spr_taptoplay', 'spr_btn_play', 'spr_btn_exit'];
+function wireSizes() {
+  const sent = (rel) => {
+    const f = files[rel] && path.join(site, files[rel]);
+    if (!f) return 0;
+    return fs.statSync(fs.existsSync(f + '.br') ? f + '.br' : f).size;
+  };
+  // the picture list lies beside the build, in what the data file was packed from
+  const listed = path.join(build, '..', 'preload', 'catalog.json');
+  const catalog = fs.existsSync(listed) ? JSON.parse(fs.readFileSync(listed, 'utf8')) : { sprites: {} };
+  const title = new Set();
+  for (const name of TITLE_SPRITES) {
+    const sp = catalog.sprites[name];
+    if (!sp) continue;
+    for (let f = 0; f < sp.frames; ++f) {
+      const a = sp.atlas && sp.atlas[f];
+      title.add(a ? catalog.pages[a.page].file : `sprites/${name}_${f}.${catalog.picture_format}`);
+    }
+  }
+  return { js: sent('ecocaptain.js'), wasm: sent('ecocaptain.wasm'), data: sent('ecocaptain.data'),
+           pictures: [...title].reduce((n, rel) => n + sent('assets/' + rel), 0), titleFiles: [...title].sort() };
+}
+
 // The page: every plain name it quotes becomes the hashed one, and the table goes in for the
 // game's own requests.
 let page = fs.readFileSync(path.join(shell, 'index.html'), 'utf8');
 for (const [rel, name] of Object.entries(files)) page = page.split(`"${rel}"`).join(`"${name}"`).split(`'${rel}'`).join(`'${name}'`);
 const version = hashOf(JSON.stringify(files) + page);
-const sizes = { wasm: fs.statSync(path.join(build, 'ecocaptain.wasm')).size };
+const sizes = { wasm: fs.statSync(path.join(build, 'ecocaptain.wasm')).size,
+                data: fs.statSync(path.join(build, 'ecocaptain.data')).size, wire: wireSizes() };
 page = page.replace('<!--eco-files-->', '<script>window.ECO_VERSION = ' + JSON.stringify(version) +
   '; window.ECO_SIZES = ' + JSON.stringify(sizes) + '; window.ECO_FILES = ' + JSON.stringify(files) + ';</script>');
 put('index.html', Buffer.from(page), true);
