@@ -15,6 +15,10 @@ from nature import hill, cloud, pine, round_tree, bush, tuft, sun
 import asia
 import na
 import sa
+import os
+import sys
+sys.path.insert(0, os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")))
+import chars  # noqa: E402
 
 W, H = 1920, 1080
 # the card and its parts
@@ -512,27 +516,52 @@ def v_na_treatment(defs):
     return "".join(o)
 
 
-def v_na_clean_air(defs):
-    o = [window_sky(defs, C["sky"], C["sky_light"]), sun(470, 110, 50, defs), cloud(150, 120, 0.8, opacity=0.9)]
+def city_air(x0, w, smoggy, defs):
+    """Half of the clean-air picture: the same city under smog, or under clear sky."""
+    if smoggy:
+        sky = defs.lin(mix(C["smog"], C["pollution"], 0.35), mix(C["smog"], C["sand"], 0.3), 0, 0, 0, 1)
+    else:
+        sky = defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1)
+    o = [rect(x0, 0, w, VH, sky)]
+    o.append(circle(x0 + w - 70, 110, 40, "#E9D9A8" if smoggy else "#FFF1B8",
+                    extra=' opacity="%s"' % (0.55 if smoggy else 1)))
     rnd = random.Random(5)
-    x = -10
-    while x < VW:
-        w, h = rnd.randint(60, 100), rnd.randint(120, 260)
+    x = x0 - 10
+    while x < x0 + w:
+        bw, bh = rnd.randint(50, 80), rnd.randint(120, 240)
         col = mix(C["ocean"], C["sky_light"], rnd.uniform(0.35, 0.55))
-        o.append(rect(x, 470 - h, w, h + 10, col, 6))
-        for wy in range(480 - h, 450, 30):
-            o.append(rect(x + 12, wy, w - 24, 10, C["sky_light"], 3, extra=' opacity="0.6"'))
-        x += w + rnd.randint(6, 16)
-    o.append(ground(470, C["grass_light"], defs, 4))
-    for x in (80, 300, 520):
-        o.append(round_tree(x, 560, 110, C["leaf"]))
-    # the law on paper, with its seal
-    doc = rect(-80, -100, 160, 200, C["white"], 12, C["locked"], 5)
-    doc += "".join(line(-52, -64 + 26 * k, 52, -64 + 26 * k, C["locked"], 6) for k in range(5))
-    doc += circle(40, 70, 26, C["fire"], outline(C["fire"]), 4)
-    o.append(shadowed(place(doc, 470, 330, 0.9, 8)))
-    for x, y in ((160, 220), (200, 200), (240, 230)):
-        o.append(path("M%d,%d q10,-10 20,0 q10,-10 20,0" % (x, y), "none", C["ink"], 4))
+        if smoggy:
+            col = mix(col, C["smog"], 0.5)
+        o.append(rect(x, 470 - bh, bw, bh + 10, col, 6))
+        for wy in range(480 - bh, 450, 30):
+            o.append(rect(x + 10, wy, bw - 20, 10, C["sky_light"], 3, extra=' opacity="0.6"'))
+        x += bw + rnd.randint(6, 14)
+    o.append(ground(470, mix(C["grass_light"], C["smog"], 0.45) if smoggy else C["grass_light"], defs, 4))
+    if smoggy:
+        # a brown haze over the town, and smoke from the cars and a chimney
+        o.append(rect(x0, 170, w, 300, C["pollution"], extra=' opacity="0.35"'))
+        for cx, cy, r in ((x0 + 60, 230, 40), (x0 + 120, 200, 52), (x0 + 200, 240, 46), (x0 + 250, 190, 38)):
+            o.append(circle(cx, cy, r, C["smog"], extra=' opacity="0.7"'))
+    else:
+        for x in (x0 + 60, x0 + 230):
+            o.append(round_tree(x, 560, 100, C["leaf"]))
+        for bx, by in ((x0 + 70, 200), (x0 + 104, 182), (x0 + 138, 204)):
+            o.append(path("M%d,%d q10,-10 20,0 q10,-10 20,0" % (bx, by), "none", C["ink"], 4))
+    return "".join(o)
+
+
+def v_na_clean_air(defs):
+    # the same city, then and now: smog before the rules, clear sky since
+    half = VW / 2
+    o = []
+    for k, (x0, smoggy) in enumerate(((0, True), (half + 4, False))):
+        o.append('<clipPath id="air%d"><rect x="%g" y="0" width="%g" height="%d"/></clipPath>' % (k, x0, half - 4, VH))
+        o.append('<g clip-path="url(#air%d)">%s</g>' % (k, city_air(x0, half - 4, smoggy, defs)))
+    o.append(rect(half - 4, 0, 8, VH, C["white"]))
+    o.append(move_arrow([(half - 50, 330), (half, 310), (half + 50, 330)], C["orange"], 16, 36))
+    for x, word in ((half / 2, "THEN"), (half + half / 2, "NOW")):
+        o.append(shadowed(rect(x - 74, 500, 148, 64, C["white"], 32, C["sand_dark"], 4)))
+        o.append(text_lines([word], x, 546, 40, C["ocean_deep"], 0, "Dosis", 800, "middle"))
     return "".join(o)
 
 
@@ -621,12 +650,59 @@ def phone(x, y, s):
     return shadowed(place(o, x, y, s))
 
 
+def person(c, x, foot, h, shirt, point=None, phone_=False):
+    """A standing person (no captain's hat) h tall with the feet at (x, foot); point: where the
+    free hand points; phone_: the other hand holds a phone to the ear."""
+    k = h / 360.0
+    sk, skd = c["skin"], shade(c["skin"], 0.72)
+    pants, shoe = C["ink"], "#3A2A20"
+    o = ""
+    for sx in (-1, 1):
+        o += rect(x + sx * 20 * k - 15 * k, foot - 130 * k, 30 * k, 122 * k, shade(pants, 1.3), 12 * k, pants, 3)
+        o += ellipse(x + sx * 24 * k, foot - 6 * k, 26 * k, 11 * k, shoe, shade(shoe, 0.6), 3)
+    sh = shade(shirt, 0.7)
+    top, bottom = foot - 270 * k, foot - 120 * k
+    if point:
+        px, py = point
+        o += path("M%g %g L%g %g" % (x - 44 * k, top + 34 * k, px, py), "none", sh, 30 * k)
+        o += path("M%g %g L%g %g" % (x - 44 * k, top + 34 * k, px, py), "none", shirt, 22 * k)
+        o += circle(px, py, 15 * k, sk, skd, 3)
+    else:
+        o += path("M%g %g Q%g %g %g %g" % (x - 52 * k, top + 30 * k, x - 70 * k, top + 90 * k, x - 62 * k,
+                                          top + 140 * k), "none", sh, 30 * k)
+        o += path("M%g %g Q%g %g %g %g" % (x - 52 * k, top + 30 * k, x - 70 * k, top + 90 * k, x - 62 * k,
+                                          top + 140 * k), "none", shirt, 22 * k)
+        o += circle(x - 62 * k, top + 150 * k, 15 * k, sk, skd, 3)
+    o += rect(x - 60 * k, top, 120 * k, bottom - top, shirt, 34 * k, sh, 4)
+    if phone_:
+        hx, hy = x + 58 * k, top - 42 * k
+        o += path("M%g %g Q%g %g %g %g" % (x + 50 * k, top + 30 * k, x + 90 * k, top + 10 * k, hx, hy),
+                  "none", sh, 30 * k)
+        o += path("M%g %g Q%g %g %g %g" % (x + 50 * k, top + 30 * k, x + 90 * k, top + 10 * k, hx, hy),
+                  "none", shirt, 22 * k)
+        o += rect(hx - 12 * k, hy - 34 * k, 24 * k, 48 * k, C["ink"], 6 * k, shade(C["ink"], 1.5), 3)
+        o += circle(hx, hy + 10 * k, 15 * k, sk, skd, 3)
+    else:
+        o += path("M%g %g Q%g %g %g %g" % (x + 52 * k, top + 30 * k, x + 70 * k, top + 90 * k, x + 62 * k,
+                                          top + 140 * k), "none", sh, 30 * k)
+        o += path("M%g %g Q%g %g %g %g" % (x + 52 * k, top + 30 * k, x + 70 * k, top + 90 * k, x + 62 * k,
+                                          top + 140 * k), "none", shirt, 22 * k)
+        o += circle(x + 62 * k, top + 150 * k, 15 * k, sk, skd, 3)
+    hd = chars.hair_back(c) + chars.face(c) + chars.hair_front(c) + chars.side_hair(c)
+    o += '<g transform="translate(%g %g) scale(%g)">%s</g>' % (x, top - 66 * k, 0.56 * k, hd)
+    return shadowed(o)
+
+
 def v_na_report(defs):
+    # a child has seen smoke over the trees and shows it to an adult, who calls the firefighters
     o = [scene_part(na.na_forest(defs), 0.75, -700, -210)]
-    for k, (x, y, r) in enumerate(((170, 250, 20), (160, 215, 28), (185, 170, 36), (165, 120, 42))):
+    for k, (x, y, r) in enumerate(((150, 250, 20), (140, 215, 28), (160, 170, 36), (140, 120, 42))):
         o.append(circle(x, y, r, C["smog"], extra=' opacity="0.85"'))
-    o.append(place(asia.fire_picture(defs), 150, 235, 0.28))
-    o.append(phone(430, 360, 0.95))
+    o.append(place(asia.fire_picture(defs), 130, 235, 0.28))
+    adult = dict(skin="#C98E62", hair="#231A14", style="short")
+    child = dict(skin="#FADCC2", hair="#C8602A", style="braids", freckles=True)
+    o.append(person(adult, 470, 572, 360, C["leaf_dark"], phone_=True))
+    o.append(person(child, 300, 576, 230, C["orange"], point=(210, 330)))
     return "".join(o)
 
 

@@ -15,6 +15,7 @@ from pieces import kit_defs, place, hand, tap_rings, move_arrow, text_lines
 from scenekit import C, Defs, shade, mix, outline, path, circle, ellipse, rect, line, write_strip, SPRITES
 import sa
 import kit
+from nature import hill, pine
 
 W, H = 1920, 1080
 with open(os.path.join(SPRITES, "..", "manifest.json")) as f:
@@ -256,26 +257,46 @@ def little_tree(x, y, s):
     return o
 
 
+def state_card(x, y, lost, mark, word, col):
+    """A small card: the bar at one moment, a badge and its word (GOOD, CAREFUL, LOST)."""
+    o = kit.shadowed(kit.rrect(x, y, 700, 108, 30, "url(#gCream)", C["sand_dark"], 5))
+    bar, _ = bar_close(x + 24, y + 24, 0.46, lost)
+    o += bar
+    bx, by = x + 448, y + 54
+    if mark == "tick":
+        o += circle(bx, by, 34, col, outline(col), 4) + path("M%g,%g L%g,%g L%g,%g" % (
+            bx - 16, by + 1, bx - 5, by + 13, bx + 17, by - 12), "none", C["white"], 9)
+    elif mark == "warn":
+        o += path("M%g,%g L%g,%g L%g,%g Z" % (bx, by - 34, bx + 36, by + 28, bx - 36, by + 28), col, outline(col), 4)
+        o += rect(bx - 4, by - 14, 8, 26, C["white"], 4) + circle(bx, by + 19, 5, C["white"])
+    else:
+        o += circle(bx, by, 34, col, outline(col), 4) + path("M%g,%g L%g,%g M%g,%g L%g,%g" % (
+            bx - 14, by - 14, bx + 14, by + 14, bx + 14, by - 14, bx - 14, by + 14), "none", C["white"], 9)
+    o += text_lines([word], x + 500, y + 70, 44, shade(col, 0.75), 0, "Dosis", 800)
+    return o
+
+
 def t31(d):
-    # Shown in the Asian and North American fire lessons and in the forest rescue lesson: a
-    # close view of the fire level bar alone, with no continent's scenery. The speech box sits
-    # lower left in all three, the NEXT box lower right.
-    o = [rect(0, 0, W, H, d.lin(shade(C["ocean_deep"], 0.85), shade(C["ocean_deep"], 0.5)))]
-    o.append(ellipse(960, 300, 980, 360, d.rad(C["ocean"], C["ocean"], 0.6, 0)))
+    # Shown in the Asian and North American fire lessons and in the forest rescue lesson, so the
+    # woods behind it belong to no continent. The speech box sits lower left in all three, the
+    # NEXT box lower right: the close view of the bar is at the top, and down the right three
+    # moments of it say what it means: green is good, half orange take care, full orange is lost.
+    o = [rect(0, 0, W, H, d.lin(C["sky"], C["sky_light"], 0, 0, 0, 1))]
+    o.append(hill([(0, 700), (300, 650), (700, 690), (1100, 640), (1500, 680), (1920, 650)],
+                  mix(C["sky"], C["leaf"], 0.4)))
+    for x in range(30, W, 120):
+        o.append(pine(x, 760 + (x * 37) % 40, 150 + (x * 53) % 60, mix(C["leaf_dark"], C["sky"], 0.25)))
+    o.append(hill([(0, 820), (400, 790), (900, 815), (1400, 785), (1920, 805)],
+                  d.lin(C["grass_light"], C["leaf"], 0, 0, 0, 1)))
+    o.append(dim(0.35))
     lost = 0.45
-    # where the bar sits: a small mission screen with the bar at its top, ringed
-    tx, ty, tw, th = 1250, 560, 440, 248
-    ring = (tx + 220, ty + 66)
-    o.append(path("M%g %g L%g %g L%g %g L%g %g Z" % (ring[0] - 120, ring[1], ring[0] + 120, ring[1], 1660, 480,
-                                                    1120, 480), C["flame_yellow"], extra=' opacity="0.18"'))
-    # the close view
-    o.append(kit.panel(250, 70, 1420, 440))
+    o.append(kit.panel(250, 40, 1420, 450))
     s = 1.45
-    x0, y0 = 960 - 800 * s / 2, 110
+    x0, y0 = 960 - 800 * s / 2, 80
     bar, fx = bar_close(x0, y0, s, lost)
     o.append(bar)
     # under the burning side the fires, under the green side the forest still safe
-    ground = y0 + 96 * s + 210
+    ground = y0 + 96 * s + 200
     o.append(ellipse(x0 + 260, ground + 6, 230, 26, shade(C["sand_dark"], 0.9), extra=' opacity="0.35"'))
     o.append(ellipse(x0 + 860, ground + 6, 300, 26, C["leaf"], extra=' opacity="0.3"'))
     for x, sc in ((x0 + 150, 0.62), (x0 + 290, 0.75), (x0 + 420, 0.58)):
@@ -285,15 +306,11 @@ def t31(d):
     # more fires, more orange: the burning side grows to the right
     o.append(move_arrow([(fx - 200, y0 + 96 * s + 40), (fx - 40, y0 + 96 * s + 60), (fx + 170, y0 + 96 * s + 40)],
                         C["flame_yellow"], 18, 40))
-    o.append(kit.shadowed(kit.rrect(tx, ty, tw, th, 24, shade(C["sky"], 0.95), kit.darker(C["sky"], 0.5), 6)))
-    o.append(rect(tx + 3, ty + th * 0.55, tw - 6, th * 0.45 - 3, mix(C["sand"], C["grass_light"], 0.4), 20))
-    o.append(rect(tx + 160, ty + 12, 120, 24, shade(C["ocean_deep"], 0.9), 12))
-    small, _ = bar_close(tx + 120, ty + 54, 0.25, lost)
-    o.append(small)
-    for x, y in ((tx + 110, ty + 190), (tx + 250, ty + 160), (tx + 340, ty + 205)):
-        o.append(embed("spr_fire", 0, x, y, 0.26))
-    o.append(ellipse(ring[0], ring[1], 130, 34, "none", C["flame_yellow"], 8))
-    o.append(ellipse(ring[0], ring[1], 144, 46, "none", C["flame_yellow"], 4, extra=' opacity="0.45"'))
+    # what the bar says, moment by moment
+    for k, (lv, mark, word, col) in enumerate(((0.12, "tick", "GOOD!", C["success"]),
+                                               (0.55, "warn", "CAREFUL", C["orange"]),
+                                               (1.0, "cross", "LOST", C["wrong"]))):
+        o.append(state_card(1168, 530 + k * 124, lv, mark, word, col))
     return o
 
 

@@ -51,24 +51,85 @@ ISLAND = [(70, 360), (150, 250), (420, 220), (700, 230), (930, 300), (1010, 460)
           (900, 960), (620, 1010), (300, 1020), (90, 960), (30, 760), (50, 560)]
 
 
+def tapered(pts, w0, w1, shift=0.0, n=60):
+    """A closed band along the smooth line through pts, w0 wide at the first point and w1 at the
+    last; shift moves it off the line (negative: up)."""
+    line_pts = []
+    m = len(pts)
+    for k in range(n + 1):
+        t = k / n * (m - 1)
+        i = min(int(t), m - 2)
+        u = t - i
+        p0, p1, p2, p3 = pts[max(i - 1, 0)], pts[i], pts[i + 1], pts[min(i + 2, m - 1)]
+        x = 0.5 * ((2 * p1[0]) + (-p0[0] + p2[0]) * u + (2 * p0[0] - 5 * p1[0] + 4 * p2[0] - p3[0]) * u * u +
+                   (-p0[0] + 3 * p1[0] - 3 * p2[0] + p3[0]) * u ** 3)
+        y = 0.5 * ((2 * p1[1]) + (-p0[1] + p2[1]) * u + (2 * p0[1] - 5 * p1[1] + 4 * p2[1] - p3[1]) * u * u +
+                   (-p0[1] + 3 * p1[1] - 3 * p2[1] + p3[1]) * u ** 3)
+        line_pts.append((x, y))
+    left, right = [], []
+    for k, (x, y) in enumerate(line_pts):
+        a = line_pts[max(k - 1, 0)]
+        b = line_pts[min(k + 1, n)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(dx, dy) or 1
+        nx, ny = -dy / ln, dx / ln
+        w = (w0 + (w1 - w0) * (k / n) ** 0.8) / 2
+        y += shift
+        left.append((x + nx * w, y + ny * w))
+        right.append((x - nx * w, y - ny * w))
+    ring = left + right[::-1]
+    return "M" + " L".join("%.1f %.1f" % q for q in ring) + " Z"
+
+
 def island_scene(defs):
+    # A low island of tidal mud: the sea meets it on the right and below, where the storm comes
+    # from, and runs into it in channels between the planting rows; dry land is only the strip at
+    # the back left, with the palms, the hut and the seed pile. The game's planting spots lie in
+    # the rows (x 200 to 820, y 300 to 870), so the mangroves grow where the sea meets the land.
     o = []
-    # shallow water ring and beach
-    o.append('<path d="%s" fill="%s" transform="translate(-20 -10) scale(1.04)"/>' % (smooth(ISLAND), mix(C["teal"], C["sky_light"], 0.35)))
-    o.append(path(smooth(ISLAND), defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
-    # the muddy shore where mangroves grow
-    mud = [(150, 290), (420, 260), (700, 270), (890, 330), (930, 480), (900, 640), (920, 790), (820, 920),
-           (560, 950), (300, 960), (130, 900), (100, 720), (110, 480)]
-    o.append(path(smooth(mud), defs.lin(mix(C["sand_dark"], C["wood"], 0.35), mix(C["wood"], C["wood_dark"], 0.3), 0, 0, 0, 1)))
+    shallow = mix(C["teal"], C["sky_light"], 0.35)
+    o.append('<path d="%s" fill="%s" transform="translate(-20 -10) scale(1.04)"/>' % (smooth(ISLAND), shallow))
+    # the creeks run out into the shallow water around the island, not beyond it
+    o.append('<clipPath id="islandEdge"><path d="%s" transform="translate(-20 -10) scale(1.04)"/></clipPath>'
+             % smooth(ISLAND))
+    o.append(path(smooth(ISLAND), defs.lin(mix(C["wood"], C["sand_dark"], 0.5), mix(C["wood"], C["wood_dark"], 0.3),
+                                           0, 0, 0, 1)))
+    # wet sand where the mud meets the shallow water
+    o.append(path(smooth(ISLAND), "none", mix(C["sand"], C["sand_dark"], 0.4), 16, extra=' opacity="0.7"'))
+    # the tide's channels, wide where they open to the sea and narrowing inland between the rows
+    for pts in (((1040, 405), (860, 424), (700, 398), (540, 414), (380, 402), (250, 414)),
+                ((1030, 585), (840, 572), (690, 594), (540, 578), (380, 590), (260, 582)),
+                ((1010, 770), (820, 782), (660, 760), (520, 776), (360, 766))):
+        creek = (path(tapered(pts, 86, 26), mix(C["wood"], C["sand_dark"], 0.25), extra=' opacity="0.55"') +
+                 path(tapered(pts, 62, 12), shallow) +
+                 path(tapered(pts, 20, 3, shift=-8), C["white"], extra=' opacity="0.3"'))
+        o.append('<g clip-path="url(#islandEdge)">%s</g>' % creek)
     rnd = random.Random(9)
-    for _ in range(40):
-        x, y = rnd.randint(160, 860), rnd.randint(300, 900)
-        o.append(ellipse(x, y, rnd.randint(14, 30), 5, shade(C["wood"], 0.8), extra=' opacity="0.4"'))
-    for _ in range(16):
-        x, y = rnd.randint(180, 860), rnd.randint(320, 900)
-        o.append(ellipse(x, y, rnd.randint(20, 40), 7, mix(C["teal"], C["sky"], 0.3), extra=' opacity="0.45"'))
-    # palm trees on the beach at the back
-    for x, y, lean in ((110, 420, -1), (960, 420, 1)):
+    spots = [(200, 330), (410, 300), (620, 300), (820, 340), (200, 500), (440, 485), (680, 480), (240, 675),
+             (470, 670), (700, 660), (500, 870), (740, 860)]
+    # ripples and shine of the wet mud, and tide pools clear of the spots
+    for _ in range(46):
+        x, y = rnd.randint(160, 900), rnd.randint(290, 930)
+        o.append(ellipse(x, y, rnd.randint(14, 30), 5, shade(C["wood"], 0.78), extra=' opacity="0.45"'))
+    for _ in range(26):
+        x, y = rnd.randint(170, 900), rnd.randint(300, 920)
+        if min((x - a) ** 2 + (y - b) ** 2 for a, b in spots) < 80 ** 2:
+            continue
+        o.append(ellipse(x, y, rnd.randint(18, 34), 7, shallow, extra=' opacity="0.8"'))
+        o.append(ellipse(x - 4, y - 2, 8, 2, C["white"], extra=' opacity="0.5"'))
+    # foam where the sea runs onto the mud
+    for x0, y0, ln in ((985, 470, 40), (990, 680, 40), (975, 860, 46), (720, 990, 120), (420, 1005, 140)):
+        o.append(path(wave_path(y0, 5, 60, x0 - ln, x0 + ln), "none", C["white"], 5, extra=' opacity="0.7"'))
+    # dry land along the back left
+    land = [(40, 980), (20, 760), (40, 540), (70, 360), (150, 262), (250, 236), (190, 300), (150, 420),
+            (140, 600), (150, 800), (130, 960)]
+    o.append(path(smooth(land), defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
+    o.append(path(smooth([(45, 900), (35, 720), (60, 520), (85, 380), (140, 300), (120, 440), (110, 640),
+                          (105, 860)]), mix(C["grass_light"], C["leaf"], 0.3)))
+    for x, y in ((60, 560), (90, 470), (70, 660), (120, 330)):
+        o.append(tuft(x, y, 1.0, shade(C["leaf"], 0.8), 0.8))
+    # palm trees on the dry strip
+    for x, y, lean in ((90, 430, 1), (70, 650, -1)):
         o.append(path("M%d,%d q%d,-80 %d,-180" % (x, y, 30 * lean, 20 * lean), "none", C["wood"], 16))
         tx, ty = x + 20 * lean, y - 180
         for a in (-160, -120, -60, -20, 20):
