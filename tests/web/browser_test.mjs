@@ -1341,7 +1341,7 @@ await check('the next build is found while playing and said beside the title; th
     await offlineReady(page);
     const first = await page.evaluate(() => window.ECO_VERSION);
     const firstFiles = new Set(await versionFiles(page));
-    execFileSync('node', [path.join(ROOT, 'tools', 'web', 'publish.mjs'), next, ROOT, folder], { stdio: 'ignore' });
+    execFileSync('node', [path.join(ROOT, 'build-steps', 'web', 'publish.mjs'), next, ROOT, folder], { stdio: 'ignore' });
     // the visit after the build: still the version it began with, with its own files only, and
     // the note says what comes
     await page.reload();

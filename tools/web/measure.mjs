@@ -12,7 +12,7 @@
 //   - what the page downloads
 // With --phone, instead: a cheap phone (360x740 at pixel ratio 2, touch, the CPU four times
 // slower, 1.6 Mbps down with 150 ms latency): the first title frame and the bytes on the wire up
-// to the lobby, on a first visit and on a second one.
+// to the lobby, on a first visit and on a second one a little later.
 // usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--desktop build/ecocaptain] [--phone]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -233,7 +233,10 @@ if (phone) {
     for (const visit of ['first', 'second']) {
       const before = server.wire();
       if (visit === 'first') await page.goto(url);
-      else await page.reload();
+      else {
+        await page.waitForTimeout(12000);  // the page hands its worker what it fetched before it came
+        await page.reload();
+      }
       await page.waitForFunction(() => window.ecoGame && window.ecoGame.firstFrameMs > 0, null, { timeout: 120000 });
       const titleMs = await page.evaluate(() => window.ecoGame.firstFrameMs);
       // a tap on play, as a player would, once the title takes presses
@@ -253,7 +256,7 @@ if (phone) {
   for (const visit of ['first', 'second']) {
     const v = visits[visit];
     console.log(`cheap phone, ${visit} visit (${loads} loads): first title frame median ${(pct(v.map((x) => x.titleMs), 50) / 1000).toFixed(2)} s, ` +
-      `worst ${(Math.max(...v.map((x) => x.titleMs)) / 1000).toFixed(2)} s; on the wire to the lobby median ${(pct(v.map((x) => x.bytes), 50) / 1e6).toFixed(3)} MB`);
+      `worst ${(Math.max(...v.map((x) => x.titleMs)) / 1000).toFixed(2)} s; on the wire to the lobby median ${(pct(v.map((x) => x.bytes), 50) / 1e3).toFixed(1)} KB`);
   }
   process.exit(0);
 }

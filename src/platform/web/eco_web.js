@@ -71,8 +71,8 @@ mergeInto(LibraryManager.library, {
       }
       return ECO.keyIndex[e.key];
     },
-    // the page's own controls (the one-switch choice) keep their keys
-    inPageControls: function (el) { return !!(el && el.closest && el.closest('#access')); },
+    // the page's own controls (the one-switch choice, saving the game for offline play) keep their keys
+    inPageControls: function (el) { return !!(el && el.closest && el.closest('#access, #offline')); },
     // Once a frame: gamepad buttons and stick become the game's keys and stick (the Gamepad API
     // has no events for them), and what the game has to say goes to the live region.
     pollPads: function () {
