@@ -316,19 +316,20 @@ void KeyPointer::end_frame(oControl& c) {
 
 void KeyPointer::draw(oControl& c) {
     if (const PressTarget* t = ring()) {
-        // a ring that shows on light and dark alike: black, a thick yellow band, black
-        const double r = std::clamp(t->r + 12, 40.0, 260.0);
-        for (int i = 0; i < 3; ++i) c.platform.draw_circle(t->x, t->y, r - 3 + i, c_black, 0.8, true);
-        for (int i = 0; i < 7; ++i) c.platform.draw_circle(t->x, t->y, r + i, rgb(0xFFD400), 1, true);
-        for (int i = 0; i < 3; ++i) c.platform.draw_circle(t->x, t->y, r + 7 + i, c_black, 0.8, true);
+        // a ring that shows on light and dark alike: a thick yellow band between two black edges
+        const double r = std::clamp(t->r + 14, 44.0, 260.0);
+        for (int i = 0; i < 3; ++i) c.platform.draw_circle(t->x, t->y, r - 3 + i, c_black, 0.85, true);
+        for (int i = 0; i < 12; ++i) c.platform.draw_circle(t->x, t->y, r + i, rgb(0xFFD400), 1, true);
+        for (int i = 0; i < 3; ++i) c.platform.draw_circle(t->x, t->y, r + 12 + i, c_black, 0.85, true);
     }
     // an arrow with its tip on the point, outlined so it shows on any background
     static constexpr Vec2 kArrow[] = {{0, 0}, {0, 34}, {9, 26}, {16, 40}, {22, 37}, {15, 24}, {26, 24}};
     constexpr int n = static_cast<int>(std::size(kArrow));
+    constexpr double kSize = 1.8, kEdge = 4;
     Vec2 outer[n], inner[n];
     for (int i = 0; i < n; ++i) {
-        outer[i] = {x_ + kArrow[i].x * 1.25 - 3, y_ + kArrow[i].y * 1.25 - 4};
-        inner[i] = {x_ + kArrow[i].x, y_ + kArrow[i].y};
+        outer[i] = {x_ + kArrow[i].x * kSize * 1.2 - kEdge, y_ + kArrow[i].y * kSize * 1.2 - 1.5 * kEdge};
+        inner[i] = {x_ + kArrow[i].x * kSize, y_ + kArrow[i].y * kSize};
     }
     c.platform.draw_triangle_fan(outer, n, c_black, 1);
     c.platform.draw_triangle_fan(inner, n, c_white, 1);

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""The keys a desktop player expects, pressed on a real keyboard of a real X display.
+
+  keys_test.py GAME
+
+F11 and Alt+Enter switch fullscreen and Escape leaves it; Tab moves the ring over the title's
+buttons (play, the sign below it, then exit) and Enter presses the one it rests on: the exit
+button ends the game. No mouse is used.
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xscreen import SCREEN_H, SCREEN_W, Display, Game  # noqa: E402
+
+# a captain who has seen every lesson: the title's buttons take keys at once
+SAVE = ('{"play_name":"ANA","play_avatar":1,"tut_last_check":56,"fulls":false,'
+        '"stage_stat_asia":[1,0,0,0,0,0,0,0,0]}')
+
+
+def main():
+    failures = []
+
+    def expect(ok, what):
+        if not ok:
+            failures.append(what)
+
+    with Display("openbox") as display:
+        game = Game(sys.argv[1], display, "software", save=SAVE)
+        try:
+            display.wait_for(lambda: "first frame presented" in game.output(), "the first frame", timeout=30)
+            time.sleep(1)
+            key = lambda *k: display.run("xdotool", "key", "--delay", "120", *k, check=True)  # noqa: E731
+
+            def full():
+                _, _, w, h = game.geometry()
+                return (w, h) == (SCREEN_W, SCREEN_H)
+
+            def becomes(want, what):
+                try:
+                    display.wait_for(lambda: full() == want, what, timeout=10)
+                except RuntimeError:
+                    failures.append(what)
+
+            start = full()
+            expect(not start, "the window started fullscreen")
+            key("F11")
+            becomes(True, "F11 did not make the window fullscreen")
+            key("Escape")
+            becomes(False, "Escape did not leave fullscreen")
+            key("alt+Return")
+            becomes(True, "Alt+Enter did not make the window fullscreen")
+            key("alt+Return")
+            becomes(False, "Alt+Enter did not leave fullscreen")
+            expect(game.proc.poll() is None, "the game ended on the way")
+            # the ring: play, the sign, then the exit button; Enter presses it and the game ends
+            key("Tab", "Tab", "Tab")
+            time.sleep(0.5)
+            expect(game.proc.poll() is None, "Tab pressed something")
+            key("Return")
+            try:
+                code = game.wait(timeout=20)
+                expect(code == 0, f"the game ended with {code}")
+            except RuntimeError:
+                failures.append("Enter on the exit button did not end the game")
+        finally:
+            game.cleanup()
+
+    for f in failures:
+        print("FAIL:", f)
+    print("desktop keys:", "failed" if failures else "fullscreen, Escape, the ring and Enter as a player expects")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
