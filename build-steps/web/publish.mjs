@@ -145,7 +145,9 @@ function wireSizes() {
 // game's own requests.
 let page = fs.readFileSync(path.join(shell, 'index.html'), 'utf8');
 for (const [rel, name] of Object.entries(files)) page = page.split(`"${rel}"`).join(`"${name}"`).split(`'${rel}'`).join(`'${name}'`);
-const version = hashOf(JSON.stringify(files) + page);
+// (the worker's own code is part of the version: a change to it alone is a new version too)
+const workerCode = fs.readFileSync(path.join(shell, 'sw.js'), 'utf8');
+const version = hashOf(JSON.stringify(files) + page + workerCode);
 const sizes = { wasm: fs.statSync(path.join(build, 'ecocaptain.wasm')).size,
                 data: fs.statSync(path.join(build, 'ecocaptain.data')).size, wire: wireSizes() };
 page = page.replace('<!--eco-files-->', '<script>window.ECO_VERSION = ' + JSON.stringify(version) +
@@ -158,7 +160,7 @@ put('index.html', Buffer.from(page), true);
 const core = ['ecocaptain.js', 'ecocaptain.wasm', 'ecocaptain.data', 'manifest.webmanifest', 'icons/icon-192.png',
   'icons/favicon-32.png'].map((f) => files[f]);
 const worker = `const VERSION = ${JSON.stringify(version)};\nconst CORE = ${JSON.stringify(core)};\n` +
-  `const ALL = ${JSON.stringify(Object.values(files).sort())};\n` + fs.readFileSync(path.join(shell, 'sw.js'), 'utf8');
+  `const ALL = ${JSON.stringify(Object.values(files).sort())};\n` + workerCode;
 put('sw.js', Buffer.from(worker), true);
 
 // Keeps this build's files and the last one's; older ones go.

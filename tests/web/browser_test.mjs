@@ -1346,7 +1346,9 @@ await check('the next build is found while playing and said beside the title; th
     // the note says what comes
     await page.reload();
     await until(page, () => window.ecoGame && window.ecoGame.firstFrameMs > 0);
-    await until(page, () => window.ecoOffline.updateReady, null, 20000);
+    await until(page, () => window.ecoOffline.updateReady, null, 20000).catch(async (e) => {
+      throw new Error(e.message + ' ' + await page.evaluate(async () => { const r = await navigator.serviceWorker.getRegistration(); return JSON.stringify([await caches.keys(), r.active && r.active.state, r.waiting && r.waiting.state, r.installing && r.installing.state, window.ECO_VERSION]); }));
+    });
     expect(await page.evaluate(() => window.ECO_VERSION) === first, 'the new version came in the middle of a visit');
     await page.locator('#update').waitFor({ state: 'visible', timeout: 5000 });
     await press(page, BUTTON.play);  // on into the game, under the new worker

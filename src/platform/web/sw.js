@@ -20,13 +20,21 @@ async function fill() {
       if (res) await cache.put(req, res);
     }
   }
-  await cache.put(PAGE, await fetch(PAGE, { cache: 'no-cache' }));
+  // the page must be this version's: one published meanwhile names other files (this worker
+  // then fails, and the browser takes the newer one next time)
+  const page = await fetch(PAGE, { cache: 'no-cache' });
+  if (!page.ok || !(await page.clone().text()).includes(`window.ECO_VERSION = ${JSON.stringify(VERSION)};`)) {
+    throw new Error('the page is not of version ' + VERSION);
+  }
+  await cache.put(PAGE, page);
   const missing = [];
   for (const f of CORE) if (!(await cache.match(new URL(f, self.location).href))) missing.push(f);
   await cache.addAll(missing);
 }
 
-self.addEventListener('install', (e) => e.waitUntil(fill().then(() => self.skipWaiting())));
+// A version that could not be gathered whole leaves nothing behind.
+self.addEventListener('install', (e) => e.waitUntil(fill().then(() => self.skipWaiting(),
+  (err) => caches.delete(CACHE).then(() => { throw err; }))));
 
 // Kept: this version and the one before it, for a page still open on that one. (The cache
 // storage lists caches in the order they were made.)
