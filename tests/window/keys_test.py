@@ -55,8 +55,10 @@ def main():
             becomes(False, "Alt+Enter did not leave fullscreen")
             expect(game.proc.poll() is None, "the game ended on the way")
             # the ring: play, the sign, then the exit button; Enter presses it and the game ends
-            key("Tab", "Tab", "Tab")
-            time.sleep(0.5)
+            # one at a time: presses that reach the game within one frame count once
+            for _ in range(3):
+                key("Tab")
+                time.sleep(0.5)
             expect(game.proc.poll() is None, "Tab pressed something")
             key("Return")
             try:
