@@ -11,6 +11,7 @@
 #include "platform/asset_dir.h"
 #include "platform/data_dir.h"
 #include "platform/data_index.h"
+#include "fuzz/data_check.h"
 
 namespace fs = std::filesystem;
 using eco::find_data_dir;
@@ -264,4 +265,16 @@ TEST(DataDir, ACatalogFieldThatDoesNotFitIsNamedWithItsFile) {
     fs::remove(t.root / "catalog.json");
     EXPECT_FALSE(eco::read_catalog(t.root.string(), cat, err));
     EXPECT_NE(err.find("catalog.json: cannot be read"), std::string::npos) << err;
+}
+
+TEST(DataDir, EveryKindOfDataFileSurvivesInputsMadeFromIt) {
+    // A few thousand of what tools/fuzz runs by the hundred thousand, in every test run.
+    using eco::fuzz::DataKind;
+    for (DataKind k : {DataKind::Font, DataKind::Sounds, DataKind::Voice, DataKind::Picture}) {
+        const auto& seeds = eco::fuzz::data_seeds(k).bytes;
+        ASSERT_FALSE(seeds.empty() || seeds[0].empty());
+        for (const auto& s : seeds) eco::fuzz::check_data(k, s);
+        std::mt19937_64 rng(11);
+        for (int i = 0; i < 1500; ++i) eco::fuzz::check_data(k, eco::fuzz::mutate_data(seeds, rng));
+    }
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "harness.h"
 #include "platform/runner.h"
 #include "platform/script.h"
+#include "platform/data_index.h"
 #include "core/utf8.h"
 
 using namespace eco;
@@ -545,4 +547,65 @@ TEST(Runner, ADamagedDataFileIsRefusedWithExitCode3) {
         fs::remove(victim);
         std::ofstream(victim, std::ios::binary) << good;
     }
+}
+
+TEST(Runner, APictureWhoseHeaderDisagreesWithTheCatalogueIsNeverDecoded) {
+    // Every picture of a copy of the build replaced by a small PNG whose header claims
+    // 30000 x 30000, with an index that agrees (as if damaged after the start's check): each is
+    // refused from its header, so the title costs no gigabytes and no seconds.
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path bin = dir.path / "ecocaptain";
+    fs::copy_file(ECO_GAME_BINARY, bin);
+    const fs::path data = dir.path / "assets";
+    fs::copy(fs::path(ECO_GAME_BINARY).parent_path() / "assets", data,
+             fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    auto crc32 = [](std::string_view s) {
+        std::uint32_t c = 0xFFFFFFFF;
+        for (unsigned char b : s) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+        }
+        return ~c;
+    };
+    auto be = [](std::uint32_t v) {
+        std::string out;
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
+        return out;
+    };
+    const std::string ihdr = "IHDR" + be(30000) + be(30000) + std::string("\x08\x06\0\0\0", 5);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + ihdr + be(crc32(ihdr)) + be(0) + "IDAT" +
+                            be(crc32("IDAT")) + std::string(5800, '\0');
+    std::string index;
+    {
+        std::ifstream in(data / "index.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string path = line.substr(0, line.find('\t'));
+            const bool picture = path.rfind("atlas/", 0) == 0 || path.rfind("sprites/", 0) == 0;
+            if (picture) {
+                fs::remove(data / path);
+                std::ofstream(data / path, std::ios::binary) << png;
+                line = path + "\t" + std::to_string(png.size()) + "\t" + sha256_hex(png);
+            }
+            index += line + "\n";
+        }
+    }
+    fs::remove(data / "index.txt");
+    std::ofstream(data / "index.txt") << index;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string err_file = (dir.path / "err.txt").string();
+    const int rc = std::system(("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout 120 " +
+                                bin.string() + " --offscreen --frames 20 --save-dir " + (dir.path / "save").string() +
+                                " 2>" + err_file)
+                                   .c_str());
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rusage ru{};
+    ::getrusage(RUSAGE_CHILDREN, &ru);
+    std::ifstream ein(err_file);
+    const std::string err((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << err.substr(0, 600);
+    EXPECT_NE(err.find("picture missing"), std::string::npos) << err.substr(0, 600);
+    EXPECT_LT(ru.ru_maxrss / 1024, 1500) << "MB at most in the run";
+    EXPECT_LT(s, 60);
 }

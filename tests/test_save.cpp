@@ -443,6 +443,7 @@ TEST(Save, ANameFromTheFileKeepsWhatTheNameScreenAllows) {
         {"a hundred marks on one letter", marks, "A"},  // the font draws none
         {"glyphs the font lacks", R"(ANA\u6f22\ud83d\ude00)", "ANA"},
         {"spaces kept as typed", " ANA  BO ", " ANA  BO "},
+        {"nothing but spaces once cleaned", R"( \u202e\u200b )", ""},
     };
     for (const Case& k : cases) {
         Loaded l("{\"play_name\":\"" + k.name + "\"}");

@@ -1,7 +1,10 @@
 #include "platform/data_dir.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/data_index.h"
 
@@ -43,18 +46,35 @@ std::string check_folder(const fs::path& c) {
     if (missing > 0)
         return folder + " is incomplete: " + std::to_string(missing) + (missing == 1 ? " file is" : " files are") +
                " missing, first " + first + again;
-    for (const DataFile& f : files) {
+    // Hashing every file is most of the start's time: shared out over a few threads, and the
+    // first damaged file in index order is the one named.
+    std::vector<std::string> whys(files.size());
+    auto check = [&](std::size_t i) {
+        const DataFile& f = files[i];
+        std::error_code e;
         // The size first: a cut file is named without reading it.
-        const auto size = fs::file_size(c / f.path, ec);
-        if (ec || size != f.size) {
-            why = ec ? "cannot be read" : std::to_string(size) + " bytes, not " + std::to_string(f.size);
-        } else {
-            const std::string bytes = read_all(c / f.path, ok);
-            if (!ok) why = "cannot be read";
-            else if (data_file_matches(f, bytes, why)) continue;
+        const auto size = fs::file_size(c / f.path, e);
+        if (e || size != f.size) {
+            whys[i] = e ? "cannot be read" : std::to_string(size) + " bytes, not " + std::to_string(f.size);
+            return;
         }
-        return folder + " is damaged: " + f.path + " is not the file the build made (" + why + ")" + again;
-    }
+        bool read_ok = false;
+        const std::string bytes = read_all(c / f.path, read_ok);
+        if (!read_ok) whys[i] = "cannot be read";
+        else data_file_matches(f, bytes, whys[i]);
+    };
+    const std::size_t n = std::min<std::size_t>(4, std::max(1U, std::thread::hardware_concurrency()));
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) check(i);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < n; ++t) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!whys[i].empty())
+            return folder + " is damaged: " + files[i].path + " is not the file the build made (" + whys[i] + ")" + again;
     return "";
 }
 

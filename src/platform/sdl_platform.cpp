@@ -41,6 +41,8 @@ namespace {
 // and much in a frame that is all black (the turn of a fade), where nothing else is drawn.
 // A full-screen picture takes some 15 ms to upload on two llvmpipe threads.
 constexpr double kUploadCalmMs = 12, kUploadBusyMs = 2.5, kUploadDarkMs = 14;
+// The darkness of a fade's first step is 1/15 (17 of 255); a veil appears at once much darker.
+constexpr int kFadeFirstStep = 32;
 // What starting a full-screen picture's texture costs (its memory taken), about.
 constexpr double kUploadStartMs = 4;
 // A band of rows uploaded at a time; smaller pictures go in one piece.
@@ -255,6 +257,16 @@ void work_behind_the_frame() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 }
 
+// A loader's queue: its workers run behind the frame and leave nothing in SDL's storage for their
+// thread (a failed load leaves its error text there).
+template <class Job, class Result>
+typename WorkQueue<Job, Result>::Setup loader_setup() {
+    typename WorkQueue<Job, Result>::Setup s;
+    s.thread_start = work_behind_the_frame;
+    s.thread_end = [] { SDL_TLSCleanup(); };
+    return s;
+}
+
 // A decode asked for, and its picture once decoded.
 struct PictureJob {
     long long key = 0;
@@ -323,14 +335,12 @@ private:
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }
     static WorkQueue<PictureJob, DecodedPicture>::Setup setup() {
-        WorkQueue<PictureJob, DecodedPicture>::Setup s;
+        auto s = loader_setup<PictureJob, DecodedPicture>();
         s.workers = 2;
         s.run = [](PictureJob& j) { return DecodedPicture{j.key, decode_picture(j.file, j.key)}; };
         s.drop = [](DecodedPicture& r) {
             if (r.d.surface) SDL_FreeSurface(r.d.surface);
         };
-        s.thread_start = work_behind_the_frame;
-        s.thread_end = [] { SDL_TLSCleanup(); };  // what a failed decode left in SDL's storage for this thread
         s.cost = [](const DecodedPicture& r) { return bytes(r.d); };
         s.cap = 2 * kFullScreen;
         s.running_cost = kFullScreen;
@@ -360,7 +370,7 @@ public:
 
 private:
     static WorkQueue<Line, Line>::Setup setup() {
-        WorkQueue<Line, Line>::Setup s;
+        auto s = loader_setup<Line, Line>();
         s.run = [](Line& l) {
             l.chunk = Mix_LoadWAV(l.file.c_str());
             return std::move(l);
@@ -368,8 +378,6 @@ private:
         s.drop = [](Line& l) {
             if (l.chunk) Mix_FreeChunk(l.chunk);
         };
-        s.thread_start = work_behind_the_frame;
-        s.thread_end = [] { SDL_TLSCleanup(); };  // a failed load left SDL's error text in this thread's storage
         return s;
     }
     WorkQueue<Line, Line> q_{setup()};
@@ -394,7 +402,7 @@ public:
 
 private:
     static WorkQueue<Loaded, Loaded>::Setup setup() {
-        WorkQueue<Loaded, Loaded>::Setup s;
+        auto s = loader_setup<Loaded, Loaded>();
         s.run = [](Loaded& l) {
             if (is_music(l.sound)) l.music = Mix_LoadMUS(l.file.c_str());
             else l.chunk = Mix_LoadWAV(l.file.c_str());
@@ -404,8 +412,6 @@ private:
             if (l.chunk) Mix_FreeChunk(l.chunk);
             if (l.music) Mix_FreeMusic(l.music);
         };
-        s.thread_start = work_behind_the_frame;
-        s.thread_end = [] { SDL_TLSCleanup(); };  // a failed load left SDL's error text in this thread's storage
         return s;
     }
     WorkQueue<Loaded, Loaded> q_{setup()};
@@ -962,14 +968,19 @@ bool SdlPlatform::draw_recorded() {
         }
     const int dim = dimmer < cmds_.size() ? cmds_[dimmer].dim : 0;
     const bool moving = dim != last_dim_;
-    const bool dimmed = dim_aside_ && window_keeps_ && dim && moving && dim_moved_last_ &&
+    // A fade's first darkened frame (its first small step from clear, or the new screen's first
+    // frame after the all-black turn) is drawn whole anyway: drawn aside instead, at about the
+    // same cost, it spares the next frame the filling. A veil that appears at once at its full
+    // darkness (an overlay's) stands still after, so it is left alone.
+    const bool fade_starts = dim && moving && last_dim_ == 0 && (dim <= kFadeFirstStep || after_turn_);
+    const bool dimmed = dim_aside_ && window_keeps_ && dim && moving && (dim_moved_last_ || fade_starts) &&
                         intersect(looks_[dimmer].box, bounds) == bounds;
     last_dim_ = dim;
     if (!moving && !black_turn_) after_turn_ = false;  // the darkness stands still: the fade is over
     dim_moved_last_ = moving;
     const std::size_t prev_dimmer = prev_dimmer_;
     prev_dimmer_ = dimmer;
-    if (dimmed && draw_dimmed(dimmer, prev_dimmer, bounds, measure)) {
+    if (dimmed && draw_dimmed(dimmer, prev_dimmer, bounds, measure, fade_starts)) {
         dimmed_last_ = true;
         redraw_all_ = false;
         ++frames_dimmed_;
@@ -1026,7 +1037,7 @@ bool SdlPlatform::draw_recorded() {
 }
 
 bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const Box& bounds,
-                              const std::function<Box(std::size_t)>& measure) {
+                              const std::function<Box(std::size_t)>& measure, bool starts) {
     // Worth it only while the scene beneath stands nearly still: the copy costs about what a
     // full-screen picture does, and each box the scene changed in is drawn twice over.
     const auto much = [&bounds](const Damage& d) {
@@ -1045,6 +1056,9 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
             scene_ok_ = false;
             return false;
         }
+    } else if (starts) {
+        for (std::size_t i = 0; i < scene.size(); ++i) scene[i].box = measure(i);
+        dmg.everything = true;
     } else {
         // Not drawn aside yet: drawn so if it changed little since the last frame.
         std::vector<DrawLook> before(prev_looks_.begin(),

@@ -240,8 +240,9 @@ private:
     // frame. The scene beneath is kept aside undimmed and copied into the window darkened
     // (the same sum as the black rectangle over it): one copy instead of the scene and a
     // blended layer drawn again.
+    // starts: a fade's first darkened frame, drawn aside whatever the scene did since the last.
     bool draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const Box& bounds,
-                     const std::function<Box(std::size_t)>& measure);
+                     const std::function<Box(std::size_t)>& measure, bool starts = false);
     std::size_t prev_dimmer_ = 0;  // where the last shown frame's dimmer was in prev_looks_
     void drop_scene();
     SDL_Texture* scene_ = nullptr;

@@ -136,6 +136,8 @@ void fit_loaded_name(oControl& c) {
     c.gfx.set_font(kFont);
     while (!name.empty() && c.gfx.string_width(name) > kMaxNameWidth) utf8::pop_back(name);
     c.gfx.draw_set_text();
+    // What is left may be spaces only, a name the tick button would not take.
+    if (string_remove_badspaces(name).empty()) name.clear();
     if (name == c.player_name) return;
     c.log("save file: the name was cut to what the name screen allows");
     c.player_name = std::move(name);
