@@ -410,6 +410,18 @@ TEST(Save, TwoGamesOnOneFolderKeepEveryMissionEitherWon) {
     EXPECT_EQ(j["play_name"], "BEA") << "the name is the saving copy's own";
 }
 
+TEST(Save, AFileBrokenWhileTheGamePlaysIsKeptAsideBeforeTheNextSave) {
+    const std::string cases[] = {"not json at all", "[1,2,3]", std::string(SAVE_MAX_BYTES + 10, 'x')};
+    for (const std::string& broken : cases) {
+        Harness h;
+        game_save_json(h.c());
+        std::ofstream(h.dir.path / "savedata.json", std::ios::binary | std::ios::trunc) << broken;
+        game_save_json(h.c());
+        EXPECT_EQ(read_file(h.dir.path / "savedata.json.bad"), broken) << broken.substr(0, 20);
+        EXPECT_TRUE(nlohmann::json::parse(read_file(h.dir.path / "savedata.json")).is_object());
+    }
+}
+
 TEST(Save, ASaveInDeveloperModeWritesWhatItHolds) {
     // Developer mode opens every mission on purpose; its saves take nothing from the file.
     TempDir dir;

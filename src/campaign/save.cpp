@@ -354,7 +354,8 @@ bool game_take_saved_progress(oControl& c) {
     bool changed = false;
     const ReadStatus st = read_save_text(c.platform, text);
     const nlohmann::json record = read_record(st, text, changed);
-    if (st == ReadStatus::Ok && (record.is_discarded() || !record.is_object()) && !text.empty()) {
+    if ((st == ReadStatus::Ok && (record.is_discarded() || !record.is_object()) && !text.empty()) ||
+        st == ReadStatus::TooBig) {
         // Not a save we can read: the next write would replace it, so its bytes are kept first.
         const std::string aside = c.platform.file_set_aside(SAVE_FILE, false);
         c.log("save file on disk is broken; " + (aside.empty() ? std::string("it cannot be kept aside") : "kept as " + aside));

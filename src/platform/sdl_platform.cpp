@@ -257,6 +257,16 @@ void work_behind_the_frame() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 }
 
+// A loader's queue: its workers run behind the frame and leave nothing in SDL's storage for their
+// thread (a failed load leaves its error text there).
+template <class Job, class Result>
+typename WorkQueue<Job, Result>::Setup loader_setup() {
+    typename WorkQueue<Job, Result>::Setup s;
+    s.thread_start = work_behind_the_frame;
+    s.thread_end = [] { SDL_TLSCleanup(); };
+    return s;
+}
+
 // A decode asked for, and its picture once decoded.
 struct PictureJob {
     long long key = 0;
@@ -325,14 +335,12 @@ private:
         return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
     }
     static WorkQueue<PictureJob, DecodedPicture>::Setup setup() {
-        WorkQueue<PictureJob, DecodedPicture>::Setup s;
+        auto s = loader_setup<PictureJob, DecodedPicture>();
         s.workers = 2;
         s.run = [](PictureJob& j) { return DecodedPicture{j.key, decode_picture(j.file, j.key)}; };
         s.drop = [](DecodedPicture& r) {
             if (r.d.surface) SDL_FreeSurface(r.d.surface);
         };
-        s.thread_start = work_behind_the_frame;
-        s.thread_end = [] { SDL_TLSCleanup(); };  // what a failed decode left in SDL's storage for this thread
         s.cost = [](const DecodedPicture& r) { return bytes(r.d); };
         s.cap = 2 * kFullScreen;
         s.running_cost = kFullScreen;
@@ -362,7 +370,7 @@ public:
 
 private:
     static WorkQueue<Line, Line>::Setup setup() {
-        WorkQueue<Line, Line>::Setup s;
+        auto s = loader_setup<Line, Line>();
         s.run = [](Line& l) {
             l.chunk = Mix_LoadWAV(l.file.c_str());
             return std::move(l);
@@ -370,8 +378,6 @@ private:
         s.drop = [](Line& l) {
             if (l.chunk) Mix_FreeChunk(l.chunk);
         };
-        s.thread_start = work_behind_the_frame;
-        s.thread_end = [] { SDL_TLSCleanup(); };  // a failed load left SDL's error text in this thread's storage
         return s;
     }
     WorkQueue<Line, Line> q_{setup()};
@@ -396,7 +402,7 @@ public:
 
 private:
     static WorkQueue<Loaded, Loaded>::Setup setup() {
-        WorkQueue<Loaded, Loaded>::Setup s;
+        auto s = loader_setup<Loaded, Loaded>();
         s.run = [](Loaded& l) {
             if (is_music(l.sound)) l.music = Mix_LoadMUS(l.file.c_str());
             else l.chunk = Mix_LoadWAV(l.file.c_str());
@@ -406,8 +412,6 @@ private:
             if (l.chunk) Mix_FreeChunk(l.chunk);
             if (l.music) Mix_FreeMusic(l.music);
         };
-        s.thread_start = work_behind_the_frame;
-        s.thread_end = [] { SDL_TLSCleanup(); };  // a failed load left SDL's error text in this thread's storage
         return s;
     }
     WorkQueue<Loaded, Loaded> q_{setup()};

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""What the save file holds after a real window is closed: nothing is written on the way out.
+"""What the save file holds after a real window is closed, or the game left by its exit button:
+nothing is written on the way out.
 
   save_test.py GAME
 
@@ -20,6 +21,7 @@ NAME_DONE = (1689.6, 885.6)
 SETTINGS = (140, 140)
 SETTINGS_BACK = (140, 940)
 MUTE_EFFECTS = (556.8, 444)
+EXIT = (1785.6, 129.6)
 NAME_FIELD = (0x0D, 0x0D, 0x2A)  # the name field's corner, seen on the screen
 
 
@@ -124,6 +126,22 @@ def main():
                     expect(sfx == 1, f"muted, closed without back: effects saved at {sfx}")
             finally:
                 game.cleanup()
+
+        # Fullscreen switched by its key on the title, then the title's exit button: the file
+        # keeps the choice it had (the settings' back button is the one that writes it).
+        windowed = json.dumps(dict(json.loads(confirmed), fulls=False))
+        game = started(display, save=windowed)
+        try:
+            display.run("xdotool", "windowactivate", "--sync", game.id)
+            display.run("xdotool", "key", "F11", check=True)
+            time.sleep(1.5)
+            expect(game.geometry()[2:] == (1920, 1080), f"F11 did not make the window fullscreen: {game.geometry()}")
+            game.click(*EXIT)
+            rc = game.wait()
+            expect(rc == 0, f"the exit button ended the game with {rc}")
+            expect(game.saved() == windowed, f"the file changed on the exit button: {windowed} -> {game.saved()}")
+        finally:
+            game.cleanup()
 
     for f in failures:
         print("FAIL:", f)

@@ -628,8 +628,15 @@ def v_na_regrow(defs):
         o.append(pine(x, y, h, C["leaf"]))
     for x, y in ((250, 390), (46, 590), (540, 580), (400, 360)):
         o.append(sprout(x, y, 0.9))
-    for x, y in ((170, 410), (560, 440), (330, 400), (60, 380)):
-        o.append(circle(x, y, 9, C["flame_yellow"], outline(C["flame_yellow"]), 3) + circle(x, y, 3, C["orange"]))
+    # flowers on stems, standing in the grass
+    for x, y, col in ((170, 420, C["flame_yellow"]), (560, 450, C["fire"]), (330, 410, C["flame_yellow"]),
+                      (100, 400, C["sky"])):
+        o.append(line(x, y, x, y - 34, C["leaf_dark"], 4))
+        o.append(path("M%g,%g q-14,-4 -16,-14 q12,0 16,14 Z M%g,%g q14,-6 16,-16 q-12,2 -16,16 Z" % (
+            x, y - 10, x, y - 18), C["leaf"], outline(C["leaf"]), 2))
+        o.append("".join(circle(x + 8 * math.cos(a * math.pi / 3), y - 40 + 8 * math.sin(a * math.pi / 3), 6,
+                                col, outline(col), 2) for a in range(6)))
+        o.append(circle(x, y - 40, 5, C["orange"]))
     # up front: an opened cone on the ground lets its winged seeds go
     o.append(ellipse(220, 545, 120, 22, C["ink"], extra=' opacity="0.18"'))
     o.append(place(open_cone(defs), 220, 480, 1.35, 64))
@@ -719,19 +726,44 @@ def wave(x, y, s, col=None):
                                                       extra=' opacity="0.8"'), x, y, s)
 
 
+def shore(defs, water, pts, mud_from=None, mud_to=None):
+    """A coast seen from the side: sky, the sea up to `water`, and the land along pts (from the
+    sea floor at the left to the right edge); the stretch from mud_from to mud_to is tidal mud."""
+    o = [rect(0, 0, VW, water + 4, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1))]
+    o.append(rect(0, water, VW, VH - water, defs.lin(mix(C["ocean"], C["teal"], 0.3), C["ocean_deep"], 0, 0, 0, 1)))
+    o.append(rect(0, water - 2, VW, 5, C["sky_light"], extra=' opacity="0.6"'))
+    land = "M%g,%g " % pts[0] + " ".join("L%g,%g" % q for q in pts[1:]) + " L%g,%g L%g,%g Z" % (VW, VH, pts[0][0], VH)
+    o.append(path(land, defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
+    if mud_from is not None:
+        # a band of wet mud along the surface, not a block down to the bottom
+        def at(x):
+            for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+                if x0 <= x <= x1:
+                    return y0 + (y1 - y0) * (x - x0) / max(1, x1 - x0)
+            return pts[-1][1]
+        xs = list(range(int(mud_from), int(mud_to) + 1, 10))
+        top = ["%g,%g" % (x, at(x) - 3) for x in xs]
+        bottom = ["%g,%g" % (x, at(x) + 46 - 20 * abs(2 * (x - mud_from) / (mud_to - mud_from) - 1)) for x in xs[::-1]]
+        o.append(path("M" + " L".join(top + bottom) + " Z",
+                      defs.lin(shade(C["wood_dark"], 1.25), shade(C["wood_dark"], 0.95), 0, 0, 0, 1)))
+    return o
+
+
 def v_sa_guard(defs):
-    o = [coast_water(defs, 180)]
-    o.append(path("M300,600 Q340,380 620,360 L620,600 Z", defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
-    o.append(path("M250,600 Q300,420 460,380 L560,600 Z", shade(C["wood_dark"], 1.1)))
-    o.append(place(sa.mangrove(4, defs), 250, 160, 1.5))
-    o.append(place(sa.mangrove(3, defs), 400, 140, 1.3))
-    # the house on the shore stays safe
-    o.append(rect(510, 320, 90, 70, C["cream"], 4, C["sand_dark"], 4) +
-             path("M500,324 L555,280 L610,324 Z", C["fire"], outline(C["fire"]), 4) +
-             rect(540, 350, 26, 40, C["wood"], 3))
-    o.append(wave(90, 420, 1.2))
-    o.append(wave(200, 470, 0.7))
-    o.append(path(wave_path(520, 6, 60, 10, 240), "none", C["white"], 6, extra=' opacity="0.7"'))
+    # where the sea meets the land: the mangroves stand in the tidal mud at the water's edge, the
+    # waves break on their roots, and the house stands dry on the land behind them
+    water = 330
+    pts = [(0, 560), (120, 520), (220, 380), (300, 336), (380, 318), (460, 300), (620, 286)]
+    o = shore(defs, water, pts, 170, 400)
+    for x, y, k, sc in ((190, 176, 4, 1.15), (275, 150, 4, 1.2), (350, 170, 3, 1.0)):
+        o.append(place(sa.mangrove(k, defs), x - 90 * sc, y + 200 * sc - 200 * sc, sc))
+    o.append(rect(480, 224, 96, 76, C["cream"], 4, C["sand_dark"], 4) +
+             path("M470,228 L528,182 L586,228 Z", C["fire"], outline(C["fire"]), 4) +
+             rect(514, 256, 28, 44, C["wood"], 3) + rect(490, 240, 18, 18, C["sky_light"], 2, C["sand_dark"], 2))
+    o.append(round_tree(600, 292, 90, C["leaf"]))
+    o.append(wave(70, 320, 1.1))
+    o.append(wave(150, 330, 0.6))
+    o.append(path(wave_path(water + 6, 5, 40, 190, 330), "none", C["white"], 5, extra=' opacity="0.8"'))
     return "".join(o)
 
 
@@ -770,11 +802,19 @@ def v_sa_nursery(defs):
     # prop roots arch from the trunk down into the mud, under the leaves
     trunk = C["wood"]
     cx, fork = 310, 190
-    for fx in (70, 150, 230, 300, 380, 460, 550):
-        d = "M%d,%d Q%d,%d %d,%d" % (cx + (fx - cx) * 0.1, fork, cx + (fx - cx) * 0.85, fork - 10, fx, 540)
-        o.append(path(d, "none", outline(trunk), 20))
-        o.append(path(d, "none", trunk, 12))
-    o.append(rect(cx - 14, 90, 28, 120, trunk, 6, outline(trunk), 4))
+    # tangled, uneven roots: from the trunk at different heights and from the branches, each its
+    # own way down into the mud, some crossing
+    roots = ((cx - 8, 200, 70, 548, 150, 16), (cx - 10, 160, 176, 536, 60, 12), (cx + 4, 230, 250, 546, 70, 14),
+             (cx + 8, 176, 352, 540, 40, 12), (cx + 10, 210, 430, 552, 90, 15), (cx + 12, 150, 560, 544, 120, 11),
+             (cx - 120, 130, 110, 530, -10, 9), (cx + 130, 128, 500, 538, 10, 9), (cx - 4, 240, 300, 550, -40, 10))
+    for sx, sy, ex, ey, bend, w in roots:
+        d = "M%d,%d Q%d,%d %d,%d" % (sx, sy, (sx + ex) / 2 + bend * (1 if ex > sx else -1) * 0.4, min(sy, ey) - 20 + bend * 0.3,
+                                    ex, ey)
+        o.append(path(d, "none", outline(trunk), w + 8))
+        o.append(path(d, "none", trunk, w))
+    o.append(rect(cx - 14, 90, 28, 150, trunk, 6, outline(trunk), 4))
+    for bx in (-120, 130):
+        o.append(line(cx, 150, cx + bx, 128, trunk, 10))
     # the water surface shows over the roots
     o.append(rect(0, wl - 2, VW, 6, C["sky_light"], extra=' opacity="0.7"'))
     # the leafy crown, whole inside the window
@@ -796,18 +836,34 @@ def v_sa_nursery(defs):
 
 
 def v_sa_carbon(defs):
-    o = [coast_water(defs, 300)]
-    o.append(path(wave_path(420, 10, 300, -10, VW + 10, bottom=VH + 10), defs.lin(shade(C["wood_dark"], 1.3),
-                                                                              shade(C["wood_dark"], 0.8), 0, 0, 0, 1)))
-    o.append(place(sa.mangrove(4, defs), 150, 40, 2.0))
-    # a warming gas taken from the air and kept in the mud
-    o.append(cloud(110, 90, 0.75, C["smog"], 0.95))
-    for x, y in ((70, 84), (120, 70), (150, 96)):
-        o.append(circle(x, y, 8, shade(C["smog"], 0.75)))
-    o.append(move_arrow([(190, 110), (250, 110), (260, 180)], sw=14, head=30))
-    for x, y in ((140, 500), (260, 540), (380, 510), (480, 560), (200, 580)):
-        o.append(circle(x, y, 14, shade(C["wood_dark"], 0.55)))
-    o.append(move_arrow([(330, 440), (340, 470), (330, 520)], C["grass_light"], sw=14, head=30))
+    # the tree takes the warming gas from the air into its leaves; fallen leaves and old roots
+    # are kept in the wet mud, layer on layer, instead of going back into the air
+    water = 300
+    o = [rect(0, 0, VW, water + 4, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1))]
+    o.append(rect(0, water, VW, VH - water, defs.lin(mix(C["ocean"], C["teal"], 0.3), C["ocean_deep"], 0, 0, 0, 1)))
+    mud_top = 360
+    o.append(path(wave_path(mud_top, 8, 300, -10, VW + 10, bottom=VH + 10),
+                  defs.lin(shade(C["wood_dark"], 1.3), shade(C["wood_dark"], 0.7), 0, 0, 0, 1)))
+    # layers of kept leaves and roots in the mud, the deepest the oldest
+    rnd = random.Random(7)
+    for k, y in enumerate((420, 480, 540)):
+        o.append(path(wave_path(y, 5, 160, -10, VW + 10), "none", shade(C["wood_dark"], 0.6), 10,
+                      extra=' opacity="0.7"'))
+        for _ in range(9):
+            x = rnd.randint(10, VW - 10)
+            yy = y + rnd.randint(-14, 14)
+            if rnd.random() < 0.5:
+                o.append(place(path("M0,0 q14,-12 28,0 q-14,12 -28,0 Z", mix(C["leaf_dark"], C["wood_dark"], 0.5 + 0.15 * k)),
+                               x, yy, 0.9, rnd.randint(-40, 40)))
+            else:
+                o.append(place(path("M0,0 q10,6 22,2 q8,-2 14,4", "none", mix(C["wood"], C["wood_dark"], 0.4 + 0.2 * k), 5),
+                               x, yy, 1.0, rnd.randint(-30, 30)))
+    o.append(place(sa.mangrove(4, defs), 310 - 90 * 1.6, mud_top - 200 * 1.6, 1.6))
+    # the gas goes into the leaves, and down into the mud
+    o.append(cloud(100, 90, 0.75, C["smog"], 0.95))
+    o.append(move_arrow([(170, 100), (230, 96), (262, 130)], C["white"], 14, 30))
+    o.append(move_arrow([(420, 300), (450, 360), (440, 440)], C["flame_yellow"], 14, 30))
+    o.append(place(tick_badge(), 545, 90, 0.7))
     return "".join(o)
 
 
@@ -833,16 +889,42 @@ def houses(x, y, s):
     return place(o, x, y, s)
 
 
+def sea_wall(x, top, foot, defs):
+    """A sea wall seen from the side: a curved face to the sea that throws the waves back, a
+    walkway with a railing on top; x is its sea side, it is 110 wide."""
+    st = mix(C["locked"], C["sand"], 0.3)
+    face = "M%g,%g Q%g,%g %g,%g L%g,%g L%g,%g Z" % (x + 30, top, x - 10, top + (foot - top) * 0.45, x + 10, foot,
+                                                    x + 110, foot, x + 110, top)
+    o = path(face, lit("", st, defs), outline(st), 4)
+    for k in range(1, 5):
+        y = top + (foot - top) * k / 5
+        o += line(x + 12 - 8 * math.sin(k / 5 * math.pi), y, x + 110, y, outline(st), 3)
+    o += rect(x + 22, top - 10, 92, 14, shade(st, 0.9), 4, outline(st), 3)
+    for k in range(4):
+        o += rect(x + 30 + k * 26, top - 46, 6, 38, C["ocean_deep"], 3)
+    o += rect(x + 26, top - 50, 86, 8, C["ocean_deep"], 4)
+    return o
+
+
 def v_sa_wall(defs):
-    o = [coast_water(defs, 200)]
-    o.append(path("M380,600 L380,330 L620,330 L620,600 Z", defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
-    o.append(houses(420, 340, 0.85))
-    o.append(stone_wall(340, 250, 70, 350, defs))
-    o.append(wave(260, 330, 1.5))
-    o.append(wave(120, 420, 1.0))
-    for x, y in ((330, 220), (300, 190), (350, 180)):
-        o.append(circle(x, y, 10, C["white"], extra=' opacity="0.85"'))
-    o.append(place(tick_badge(), 540, 120, 0.75))
+    # the wall stands where the beach ends; the street and the homes behind it, lower than its
+    # top, are kept dry when a storm wave comes
+    water = 380
+    o = [rect(0, 0, VW, water + 4, defs.lin(C["sky"], C["sky_light"], 0, 0, 0, 1))]
+    o.append(rect(0, water, VW, VH - water, defs.lin(mix(C["ocean"], C["teal"], 0.3), C["ocean_deep"], 0, 0, 0, 1)))
+    o.append(rect(0, water - 2, VW, 5, C["sky_light"], extra=' opacity="0.6"'))
+    o.append(path("M0,600 L0,560 Q120,540 220,500 L260,600 Z", defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
+    top, foot, street = 250, 600, 340
+    o.append(rect(330, street, VW - 330, VH - street, defs.lin(mix(C["sand"], C["locked"], 0.3), C["sand_dark"], 0, 0, 0, 1)))
+    o.append(rect(330, street, VW - 330, 10, shade(C["locked"], 0.85)))
+    o.append(sea_wall(230, top, foot, defs))
+    o.append(houses(378, street, 0.75))
+    o.append(round_tree(592, street, 80, C["leaf"]))
+    # a storm wave thrown back by the curved face
+    o.append(wave(150, 330, 1.3))
+    for x, y, r in ((240, 226, 10), (262, 204, 8), (218, 208, 9)):
+        o.append(circle(x, y, r, C["white"], extra=' opacity="0.85"'))
+    o.append(place(tick_badge(), 560, 110, 0.7))
     return "".join(o)
 
 
@@ -858,18 +940,30 @@ def v_sa_wind(defs):
 
 
 def v_sa_together(defs):
-    o = [coast_water(defs, 160)]
-    # from the sea to the town: reef, beach and dune, mangroves, then the wall
-    o.append(path("M0,600 L0,520 Q120,500 200,540 L200,600 Z", shade(C["ocean_deep"], 0.9)))
-    o.append(centred(asia.coral_frame(2, False, defs), 220, 220, 80, 470, 0.5))
-    o.append(centred(asia.coral_frame(0, False, defs), 220, 220, 150, 480, 0.45))
-    o.append(path("M180,600 Q260,380 380,330 L620,330 L620,600 Z", defs.lin(C["sand"], C["sand_dark"], 0, 0, 0, 1)))
-    o.append(place(sa.mangrove(3, defs), 250, 170, 1.0))
-    o.append(place(sa.mangrove(4, defs), 320, 140, 1.0))
-    o.append(stone_wall(460, 250, 50, 120, defs))
-    o.append(houses(520, 300, 0.5))
-    o.append(wave(60, 300, 0.6))
-    o.append(path(wave_path(360, 5, 60, 190, 300), "none", C["white"], 5, extra=' opacity="0.7"'))
+    # from the sea to the town, left to right: the reef out at sea, the beach and its dune, the
+    # mangroves, the wall, and the town safe behind them; each one takes some of the wave's power
+    water = 420
+    pts = [(0, 600), (150, 590), (200, 500), (250, 432), (290, 404), (322, 416), (340, 425), (430, 425),
+           (620, 425)]
+    o = shore(defs, water, pts, 330, 432)
+    o.append(sun(540, 90, 40, defs))
+    o.append(cloud(150, 110, 0.8, opacity=0.9))
+    o.append(centred(asia.coral_frame(2, False, defs), 220, 220, 45, 545, 0.5))
+    o.append(centred(asia.coral_frame(0, False, defs), 220, 220, 125, 560, 0.42))
+    for x in (262, 292, 318):
+        o.append(tuft(x, 412, 1.1, shade(C["leaf"], 0.85), 0.9))
+    for x, sc in ((350, 0.8), (402, 0.85)):
+        o.append(place(sa.mangrove(3, defs), x - 90 * sc, 427 - 200 * sc, sc))
+    st = mix(C["locked"], C["sand"], 0.3)
+    o.append(path("M440,425 Q428,380 446,330 L478,330 L478,425 Z", lit("", st, defs), outline(st), 4))
+    o.append(rect(442, 322, 40, 12, shade(st, 0.9), 3, outline(st), 3))
+    for k in (1, 2):
+        o.append(line(438 + 4 * k, 330 + 32 * k, 478, 330 + 32 * k, outline(st), 3))
+    o.append(houses(488, 425, 0.5))
+    # the waves: big out at sea, smaller past the reef, only foam by the mangroves
+    o.append(wave(60, 408, 1.1))
+    o.append(wave(215, 424, 0.55))
+    o.append(path(wave_path(water + 6, 4, 30, 300, 340), "none", C["white"], 4, extra=' opacity="0.8"'))
     return "".join(o)
 
 
