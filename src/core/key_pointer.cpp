@@ -73,6 +73,18 @@ void offer_target(oControl& c, TargetKind k, int index, double x, double y, doub
     c.keyptr.offer(t);
 }
 
+void offer_box(oControl& c, TargetKind k, int index, double x, double y, double half_w, double half_h) {
+    PressTarget t;
+    t.kind = k;
+    t.index = index;
+    t.x = x;
+    t.y = y;
+    t.r = std::max(half_w, half_h);
+    t.half_w = half_w;
+    t.half_h = half_h;
+    c.keyptr.offer(t);
+}
+
 void offer_instance(oControl& c, TargetKind k, const Instance& inst, double dx, double dy) {
     const Rect b = inst.bbox();
     offer_target(c, k, inst.id, (b.left + b.right) / 2 + dx, (b.top + b.bottom) / 2 + dy,
@@ -306,6 +318,8 @@ void KeyPointer::end_frame(oControl& c) {
             t.x = (r.left + r.right) / 2;
             t.y = (r.top + r.bottom) / 2;
             t.r = std::max(r.right - r.left, r.bottom - r.top) / 2;
+            t.half_w = (r.right - r.left) / 2;
+            t.half_h = (r.bottom - r.top) / 2;
             if (b.contains(t.x, t.y)) targets_.push_back(t);
         });
     }
@@ -316,11 +330,22 @@ void KeyPointer::end_frame(oControl& c) {
 
 void KeyPointer::draw(oControl& c) {
     if (const PressTarget* t = ring()) {
-        // a ring that shows on light and dark alike: a thick yellow band between two black edges
-        const double r = std::clamp(t->r + 14, 44.0, 260.0);
-        for (int i = 0; i < 3; ++i) c.platform.draw_circle(t->x, t->y, r - 3 + i, c_black, 0.85, true);
-        for (int i = 0; i < 12; ++i) c.platform.draw_circle(t->x, t->y, r + i, rgb(0xFFD400), 1, true);
-        for (int i = 0; i < 3; ++i) c.platform.draw_circle(t->x, t->y, r + 12 + i, c_black, 0.85, true);
+        // a ring that shows on light and dark alike: a thick yellow band between two black edges;
+        // a wide button gets a rounded box around it, anything else a circle
+        const Color yellow = rgb(0xFFD400);
+        const bool box = t->half_w > 0 && t->half_h > 0 && std::max(t->half_w, t->half_h) > 1.4 * std::min(t->half_w, t->half_h);
+        auto band = [&](double grow, Color col, double alpha) {
+            if (box) {
+                const double w = t->half_w + 10 + grow, h = t->half_h + 10 + grow;
+                const double round = std::max(4.0, std::min(t->half_h, 30.0) + grow);
+                c.platform.draw_roundrect(t->x - w, t->y - h, t->x + w, t->y + h, round, col, alpha, true);
+            } else {
+                c.platform.draw_circle(t->x, t->y, std::clamp(t->r + 14, 44.0, 260.0) + grow, col, alpha, true);
+            }
+        };
+        for (int i = 0; i < 3; ++i) band(i - 3, c_black, 0.85);
+        for (int i = 0; i < 12; ++i) band(i, yellow, 1);
+        for (int i = 0; i < 3; ++i) band(12 + i, c_black, 0.85);
     }
     // an arrow with its tip on the point, outlined so it shows on any background
     static constexpr Vec2 kArrow[] = {{0, 0}, {0, 34}, {9, 26}, {16, 40}, {22, 37}, {15, 24}, {26, 24}};

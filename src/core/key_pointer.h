@@ -26,6 +26,7 @@ struct PressTarget {
     int index = 0;        // instance id, or the place's number among its kind
     double x = 0, y = 0;  // where a press lands on it
     double r = 60;        // about how big it looks, for the ring
+    double half_w = 0, half_h = 0;  // a box's half sides, for a ring that hugs a wide button; 0: a circle
     bool operator==(const PressTarget& o) const { return kind == o.kind && index == o.index; }
 };
 
@@ -44,6 +45,8 @@ bool write_access_options(Platform& p, const AccessOptions& o);
 
 // Offers something to press this frame, for the keys' ring and the switch.
 void offer_target(oControl& c, TargetKind k, int index, double x, double y, double r);
+// The same for a box (a sign, a card), which the ring then hugs.
+void offer_box(oControl& c, TargetKind k, int index, double x, double y, double half_w, double half_h);
 // An entity, by its collision area, aimed where it will be next frame after moving (dx, dy).
 struct Instance;
 void offer_instance(oControl& c, TargetKind k, const Instance& inst, double dx = 0, double dy = 0);

@@ -646,10 +646,17 @@ bool SdlPlatform::poll_events() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     focus_lost_ = true;
                 break;
-            case SDL_MOUSEMOTION:
+            case SDL_MOUSEMOTION: {
                 to_canvas(e.motion.x, e.motion.y);
-                input_.pointer_moved = true;
+                // A window that goes fullscreen or moves under a still mouse reports motion too;
+                // only a mouse that moved on the screen is the player taking it up again.
+                int gx = 0, gy = 0;
+                SDL_GetGlobalMouseState(&gx, &gy);
+                if (gx != mouse_gx_ || gy != mouse_gy_) input_.pointer_moved = true;
+                mouse_gx_ = gx;
+                mouse_gy_ = gy;
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 to_canvas(e.button.x, e.button.y);

@@ -196,6 +196,7 @@ private:
     void check_window();
     WindowSizeWatch size_watch_;
     std::uint64_t last_window_check_ms_ = 0;
+    int mouse_gx_ = -1, mouse_gy_ = -1;  // where the mouse was on the screen at its last motion
     double tx(double x) const { return org_x_ + x * scale_; }
     double ty(double y) const { return org_y_ + y * scale_; }
     // A fan: the first point is the hub.

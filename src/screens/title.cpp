@@ -27,7 +27,10 @@ bool screen_title(oControl& c) {
     c.gfx.sprite_ext(spr_title_logo, 0, 873.6, 324 + bob, 0.87, 0.87, tilt, c_white, 1);
     c.gfx.sprite(spr_taptoplay, 0, 960, 972 + bob);
 
-    offer_target(c, TargetKind::Next, 0, 960, 972, 80);
+    {
+        const SpriteInfo& sign = Catalog::global().sprite(spr_taptoplay);
+        offer_box(c, TargetKind::Next, 0, 960, 972, sign.width / 2, sign.height / 2);
+    }
     if (c.pressed() && c.screen_input_ok()) {
         const int id = hovered_button_id(c);
         if (id == btn::title::play) {

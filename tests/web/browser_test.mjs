@@ -1107,7 +1107,10 @@ await check('axe-core finds no violation on the loading page, the title and the 
     window.heard = [];
     document.addEventListener('DOMContentLoaded', () => {
       const region = document.getElementById('said');
-      new MutationObserver(() => window.heard.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+      // every text the region was given, also several within one task
+      new MutationObserver((records) => {
+        for (const r of records) for (const n of r.addedNodes) window.heard.push(n.textContent);
+      }).observe(region, { childList: true, characterData: true, subtree: true });
     });
   });
   const page = await open(context, '', false);

@@ -30,8 +30,21 @@ function variant(file, accept, done) {
 
 // Resolves with the server and its address; port 0 picks a free one. server.wire() counts every
 // byte sent so far, headers included, so a test can tell what a visit cost.
-export function serve(dir, port = 0) {
+// link: { bitsPerSecond, latencyMs } makes it a slow network that every request shares, the
+// page's and its service worker's alike (a browser's own throttling reaches only the page).
+export function serve(dir, port = 0, link = null) {
   const root = path.resolve(dir);
+  let linkFree = 0;  // when the shared link has sent what it was given so far
+  const throttled = (file, res) => {
+    const stream = fs.createReadStream(file, { highWaterMark: 16384 });
+    stream.on('data', (chunk) => {
+      stream.pause();
+      const now = Date.now();
+      linkFree = Math.max(linkFree, now) + chunk.length * 8000 / link.bitsPerSecond;
+      setTimeout(() => res.write(chunk, () => stream.resume()), linkFree - now);
+    });
+    stream.on('end', () => setTimeout(() => res.end(), Math.max(0, linkFree - Date.now())));
+  };
   const server = http.createServer((req, res) => {
     let rel;
     try {
@@ -78,7 +91,8 @@ export function serve(dir, port = 0) {
             res.end();
             return;
           }
-          fs.createReadStream(sendFile).pipe(res);
+          if (link) setTimeout(() => throttled(sendFile, res), link.latencyMs);
+          else fs.createReadStream(sendFile).pipe(res);
         });
       });
     });

@@ -4,9 +4,10 @@
   keys_test.py GAME
 
 F11 and Alt+Enter switch fullscreen and Escape leaves it; Tab moves the ring over the title's
-buttons (play, the sign below it, then exit) and Enter presses the one it rests on: the exit
-button ends the game. No mouse is used.
+buttons until the screen shows it around the exit button, and Enter presses it: the game ends.
+No mouse is used.
 """
+import math
 import os
 import sys
 import time
@@ -17,6 +18,26 @@ from xscreen import SCREEN_H, SCREEN_W, Display, Game  # noqa: E402
 # a captain who has seen every lesson: the title's buttons take keys at once
 SAVE = ('{"play_name":"ANA","play_avatar":1,"tut_last_check":56,"fulls":false,'
         '"stage_stat_asia":[1,0,0,0,0,0,0,0,0]}')
+
+
+EXIT = (1785.6, 129.6)
+YELLOW = (0xFF, 0xD4, 0x00)
+
+
+def ring_around(display, game, cx, cy):
+    """Whether the screen shows the ring's yellow band around a point of the canvas."""
+    x, y, w, h = game.geometry()
+    s = min(w / 1920, h / 1080)
+    ox, oy = x + (w - 1920 * s) / 2, y + (h - 1080 * s) / 2
+    shot = display.shot()
+    hits = 0
+    for r in range(50, 130, 4):
+        for a in range(0, 360, 20):
+            px = int(ox + (cx + r * math.cos(math.radians(a))) * s)
+            py = int(oy + (cy + r * math.sin(math.radians(a))) * s)
+            if 0 <= px < shot.w and 0 <= py < shot.h and all(abs(p - q) < 40 for p, q in zip(shot.rgb(px, py), YELLOW)):
+                hits += 1
+    return hits >= 12
 
 
 def main():
@@ -54,9 +75,14 @@ def main():
             key("alt+Return")
             becomes(False, "Alt+Enter did not leave fullscreen")
             expect(game.proc.poll() is None, "the game ended on the way")
-            # the ring: play, the sign, then the exit button; Enter presses it and the game ends
-            key("Tab", "Tab", "Tab")
-            time.sleep(0.5)
+            # Tab until the screen shows the ring around the exit button (nearest first it is the
+            # third: play, the sign, exit), then Enter presses it and the game ends
+            tabs = 0
+            while tabs < 8 and not ring_around(display, game, *EXIT):
+                key("Tab")
+                tabs += 1
+                time.sleep(0.4)
+            expect(ring_around(display, game, *EXIT), f"{tabs} Tabs never showed the ring on the exit button")
             expect(game.proc.poll() is None, "Tab pressed something")
             key("Return")
             try:

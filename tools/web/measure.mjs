@@ -213,7 +213,8 @@ async function desktopTitleCores(bin, secs) {
   }
 }
 
-const { server, url } = await serve(dir);
+// the cheap phone's network is the server's: the service worker's downloads share it too
+const { server, url } = await serve(dir, 0, phone ? { bitsPerSecond: 1.6e6, latencyMs: 150 } : null);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
@@ -226,9 +227,6 @@ if (phone) {
       isMobile: true, hasTouch: true });
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
-      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     for (const visit of ['first', 'second']) {
       const before = server.wire();
