@@ -279,6 +279,27 @@ TEST(Runner, AccessFlagsStayForTheNextRunAndKeysShowInTheRecords) {
     EXPECT_EQ(off.records.at(0)["button_last"], -4);
 }
 
+// --interactive takes the same keys, held keys and stick, and its records show the ring.
+TEST(Runner, InteractiveKeysMoveTheRingAndThePointer) {
+    TempDir dir;
+    const std::string in = (dir.path / "in.txt").string(), out = (dir.path / "out.jsonl").string();
+    std::ofstream(in) << "step 40\nkey tab\nstep\ndump\nkey shift+tab\nstick 1 0\nstep 5\nstick 0 0\nstep\ndump\nquit\n";
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + ECO_GAME_BINARY +
+                            " --interactive --seed 3 --save-dir " + dir.str() + " <" + in + " >" + out + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream f(out);
+    std::vector<nlohmann::json> rec;
+    for (std::string line; std::getline(f, line);) rec.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(rec.size(), 2u);
+    const nlohmann::json& a = rec[0]["key_pointer"];
+    ASSERT_TRUE(a["ring"].is_object());
+    EXPECT_EQ(a["x"], a["ring"]["x"]);
+    EXPECT_EQ(rec[0]["button_last"], 4) << "the ring rests on play, and the game sees it hovered";
+    // the stick moved the pointer off the ring, to the right
+    EXPECT_TRUE(rec[1]["key_pointer"]["ring"].is_null());
+    EXPECT_GT(rec[1]["key_pointer"]["x"].get<double>(), a["x"].get<double>());
+}
+
 TEST(Runner, BadInputIsRefusedWithAClearWord) {
     TempDir dir;
     const std::string save = " --save-dir " + (dir.path / "save").string();
