@@ -897,8 +897,8 @@ void SdlPlatform::warm_up() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (aside) {  // the scene kept aside, copied in darkened
-        SDL_SetTextureColorMod(aside, 100, 100, 100);
-        SDL_RenderCopyF(renderer_, aside, nullptr, &box);
+        const SDL_Rect to{1, 1, 3, 3};
+        copy_darkened(aside, 100, &to);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -1096,12 +1096,27 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
     scene_looks_ = std::move(scene);
     scene_ok_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
-    // Black at opacity a over a pixel leaves (255 - a) / 255 of it: the same as the tint.
-    const Uint8 keep = static_cast<Uint8>(255 - cmds_[dimmer].dim);
-    SDL_SetTextureColorMod(scene_, keep, keep, keep);
-    SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
+    copy_darkened(scene_, cmds_[dimmer].dim, nullptr);
     for (std::size_t i = dimmer + 1; i < cmds_.size(); ++i) cmds_[i].run();
     return true;
+}
+
+void SdlPlatform::copy_darkened(SDL_Texture* t, int dim, const SDL_Rect* to) {
+    // Black at opacity a over a pixel leaves (255 - a) / 255 of it. The blender scales it, as it
+    // does under the black layer: a tint in the shader rounds some colours a step apart.
+    static const SDL_BlendMode scaled =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    const Uint8 keep = static_cast<Uint8>(255 - dim);
+    if (SDL_SetTextureBlendMode(t, scaled) == 0) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, keep);
+    } else {  // a renderer without such blending (the software one tints exactly)
+        SDL_SetTextureColorMod(t, keep, keep, keep);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    SDL_RenderCopy(renderer_, t, nullptr, to);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
 }
 
 void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {

@@ -20,6 +20,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Vertex;
 struct Mix_Chunk;
@@ -245,6 +246,8 @@ private:
     bool draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const Box& bounds,
                      const std::function<Box(std::size_t)>& measure, bool starts = false);
     std::size_t prev_dimmer_ = 0;  // where the last shown frame's dimmer was in prev_looks_
+    // Copies a texture in as if black at opacity dim (0 to 255) lay over it.
+    void copy_darkened(SDL_Texture* t, int dim, const SDL_Rect* to);
     void drop_scene();
     SDL_Texture* scene_ = nullptr;
     bool scene_ok_ = false;  // scene_ holds the draws of scene_looks_
