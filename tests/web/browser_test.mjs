@@ -828,6 +828,8 @@ await check('the name screen raises the phone\'s keyboard through the hidden fie
         f.dispatchEvent(new CompositionEvent('compositionend', { data: steps[steps.length - 1] }));
       }, t.compose);
     }
+    // a step that leaves the name as it was must not let the next one start before the game saw it
+    await waitFrames(page, 2);
     await nameIs(t.name, t.what);
     expect((await field()).value.length <= 1, `${t.what}: the hidden field keeps "${(await field()).value.slice(0, 20)}"`);
   }
@@ -1093,6 +1095,9 @@ async function ringAndPress(page, what, next, main) {
       return true;
     }
     await next();
+    // the ring is read only once the game has taken the press: a busy page can be a frame
+    // behind, and a press sent again would carry the ring past what it looks for
+    await waitFrames(page, 2);
   }
   return false;
 }
@@ -1136,7 +1141,7 @@ await check('axe-core finds no violation on the loading page, the title and the 
     'Tab never brought the ring to play');
   await until(page, (s) => window.ecoGame.status(1) === s && window.ecoGame.dump().loading === 0, SCREEN.lobby);
   // what the live region said on the way: the pressed button, then the guide's words
-  await until(page, () => /Pressed Play/.test(window.heard.join(' | ')) && /RU\.ZEVUV/.test(window.heard.join(' | ')), null, 10000)
+  await until(page, () => /Pressed Play/.test(window.heard.join(' | ')) && /RU\.ZEVUV/.test(window.heard.join(' | ')))
     .catch(async () => { throw new Error(`the live region said ${JSON.stringify(await page.evaluate(() => window.heard))}`); });
   found.push(...await problems('lobby'));
   expect(found.length === 0, found.join('; '));

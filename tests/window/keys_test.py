@@ -40,6 +40,15 @@ def ring_around(display, game, cx, cy):
     return hits >= 12
 
 
+def yellow(display, game):
+    """Where the screen shows the ring's yellow, on a coarse grid over the canvas."""
+    x, y, w, h = game.geometry()
+    shot = display.shot()
+    return frozenset((px, py) for py in range(max(y, 0), min(y + h, shot.h), 6)
+                     for px in range(max(x, 0), min(x + w, shot.w), 6)
+                     if all(abs(p - q) < 40 for p, q in zip(shot.rgb(px, py), YELLOW)))
+
+
 def main():
     failures = []
 
@@ -79,9 +88,16 @@ def main():
             # third: play, the sign, exit), then Enter presses it and the game ends
             tabs = 0
             while tabs < 8 and not ring_around(display, game, *EXIT):
+                # a busy machine may draw a Tab late: the next Tab waits until the ring has moved,
+                # or an unseen Tab would carry the ring past the exit button
+                before = yellow(display, game)
                 key("Tab")
                 tabs += 1
-                time.sleep(0.4)
+                try:
+                    display.wait_for(lambda: yellow(display, game) != before, "the ring to move", timeout=20)
+                except RuntimeError:
+                    failures.append(f"Tab {tabs} did not move the ring")
+                    break
             expect(ring_around(display, game, *EXIT), f"{tabs} Tabs never showed the ring on the exit button")
             expect(game.proc.poll() is None, "Tab pressed something")
             key("Return")
