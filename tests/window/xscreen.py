@@ -4,6 +4,7 @@ What the screen shows is read from a grab of the whole X screen (xwd -root), not
 renderer: a window manager, a compositor or a lost expose can make the two differ.
 """
 import os
+import random
 import shutil
 import signal
 import struct
@@ -81,10 +82,13 @@ class Display:
         # -noreset: an X server starts over whenever its last client leaves, and refuses
         # clients meanwhile; every xprop and xdotool here is such a client. A display that
         # cannot be reached at once is started again, on another number.
-        for attempt in range(3):
+        for attempt in range(5):
             self.xvfb_said = tempfile.TemporaryFile(mode="w+")
             read, write = os.pipe()
-            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+            # The first try lets Xvfb pick a free number; a number whose lock file was lost while
+            # its server still runs is picked again each time, so later tries name one at random.
+            pick = [] if attempt == 0 else [f":{random.randrange(20, 1000)}"]
+            xvfb = subprocess.Popen(["Xvfb", *pick, "-displayfd", str(write), "-screen", "0",
                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                                     stdout=self.xvfb_said, stderr=subprocess.STDOUT)
             os.close(write)
@@ -92,8 +96,10 @@ class Display:
                 number = f.readline().strip()
             self.name = ":" + number
             self.env = dict(os.environ, DISPLAY=self.name)
+            # A server that could not make its own socket may still answer through another
+            # server's: the display is then not ours, whatever xprop says.
             if number and subprocess.run(["xprop", "-root", "-display", self.name], capture_output=True,
-                                         timeout=30).returncode == 0:
+                                         timeout=30).returncode == 0 and not self._listener_failed():
                 self.procs.append(xvfb)
                 break
             xvfb.kill()
@@ -124,6 +130,13 @@ class Display:
             self.procs.append(subprocess.Popen(["xcompmgr"], env=self.env, stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL))
             time.sleep(0.5)
+
+    def _listener_failed(self):
+        self.xvfb_said.flush()
+        self.xvfb_said.seek(0)
+        said = self.xvfb_said.read()
+        self.xvfb_said.seek(0, os.SEEK_END)
+        return "server already running" in said or "CreateListener() failed" in said
 
     def server_state(self):
         xvfb = self.procs[0]
