@@ -513,19 +513,49 @@ TEST(Runner, OutputsThatCannotBeWrittenAreRefusedAtOnce) {
     EXPECT_EQ(std::ifstream(file).rdbuf()->sgetc(), 'x') << "the file is left as it was";
 }
 
-TEST(Runner, ADamagedDataFileIsRefusedWithExitCode3) {
-    // A copy of the build (the data folder hard-linked), with one file spoiled at a time.
-    namespace fs = std::filesystem;
+// A copy of the build whose data folder is hard-linked, so one test may spoil its files without
+// touching the build's: a spoiled file is removed first and written anew as a link of its own.
+struct CopiedBuild {
     TempDir dir;
-    const fs::path bin = dir.path / "ecocaptain";
-    fs::copy_file(ECO_GAME_BINARY, bin);
-    const fs::path data = dir.path / "assets";
-    fs::copy(fs::path(ECO_GAME_BINARY).parent_path() / "assets", data,
-             fs::copy_options::recursive | fs::copy_options::create_hard_links);
-    auto read = [](const fs::path& p) {
+    std::filesystem::path bin = dir.path / "ecocaptain";
+    std::filesystem::path data = dir.path / "assets";
+    CopiedBuild() {
+        namespace fs = std::filesystem;
+        fs::copy_file(ECO_GAME_BINARY, bin);
+        fs::copy(fs::path(ECO_GAME_BINARY).parent_path() / "assets", data,
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    }
+    static std::string read(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void replace(const std::filesystem::path& file, const std::string& bytes) const {
+        std::filesystem::remove(file);
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    struct Ran {
+        int rc;
+        std::string err;
+        double seconds;
     };
+    // The copy run with ENV before it, under `timeout SECONDS`; standard error kept.
+    Ran run(const std::string& env, int timeout, const std::string& args) const {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string err_file = (dir.path / "err.txt").string();
+        const int rc = std::system(("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + env + "timeout " +
+                                    std::to_string(timeout) + " " + bin.string() + " " + args + " --save-dir " +
+                                    (dir.path / "save").string() + " 2>" + err_file)
+                                       .c_str());
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return {rc, read(err_file), s};
+    }
+};
+
+TEST(Runner, ADamagedDataFileIsRefusedWithExitCode3) {
+    // One file of a copy of the build spoiled at a time.
+    namespace fs = std::filesystem;
+    const CopiedBuild build;
+    const fs::path& data = build.data;
     auto page = [&] {
         for (const auto& e : fs::directory_iterator(data / "atlas")) return fs::relative(e.path(), data).string();
         return std::string();
@@ -549,24 +579,15 @@ TEST(Runner, ADamagedDataFileIsRefusedWithExitCode3) {
     for (const Case& k : cases) {
         ASSERT_FALSE(k.file.empty()) << k.what;
         const fs::path victim = data / k.file;
-        const std::string good = read(victim);
-        fs::remove(victim);  // a link of its own now, the build's file untouched
-        std::ofstream(victim, std::ios::binary) << k.spoil(good);
-        const auto t0 = std::chrono::steady_clock::now();
-        const std::string err_file = (dir.path / "err.txt").string();
-        const int rc = std::system(("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + bin.string() +
-                                    " --headless --frames 100 --save-dir " + (dir.path / "save").string() + " 2>" +
-                                    err_file)
-                                       .c_str());
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const std::string err = read(err_file);
+        const std::string good = CopiedBuild::read(victim);
+        build.replace(victim, k.spoil(good));
+        const auto [rc, err, s] = build.run("", 60, "--headless --frames 100");
         EXPECT_EQ(WEXITSTATUS(rc), 3) << k.what << ": " << err;
         EXPECT_NE(err.find(data.string()), std::string::npos) << k.what << ": " << err;
         EXPECT_NE(err.find(k.file), std::string::npos) << k.what << ": " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << k.what << ": one line\n" << err;
         EXPECT_LT(s, 30) << k.what;
-        fs::remove(victim);
-        std::ofstream(victim, std::ios::binary) << good;
+        build.replace(victim, good);
     }
 }
 
@@ -575,12 +596,8 @@ TEST(Runner, APictureWhoseHeaderDisagreesWithTheCatalogueIsNeverDecoded) {
     // 30000 x 30000, with an index that agrees (as if damaged after the start's check): each is
     // refused from its header, so the title costs no gigabytes and no seconds.
     namespace fs = std::filesystem;
-    TempDir dir;
-    const fs::path bin = dir.path / "ecocaptain";
-    fs::copy_file(ECO_GAME_BINARY, bin);
-    const fs::path data = dir.path / "assets";
-    fs::copy(fs::path(ECO_GAME_BINARY).parent_path() / "assets", data,
-             fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const CopiedBuild build;
+    const fs::path& data = build.data;
     auto crc32 = [](std::string_view s) {
         std::uint32_t c = 0xFFFFFFFF;
         for (unsigned char b : s) {
@@ -605,26 +622,16 @@ TEST(Runner, APictureWhoseHeaderDisagreesWithTheCatalogueIsNeverDecoded) {
             const std::string path = line.substr(0, line.find('\t'));
             const bool picture = path.rfind("atlas/", 0) == 0 || path.rfind("sprites/", 0) == 0;
             if (picture) {
-                fs::remove(data / path);
-                std::ofstream(data / path, std::ios::binary) << png;
+                build.replace(data / path, png);
                 line = path + "\t" + std::to_string(png.size()) + "\t" + sha256_hex(png);
             }
             index += line + "\n";
         }
     }
-    fs::remove(data / "index.txt");
-    std::ofstream(data / "index.txt") << index;
-    const auto t0 = std::chrono::steady_clock::now();
-    const std::string err_file = (dir.path / "err.txt").string();
-    const int rc = std::system(("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout 120 " +
-                                bin.string() + " --offscreen --frames 20 --save-dir " + (dir.path / "save").string() +
-                                " 2>" + err_file)
-                                   .c_str());
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    build.replace(data / "index.txt", index);
+    const auto [rc, err, s] = build.run("SDL_VIDEODRIVER=dummy ", 120, "--offscreen --frames 20");
     rusage ru{};
     ::getrusage(RUSAGE_CHILDREN, &ru);
-    std::ifstream ein(err_file);
-    const std::string err((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
     EXPECT_EQ(WEXITSTATUS(rc), 0) << err.substr(0, 600);
     EXPECT_NE(err.find("picture missing"), std::string::npos) << err.substr(0, 600);
     EXPECT_LT(ru.ru_maxrss / 1024, 1500) << "MB at most in the run";

@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import Display, Game  # noqa: E402
+from xscreen import Display, Game, report  # noqa: E402
 
 FRAMES = 90
 
@@ -28,12 +28,7 @@ def main():
         failures.append(f"ended with {rc}")
     if "first frame presented" not in said:
         failures.append("ended before its first frame was shown")
-    for f in failures:
-        print("FAIL:", f)
-    if failures:
-        print("the game said:\n" + said)
-    print(f"--frames {FRAMES} in a window: {'failed' if failures else f'ended by itself after {took:.1f} s'}")
-    return 1 if failures else 0
+    return report(failures, f"--frames {FRAMES} in a window", f"ended by itself after {took:.1f} s", said)
 
 
 if __name__ == "__main__":

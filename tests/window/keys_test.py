@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import SCREEN_H, SCREEN_W, Display, Game  # noqa: E402
+from xscreen import SCREEN_H, SCREEN_W, Display, Game, report  # noqa: E402
 
 # a captain who has seen every lesson: the title's buttons take keys at once
 SAVE = ('{"play_name":"ANA","play_avatar":1,"tut_last_check":56,"fulls":false,'
@@ -109,10 +109,7 @@ def main():
         finally:
             game.cleanup()
 
-    for f in failures:
-        print("FAIL:", f)
-    print("desktop keys:", "failed" if failures else "fullscreen, Escape, the ring and Enter as a player expects")
-    return 1 if failures else 0
+    return report(failures, "desktop keys", "fullscreen, Escape, the ring and Enter as a player expects")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import Display, Game  # noqa: E402
+from xscreen import Display, Game, report  # noqa: E402
 
 PLAY = (960, 723.6)
 AVATAR_DONE = (960, 918)
@@ -143,10 +143,7 @@ def main():
         finally:
             game.cleanup()
 
-    for f in failures:
-        print("FAIL:", f)
-    print("save file after closing the window:", "failed" if failures else "as the game last saved it, every time")
-    return 1 if failures else 0
+    return report(failures, "save file after closing the window", "as the game last saved it, every time")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import SCREEN_H, SCREEN_W, Display, Game, canvas_rect  # noqa: E402
+from xscreen import SCREEN_H, SCREEN_W, Display, Game, canvas_rect, report  # noqa: E402
 
 PLAY = (960, 723.6)
 
@@ -100,12 +100,7 @@ def main():
         finally:
             log = game.output()
             game.cleanup()
-    for f in failures:
-        print("FAIL:", f)
-    if failures:
-        print("the game said:\n" + log)
-    print(f"{renderer}, window manager {wm}: {'failed' if failures else 'the whole picture every time'}")
-    return 1 if failures else 0
+    return report(failures, f"{renderer}, window manager {wm}", "the whole picture every time", log)
 
 
 if __name__ == "__main__":

@@ -285,3 +285,13 @@ class Game:
             self.proc.wait()
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def report(failures, what, passed, said=None):
+    """Prints each failure (and what the game said, if given) and a summary line; the exit code."""
+    for f in failures:
+        print("FAIL:", f)
+    if failures and said is not None:
+        print("the game said:\n" + said)
+    print(f"{what}: {'failed' if failures else passed}")
+    return 1 if failures else 0
