@@ -52,31 +52,6 @@ constexpr std::size_t kVoiceLinesKept = 4;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
-// Places and sizes of pictures on the rasteriser's grid of 1/256 pixel. An easing creeps
-// toward its end for seconds by amounts nobody can see; on the grid the draw stops changing
-// when its pixels do, so it is not drawn again for nothing.
-float grid(double v) { return static_cast<float>(std::round(v * 256) / 256); }
-
-// The pixels a picture drawn into dst may touch, turned by angle degrees about centre (either
-// way round: the box of both is cheap and certain). Filtering reaches a pixel further.
-Box sprite_box(const SDL_FRect& dst, const SDL_FPoint& centre, double angle) {
-    if (std::fmod(angle, 360) == 0) return box_around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 1);
-    const double cx = dst.x + centre.x, cy = dst.y + centre.y;
-    const double rad = degtorad(angle), c = std::cos(rad), s = std::fabs(std::sin(rad));
-    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
-    for (double sn : {s, -s})
-        for (double px : {static_cast<double>(dst.x), static_cast<double>(dst.x + dst.w)})
-            for (double py : {static_cast<double>(dst.y), static_cast<double>(dst.y + dst.h)}) {
-                const double dx = px - cx, dy = py - cy;
-                const double x = cx + dx * c - dy * sn, y = cy + dx * sn + dy * c;
-                l = std::min(l, x);
-                r = std::max(r, x);
-                t = std::min(t, y);
-                b = std::max(b, y);
-            }
-    return box_around(l, t, r, b, 3);
-}
-
 Key map_key(SDL_Keycode k, Uint16 mod, bool& known) {
     known = true;
     switch (k) {
@@ -425,7 +400,9 @@ struct SdlPlatform::Upload {
     std::size_t bytes() const { return static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4; }
 };
 
-SdlPlatform::SdlPlatform(Mode mode, std::string save_dir) : PlatformBase(std::move(save_dir)), mode_(mode) {}
+SdlPlatform::SdlPlatform(Mode mode, std::string save_dir) : PlatformBase(std::move(save_dir)), mode_(mode) {
+    lists_ = true;
+}
 
 SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
     : SdlPlatform(mode, std::move(save_dir)) {
@@ -599,6 +576,7 @@ void SdlPlatform::update_transform() {
     // a canvas kept aside is the canvas alone; it goes into the window beside the bars
     org_x_ = redraw_changes_ && !window_keeps_ ? 0 : off_x_;
     org_y_ = redraw_changes_ && !window_keeps_ ? 0 : off_y_;
+    target_.fit = {scale_, org_x_, org_y_};
     if (window_keeps_ && canvas_) {
         SDL_DestroyTexture(canvas_);
         canvas_ = nullptr;
@@ -792,21 +770,7 @@ void SdlPlatform::begin_draw_frame() {
     seen_part_px_ = pixels_part_;
     black_turn_ = false;
     if (!fading_in) upload_ahead(ms);
-    cmds_.clear();  // a frame drawn but never shown
-    looks_.clear();
-    covered_ = false;
-}
-
-void SdlPlatform::record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure,
-                         bool clip_shifts, int dim) {
-    if (covers_canvas) {
-        hidden_draws_ += static_cast<long long>(cmds_.size());
-        cmds_.clear();
-        looks_.clear();
-        covered_ = true;
-    }
-    cmds_.push_back({std::move(draw), std::move(measure), clip_shifts, dim});
-    looks_.push_back(std::move(look));
+    start_list();  // a frame drawn but never shown
 }
 
 void SdlPlatform::set_redraw_changes_only(bool on) {
@@ -950,30 +914,25 @@ bool SdlPlatform::draw_recorded() {
         after_turn_ = false;  // every frame drawn whole: uploads as after any such frame
         SDL_RenderSetClipRect(renderer_, nullptr);
         // Only the black bars beside the canvas are left to clear when a picture hides it all.
-        if (!covered_ || off_x_ > 0 || off_y_ > 0) {
+        if (!list_.covered() || off_x_ > 0 || off_y_ > 0) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
-        for (auto& d : cmds_) d.run();
-        cmds_.clear();
-        looks_.clear();
+        run_all(list_);
+        list_.clear();
         return true;
     }
     // Where the window keeps its pixels it is the kept picture itself; else the canvas is kept
     // aside and copied in.
     SDL_Texture* const target = window_keeps_ ? nullptr : canvas_;
     const Box bounds = window_keeps_ ? Box{0, 0, win_w_, win_h_} : Box{0, 0, canvas_w_, canvas_h_};
-    const auto measure = [this](std::size_t i) { return cmds_[i].measure ? cmds_[i].measure() : looks_[i].box; };
+    const auto measure = [this](std::size_t i) { return PlatformBase::measure(i); };
+    std::vector<DrawLook>& looks = list_.looks();
     if (redraw_all_) scene_ok_ = false;
     // While the last dimmer of the frame keeps changing its darkness (a fade, an overlay
     // dimming the screen as it opens), the scene is drawn aside and copied in darkened.
-    std::size_t dimmer = cmds_.size();
-    for (std::size_t i = cmds_.size(); i-- > 0;)
-        if (cmds_[i].dim) {
-            dimmer = i;
-            break;
-        }
-    const int dim = dimmer < cmds_.size() ? cmds_[dimmer].dim : 0;
+    const std::size_t dimmer = list_.dimmer();
+    const int dim = dimmer < list_.size() ? list_[dimmer].dim : 0;
     const bool moving = dim != last_dim_;
     // A fade's first darkened frame (its first small step from clear, or the new screen's first
     // frame after the all-black turn) is drawn whole anyway: drawn aside instead, at about the
@@ -981,7 +940,7 @@ bool SdlPlatform::draw_recorded() {
     // darkness (an overlay's) stands still after, so it is left alone.
     const bool fade_starts = dim && moving && last_dim_ == 0 && (dim <= kFadeFirstStep || after_turn_);
     const bool dimmed = dim_aside_ && window_keeps_ && dim && moving && (dim_moved_last_ || fade_starts) &&
-                        intersect(looks_[dimmer].box, bounds) == bounds;
+                        intersect(looks[dimmer].box, bounds) == bounds;
     last_dim_ = dim;
     if (!moving && !black_turn_) after_turn_ = false;  // the darkness stands still: the fade is over
     dim_moved_last_ = moving;
@@ -992,10 +951,8 @@ bool SdlPlatform::draw_recorded() {
         redraw_all_ = false;
         ++frames_dimmed_;
         if (check_) check_against_whole(bounds.x1, bounds.y1, true);
-        last_cmds_.swap(cmds_);
-        cmds_.clear();
-        prev_looks_.swap(looks_);
-        looks_.clear();
+        last_list_.swap(list_);
+        list_.clear();
         show_ = false;
         return true;
     }
@@ -1006,10 +963,10 @@ bool SdlPlatform::draw_recorded() {
     drop_scene();
     Damage dmg;
     if (redraw_all_) {
-        for (std::size_t i = 0; i < looks_.size(); ++i) looks_[i].box = measure(i);
+        for (std::size_t i = 0; i < looks.size(); ++i) looks[i].box = measure(i);
         dmg.everything = true;
     } else {
-        dmg = find_damage(prev_looks_, looks_, measure, bounds);
+        dmg = find_damage(last_list_.looks(), looks, measure, bounds);
         if (!exact_clip_) widen_for_clip(dmg, bounds);
     }
     redraw_all_ = false;
@@ -1017,14 +974,14 @@ bool SdlPlatform::draw_recorded() {
     SDL_RenderSetClipRect(renderer_, nullptr);  // whatever set one last, a frame is drawn unclipped
     if (dmg.everything) {
         const bool bars = window_keeps_ && (off_x_ > 0 || off_y_ > 0);
-        if (!covered_ || bars) {
+        if (!list_.covered() || bars) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
-        for (auto& d : cmds_) d.run();
+        run_all(list_);
         ++frames_whole_;
     } else if (!dmg.boxes.empty()) {
-        redraw_boxes(dmg.boxes, cmds_.size());
+        redraw_boxes(dmg.boxes, list_.size());
         for (const Box& b : dmg.boxes) pixels_part_ += b.area();
         ++frames_part_;
     } else {
@@ -1033,10 +990,8 @@ bool SdlPlatform::draw_recorded() {
     if (check_ && !dmg.everything) check_against_whole(bounds.x1, bounds.y1);
     SDL_SetRenderTarget(renderer_, nullptr);
     const bool changed = dmg.everything || !dmg.boxes.empty();
-    last_cmds_.swap(cmds_);
-    cmds_.clear();
-    prev_looks_.swap(looks_);
-    looks_.clear();
+    last_list_.swap(list_);
+    list_.clear();
     if (!changed && !show_) return false;
     if (!window_keeps_) copy_canvas_to_window();
     show_ = false;
@@ -1055,7 +1010,8 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
     int w = 0, h = 0;
     if (scene_ && (SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h) != 0 || w != bounds.x1 || h != bounds.y1)) drop_scene();
     // The scene beneath the dimmer, brought up to date as the window would be.
-    std::vector<DrawLook> scene(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(dimmer));
+    std::vector<DrawLook>& looks = list_.looks();
+    std::vector<DrawLook> scene(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(dimmer));
     Damage dmg;
     if (scene_ok_) {
         dmg = find_damage(scene_looks_, scene, measure, bounds);
@@ -1068,8 +1024,8 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
         dmg.everything = true;
     } else {
         // Not drawn aside yet: drawn so if it changed little since the last frame.
-        std::vector<DrawLook> before(prev_looks_.begin(),
-                                     prev_looks_.begin() + static_cast<std::ptrdiff_t>(std::min(prev_dimmer, prev_looks_.size())));
+        const std::vector<DrawLook>& prev = last_list_.looks();
+        std::vector<DrawLook> before(prev.begin(), prev.begin() + static_cast<std::ptrdiff_t>(std::min(prev_dimmer, prev.size())));
         if (much(find_damage(before, scene, measure, bounds))) return false;
         dmg.everything = true;
     }
@@ -1080,7 +1036,7 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
         scene_ = make_target(bounds.x1, bounds.y1);
         if (!scene_) return false;
     }
-    for (std::size_t i = 0; i < cmds_.size(); ++i) looks_[i].box = i < dimmer ? scene[i].box : measure(i);
+    for (std::size_t i = 0; i < list_.size(); ++i) looks[i].box = i < dimmer ? scene[i].box : measure(i);
     if (!exact_clip_ && !dmg.everything) widen_for_clip(dmg, bounds);
     if (SDL_SetRenderTarget(renderer_, scene_) != 0) {
         drop_scene();
@@ -1089,15 +1045,15 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
     if (dmg.everything) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (std::size_t i = 0; i < dimmer; ++i) cmds_[i].run();
+        for (std::size_t i = 0; i < dimmer; ++i) run(list_[i]);
     } else {
         redraw_boxes(dmg.boxes, dimmer);
     }
     scene_looks_ = std::move(scene);
     scene_ok_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
-    copy_darkened(scene_, cmds_[dimmer].dim, nullptr);
-    for (std::size_t i = dimmer + 1; i < cmds_.size(); ++i) cmds_[i].run();
+    copy_darkened(scene_, list_[dimmer].dim, nullptr);
+    for (std::size_t i = dimmer + 1; i < list_.size(); ++i) run(list_[i]);
     return true;
 }
 
@@ -1128,7 +1084,7 @@ void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {
         SDL_RenderFillRect(renderer_, &clip);  // a clear would ignore the clip
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         for (std::size_t i = 0; i < n; ++i)
-            if (overlaps(looks_[i].box, b)) cmds_[i].run();
+            if (overlaps(list_.looks()[i].box, b)) run(list_[i]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -1147,7 +1103,7 @@ void SdlPlatform::check_against_whole(int w, int h, bool dimmed) {
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), w * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (auto& d : cmds_) d.run();
+    run_all(list_);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), w * 4);
     // only the colour is seen; a window without an alpha channel reads back opaque
     for (std::size_t i = 0; i < n; ++i) {
@@ -1181,9 +1137,9 @@ void SdlPlatform::widen_for_clip(Damage& dmg, const Box& bounds) {
     for (bool grew = true; grew && !dmg.everything;) {
         grew = false;
         for (Box& b : dmg.boxes)
-            for (std::size_t i = 0; i < cmds_.size(); ++i) {
-                const Box& d = looks_[i].box;
-                if (!cmds_[i].clip_shifts || !overlaps(d, b)) continue;
+            for (std::size_t i = 0; i < list_.size(); ++i) {
+                const Box& d = list_.looks()[i].box;
+                if (!list_[i].clip_shifts || !overlaps(d, b)) continue;
                 const Box u = unite(b, intersect(d, bounds));
                 if (u != b) {
                     b = u;
@@ -1205,7 +1161,7 @@ void SdlPlatform::restore_window() {
     if (window_keeps_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (auto& d : last_cmds_) d.run();
+        run_all(last_list_);
         redraw_all_ = false;
     } else if (canvas_) {
         copy_canvas_to_window();
@@ -1224,8 +1180,7 @@ void SdlPlatform::present() {
 }
 
 void SdlPlatform::present_bare() {
-    cmds_.clear();
-    looks_.clear();
+    list_.clear();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
@@ -1515,22 +1470,22 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     return stored.t ? &stored : nullptr;
 }
 
-void SdlPlatform::set_texture_look(const Tex& t, Color tint, double alpha) {
-    SDL_SetTextureColorMod(t.t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t.t, a8(alpha));
+void SdlPlatform::set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha) {
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, a8(alpha));
     // a page is shared by opaque frames and see-through ones
-    if (t.opaque) SDL_SetTextureBlendMode(t.t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    else if (t.page) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
+    if (src.opaque) SDL_SetTextureBlendMode(t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    else if (src.shared) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
-void SdlPlatform::set_filter(const Tex& t, bool exact) {
+void SdlPlatform::set_filter(SDL_Texture* t, bool exact) {
     // asked of the texture: an atlas page serves many pictures
     const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_ScaleMode now = SDL_ScaleModeLinear;
-    if (SDL_GetTextureScaleMode(t.t, &now) == 0 && now == mode) return;
+    if (SDL_GetTextureScaleMode(t, &now) == 0 && now == mode) return;
     // The filter is the texture's, not the draw's: draws queued before keep theirs.
     SDL_RenderFlush(renderer_);
-    SDL_SetTextureScaleMode(t.t, mode);
+    SDL_SetTextureScaleMode(t, mode);
     // SDL's OpenGL renderer binds the texture to set its filter without noting it, so the next
     // draw of the texture it thinks is bound would sample this one; updating another texture
     // makes it forget what is bound.
@@ -1562,159 +1517,90 @@ void SdlPlatform::preload_sprite(int sprite, int frame) {
     }
 }
 
-void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
-                              Color tint, double alpha) {
-    if (!render_ || xs == 0 || ys == 0 || alpha <= 0) return;
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
+bool SdlPlatform::picture_source(int sprite, int frame, PictureSource& out) {
     const Tex* t = texture(sprite, frame);
-    if (!t) return;
-    const double axs = std::fabs(xs), ays = std::fabs(ys);
-    // Distances from the drawn box's top-left to the origin; the origin stays put when mirrored.
-    const double ox = (xs < 0 ? s.width - s.xorig : s.xorig) - (xs < 0 ? s.width - t->cl - t->cw : t->cl);
-    const double oy = (ys < 0 ? s.height - s.yorig : s.yorig) - (ys < 0 ? s.height - t->ct - t->ch : t->ct);
-    SDL_FRect dst{grid(tx(x - ox * axs)), grid(ty(y - oy * ays)), grid(t->cw * axs * scale_), grid(t->ch * ays * scale_)};
-    SDL_FPoint centre{grid(ox * axs * scale_), grid(oy * ays * scale_)};
-    // Pixel for pixel, filtering changes nothing and costs a software renderer dearly.
-    const bool exact = angle == 0 && std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
-    const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
-    const double left = x - ox * axs, top = y - oy * ays;
-    const SDL_Rect src{t->sx, t->sy, t->sw, t->sh};
-    const bool covers = t->opaque && a8(alpha) == 255 && std::fmod(angle, 360) == 0 && left <= 0 && top <= 0 &&
-                        left + t->cw * axs >= CANVAS_W && top + t->ch * ays >= CANVAS_H;
-    LookWriter look;
-    look.put('s').put(sprite).put(frame).put(t->t).put(src).put(tint).put(a8(alpha)).put(dst).put(angle).put(centre);
-    look.put(flip).put(exact);
-    record(covers, look.done(sprite_box(dst, centre, angle)), [this, t, tint, alpha, src, dst, angle, centre, flip, exact] {
-        set_texture_look(*t, tint, alpha);
-        set_filter(*t, exact);
-        SDL_RenderCopyExF(renderer_, t->t, src.w > 0 ? &src : nullptr, &dst, -angle, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
-    }, {}, !exact || angle != 0);
+    if (!t) return false;
+    out.tex = reinterpret_cast<std::intptr_t>(t->t);
+    out.ready = true;
+    out.opaque = t->opaque;
+    out.shared = t->page;
+    out.left = t->cl;
+    out.top = t->ct;
+    out.w = t->cw;
+    out.h = t->ch;
+    out.sx = t->sx;
+    out.sy = t->sy;
+    out.sw = t->sw;
+    out.sh = t->sh;
+    out.kx = t->kx;
+    out.ky = t->ky;
+    return true;
 }
 
-void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
-                                   double y, double xs, double ys, Color tint, double alpha) {
-    if (!render_ || w <= 0 || h <= 0 || alpha <= 0) return;
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
-    const Tex* t = texture(sprite, frame);
-    if (!t) return;
-    // Only what lies inside the picture's visible box is drawn (SDL would stretch the rest).
-    const double l = std::max(left, t->cl), r = std::min(left + w, t->cl + t->cw);
-    const double tp = std::max(top, t->ct), b = std::min(top + h, t->ct + t->ch);
-    if (r <= l || b <= tp) return;
-    const double axs = std::fabs(xs), ays = std::fabs(ys);
-    SDL_Rect src{t->sx + static_cast<int>((l - t->cl) * t->kx), t->sy + static_cast<int>((tp - t->ct) * t->ky),
-                 static_cast<int>((r - l) * t->kx), static_cast<int>((b - tp) * t->ky)};
-    SDL_FRect dst{grid(tx(x + (l - left) * axs)), grid(ty(y + (tp - top) * ays)), grid((r - l) * axs * scale_),
-                  grid((b - tp) * ays * scale_)};
-    const bool exact = std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
-    LookWriter look;
-    look.put('p').put(sprite).put(frame).put(t->t).put(tint).put(a8(alpha)).put(src).put(dst).put(exact);
-    record(false, look.done(box_around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 1)), [this, t, tint, alpha, src, dst, exact] {
-        set_texture_look(*t, tint, alpha);
-        set_filter(*t, exact);
-        SDL_RenderCopyF(renderer_, t->t, &src, &dst);
-    }, {}, !exact);
+void SdlPlatform::covered_by_black() {
+    upload_ahead(kUploadDarkMs);
+    black_turn_ = after_turn_ = true;
 }
 
-void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const double l = std::min(x1, x2), t = std::min(y1, y2);
-    const double w = std::fabs(x2 - x1) + 1, h = std::fabs(y2 - y1) + 1;  // both end points belong to it
-    SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>(w * scale_),
-                static_cast<float>(h * scale_)};
-    const bool whole = !outline && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
-    const bool covers = whole && a8(alpha) == 255;
-    const int dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
-    // All black at the turn of a fade: nothing else is drawn this frame, time to upload.
-    if (covers && c == Color{0, 0, 0}) {
-        upload_ahead(kUploadDarkMs);
-        black_turn_ = after_turn_ = true;
-    }
-    LookWriter look;
-    look.put('r').put(c).put(alpha).put(r).put(outline);
-    record(
-        covers, look.done(box_around(r.x, r.y, r.x + r.w, r.y + r.h, 2)),
-        [this, c, alpha, r, outline] {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
-            if (outline)
+void SdlPlatform::run_all(const DrawList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) run(list[i]);
+}
+
+// One command through the renderer's own calls: pictures are copied (the software renderer's
+// pixels of a copy are not those of the same picture as geometry), shapes are geometry.
+void SdlPlatform::run(const DrawCmd& c) {
+    const Uint8 alpha = a8(c.alpha);
+    switch (c.kind) {
+        case DrawCmd::Kind::Picture: {
+            const PictureDraw& p = c.pic;
+            SDL_Texture* t = reinterpret_cast<SDL_Texture*>(p.src.tex);
+            set_texture_look(t, p.src, c.color, c.alpha);
+            set_filter(t, p.exact);
+            const SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
+            const SDL_FRect dst{p.dx, p.dy, p.dw, p.dh};
+            if (p.part) {
+                SDL_RenderCopyF(renderer_, t, &src, &dst);
+            } else {
+                const SDL_FPoint centre{p.cx, p.cy};
+                const int flip = (p.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (p.flip_y ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyExF(renderer_, t, src.w > 0 ? &src : nullptr, &dst, -p.angle, &centre,
+                                  static_cast<SDL_RendererFlip>(flip));
+            }
+            break;
+        }
+        case DrawCmd::Kind::Rect: {
+            const SDL_FRect r{static_cast<float>(tx(c.l)), static_cast<float>(ty(c.t)), static_cast<float>(c.w * scale_),
+                              static_cast<float>(c.h * scale_)};
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, alpha);
+            if (c.outline)
                 SDL_RenderDrawRectF(renderer_, &r);
             else
                 SDL_RenderFillRectF(renderer_, &r);
-        },
-        {}, false, dim);
-}
-
-DrawLook SdlPlatform::geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const {
-    LookWriter look;
-    look.put(kind).put(c).put(alpha).put(scale_).put(org_x_).put(org_y_);
-    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
-    for (const Vec2& p : pts) {
-        look.put(p.x).put(p.y);
-        l = std::min(l, tx(p.x));
-        r = std::max(r, tx(p.x));
-        t = std::min(t, ty(p.y));
-        b = std::max(b, ty(p.y));
+            break;
+        }
+        case DrawCmd::Kind::Fan: {
+            std::vector<SDL_Vertex>& v = shape_verts_;
+            v.clear();
+            const SDL_Color col{c.color.r, c.color.g, c.color.b, alpha};
+            auto vert = [&](const Vec2& p) {
+                return SDL_Vertex{SDL_FPoint{static_cast<float>(tx(p.x)), static_cast<float>(ty(p.y))}, col, SDL_FPoint{0, 0}};
+            };
+            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i) {
+                v.push_back(vert(c.pts[0]));
+                v.push_back(vert(c.pts[i]));
+                v.push_back(vert(c.pts[i + 1]));
+            }
+            SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+            break;
+        }
+        case DrawCmd::Kind::Rim:
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, alpha);
+            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i)
+                SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(c.pts[i].x)), static_cast<float>(ty(c.pts[i].y)),
+                                    static_cast<float>(tx(c.pts[i + 1].x)), static_cast<float>(ty(c.pts[i + 1].y)));
+            break;
+        case DrawCmd::Kind::Glyphs: draw_glyphs(c.text); break;
     }
-    return look.done(box_around(l, t, r, b, 2));
-}
-
-void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha) {
-    if (pts.size() < 3) return;
-    record(false, geometry_look('f', pts, c, alpha), [this, pts, c, alpha] { fill_geometry_now(pts, c, alpha); });
-}
-
-void SdlPlatform::fill_geometry_now(const std::vector<Vec2>& pts, Color c, double alpha) {
-    std::vector<SDL_Vertex> v;
-    v.reserve((pts.size() - 2) * 3);
-    const SDL_Color col{c.r, c.g, c.b, a8(alpha)};
-    auto vert = [&](const Vec2& p) {
-        return SDL_Vertex{SDL_FPoint{static_cast<float>(tx(p.x)), static_cast<float>(ty(p.y))}, col, SDL_FPoint{0, 0}};
-    };
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
-        v.push_back(vert(pts[0]));
-        v.push_back(vert(pts[i]));
-        v.push_back(vert(pts[i + 1]));
-    }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
-}
-
-// The rim of a fan (every point but the hub) as a line.
-void SdlPlatform::draw_rim(const std::vector<Vec2>& pts, Color c, double alpha) {
-    record(false, geometry_look('l', pts, c, alpha), [this, pts, c, alpha] { draw_rim_now(pts, c, alpha); });
-}
-
-void SdlPlatform::draw_rim_now(const std::vector<Vec2>& pts, Color c, double alpha) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-        SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
-                            static_cast<float>(tx(pts[i + 1].x)), static_cast<float>(ty(pts[i + 1].y)));
-}
-
-void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
-                                 bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const std::vector<Vec2> pts = roundrect_fan(x1, y1, x2, y2, radius);
-    if (outline)
-        draw_rim(pts, c, alpha);
-    else
-        fill_geometry(pts, c, alpha);
-}
-
-void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const std::vector<Vec2> pts = circle_fan(x, y, r, scale_);
-    if (outline)
-        draw_rim(pts, c, alpha);
-    else
-        fill_geometry(pts, c, alpha);
-}
-
-void SdlPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {
-    if (!render_ || count < 3) return;
-    fill_geometry(std::vector<Vec2>(pts, pts + count), c, alpha);
 }
 
 SDL_Texture* SdlPlatform::glyph_page(int page) {
@@ -1757,33 +1643,14 @@ int SdlPlatform::glyph_textures() const {
     return n;
 }
 
-void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
-                            double angle, double sep, double width) {
-    if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
-    LookWriter look;
-    look.put('t').put(st.font).put(st.halign).put(st.valign).put(st.color).put(st.alpha).put(x).put(y).put(xs).put(ys);
-    look.put(angle).put(sep).put(width).put(scale_).put_text(text);
-    std::string str(text);
-    auto measure = [this, st, x, y, str, xs, ys, angle, sep, width] {
-        Box b;
-        draw_text_now(st, x, y, str, xs, ys, angle, sep, width, &b);
-        return b;
-    };
-    record(false, look.done({}), [this, st, x, y, str = std::move(str), xs, ys, angle, sep, width] {
-        draw_text_now(st, x, y, str, xs, ys, angle, sep, width);
-    }, std::move(measure), true);
-}
-
-void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
-                                double angle, double sep, double width, Box* bounds) {
-    place_text(text_, {scale_, org_x_, org_y_}, st, x, y, text, xs, ys, angle, sep, width, glyphs_);
-    const SDL_Color col{st.color.r, st.color.g, st.color.b, a8(st.alpha)};
+void SdlPlatform::draw_glyphs(const TextDraw& text) {
+    lay_out(text, text_, target_.fit, glyphs_);
+    const SDL_Color col{text.style.color.r, text.style.color.g, text.style.color.b, a8(text.style.alpha)};
     text_verts_.clear();
     text_index_.clear();
     int batch_page = -1;
-    double bl = 1e30, bt = 1e30, br = -1e30, bb = -1e30;
     const auto flush = [&] {
-        if (!text_index_.empty() && !bounds) {
+        if (!text_index_.empty()) {
             if (SDL_Texture* t = glyph_page(batch_page))
                 SDL_RenderGeometry(renderer_, t, text_verts_.data(), static_cast<int>(text_verts_.size()),
                                    text_index_.data(), static_cast<int>(text_index_.size()));
@@ -1801,10 +1668,6 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
             SDL_Vertex v;
             v.position.x = static_cast<float>(g.x[c]);
             v.position.y = static_cast<float>(g.y[c]);
-            bl = std::min(bl, static_cast<double>(v.position.x));
-            br = std::max(br, static_cast<double>(v.position.x));
-            bt = std::min(bt, static_cast<double>(v.position.y));
-            bb = std::max(bb, static_cast<double>(v.position.y));
             v.color = col;
             v.tex_coord.x = g.u[c];
             v.tex_coord.y = g.v[c];
@@ -1813,7 +1676,6 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
         for (int k : {0, 1, 2, 0, 2, 3}) text_index_.push_back(first + k);
     }
     flush();
-    if (bounds) *bounds = bl <= br ? box_around(bl, bt, br, bb, 2) : Box{};
 }
 
 void SdlPlatform::take_sounds() {
@@ -2029,7 +1891,7 @@ void SdlPlatform::close_window_now() {
 }
 
 bool SdlPlatform::save_png(const std::string& path, bool with_alpha) {
-    if (!cmds_.empty()) draw_recorded();
+    if (!list_.empty()) draw_recorded();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     // The window's own pixels are gone once presented; the kept picture is not.

@@ -37,17 +37,6 @@ public:
     // Sounds follow their length in frames, so a bot's game plays out exactly as headless.
     void set_frame_clock(bool on) { real_clock = !on; }
 
-    void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
-                     double alpha) override;
-    void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x, double y,
-                          double xs, double ys, Color tint, double alpha) override;
-    void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) override;
-    void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
-                        bool outline) override;
-    void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) override;
-    void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
-    void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
-                   double angle, double sep, double width) override;
     void preload_sprite(int sprite, int frame) override;
     // Starts loading pictures; ready() tells when all of them arrived.
     void prefetch(const std::vector<int>& sprites);
@@ -128,25 +117,18 @@ private:
     int tex_id(int sprite, int frame) const;
     void quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, std::uint32_t rgba);
     void triangles(int tex, int n);
-    void fan(const std::vector<Vec2>& pts, std::uint32_t rgba);
-    void rim(const std::vector<Vec2>& pts, std::uint32_t rgba);
-    void line(Vec2 a, Vec2 b, std::uint32_t rgba);
-    // A draw's vertices, from v0 to the end: recorded as what the next frame is compared with.
-    void end_draw(std::size_t v0);
-    struct DrawScope {
-        WebPlatform& p;
-        std::size_t v0;
-        explicit DrawScope(WebPlatform& w) : p(w), v0(w.verts_.size()) {}
-        ~DrawScope() { p.end_draw(v0); }
-        DrawScope(const DrawScope&) = delete;
-        DrawScope& operator=(const DrawScope&) = delete;
-    };
+    bool picture_source(int sprite, int frame, PictureSource& out) override;
+    // The list, executed: its commands as vertices and batches for the page.
+    void build_frame();
+    void emit(const DrawCmd& c);
+    // Command i's vertices, from v0 to the end, and the device pixels they may touch.
+    void end_draw(std::size_t i, std::size_t v0);
+    std::vector<QuadCorners> quads_;
     bool texture_ready(int tex) const;
     void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out) const;
 
     int gl_ = 0;  // WebGL version, 0 none
     Os os_ = Os::Web;
-    bool render_ = true;
     bool fullscreen_ = false;
     double scale_ = 1, off_x_ = 0, off_y_ = 0;
     double win_w_ = CANVAS_W, win_h_ = CANVAS_H, pixel_ratio_ = 1;
@@ -157,7 +139,7 @@ private:
     struct Span {
         std::size_t v0, v1;
     };
-    std::vector<DrawLook> looks_, prev_looks_;
+    std::vector<DrawLook> prev_looks_;
     std::vector<Span> spans_;
     bool fresh_ = false;      // drawn anew since the last present (else the last frame is shown again)
     bool redraw_all_ = true;  // the canvas holds nothing to keep
