@@ -165,6 +165,17 @@ void PlatformBase::add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame)
     list_.add(std::move(cmd), look.done(box));
 }
 
+bool PlatformBase::start_picture(DrawCmd& cmd, int sprite, int frame, Color tint, double alpha) {
+    const SpriteInfo& s = Catalog::global().sprite(sprite);
+    frame = ((frame % s.frames) + s.frames) % s.frames;
+    cmd.kind = DrawCmd::Kind::Picture;
+    cmd.color = tint;
+    cmd.alpha = alpha;
+    cmd.pic.sprite = sprite;
+    cmd.pic.frame = frame;
+    return picture_source(sprite, frame, cmd.pic.src);
+}
+
 void PlatformBase::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
                                Color tint, double alpha) {
     note_call(DrawCall::Type::Sprite, [&](DrawCall& c) {
@@ -180,15 +191,9 @@ void PlatformBase::draw_sprite(int sprite, int frame, double x, double y, double
     });
     if (!lists_ || !render_ || xs == 0 || ys == 0 || alpha <= 0) return;
     const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
     DrawCmd cmd;
-    cmd.kind = DrawCmd::Kind::Picture;
-    cmd.color = tint;
-    cmd.alpha = alpha;
+    if (!start_picture(cmd, sprite, frame, tint, alpha)) return;
     PictureDraw& p = cmd.pic;
-    p.sprite = sprite;
-    p.frame = frame;
-    if (!picture_source(sprite, frame, p.src)) return;
     const PictureSource& t = p.src;
     const TargetFit& fit = target_.fit;
     p.angle = angle;
@@ -209,7 +214,7 @@ void PlatformBase::draw_sprite(int sprite, int frame, double x, double y, double
                         top <= 0 && left + t.w * axs >= CANVAS_W && top + t.h * ays >= CANVAS_H;
     cmd.clip_shifts = !p.exact || angle != 0;
     LookWriter look;
-    look.put('s').put(sprite).put(frame);
+    look.put('s').put(sprite).put(p.frame);
     if (target_.quads) {
         // Scaled about the origin (a negative scale mirrors about it), then turned anticlockwise.
         const double a = degtorad(angle), ca = std::cos(a), sa = std::sin(a);
@@ -250,17 +255,10 @@ void PlatformBase::draw_sprite_part(int sprite, int frame, double left, double t
         c.alpha = alpha;
     });
     if (!lists_ || !render_ || w <= 0 || h <= 0 || alpha <= 0) return;
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
     DrawCmd cmd;
-    cmd.kind = DrawCmd::Kind::Picture;
-    cmd.color = tint;
-    cmd.alpha = alpha;
+    if (!start_picture(cmd, sprite, frame, tint, alpha)) return;
     PictureDraw& p = cmd.pic;
-    p.sprite = sprite;
-    p.frame = frame;
     p.part = true;
-    if (!picture_source(sprite, frame, p.src)) return;
     const PictureSource& t = p.src;
     const TargetFit& fit = target_.fit;
     // Only what lies inside the picture's part is drawn (a copy would stretch the rest).
@@ -271,7 +269,7 @@ void PlatformBase::draw_sprite_part(int sprite, int frame, double left, double t
     p.exact = std::fabs(axs * fit.scale - 1 / t.kx) < 1e-6 && std::fabs(ays * fit.scale - 1 / t.ky) < 1e-6;
     cmd.clip_shifts = !p.exact;
     LookWriter look;
-    look.put('p').put(sprite).put(frame);
+    look.put('p').put(sprite).put(p.frame);
     if (target_.quads) {
         const double x0 = x + (l - left) * axs, y0 = y + (tp - top) * ays;
         const double x1 = x0 + (r - l) * axs, y1 = y0 + (b - tp) * ays;

@@ -23,12 +23,4 @@ bool HeadlessPlatform::picture_source(int sprite, int frame, PictureSource& out)
     return true;
 }
 
-void HeadlessPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
-    const double s = std::min(win_w_ / CANVAS_W, win_h_ / CANVAS_H);
-    w = CANVAS_W * s;
-    h = CANVAS_H * s;
-    x = (win_w_ - w) / 2;
-    y = (win_h_ - h) / 2;
-}
-
 }  // namespace eco

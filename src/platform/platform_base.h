@@ -108,7 +108,18 @@ public:
     int draw_calls() const { return draw_calls_; }
     const DrawList& draw_list() const { return list_; }
 
+    // The window's size in pixels and where the canvas sits in it (the same black bars everywhere).
+    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
+    void window_size(double& w, double& h) const override {
+        w = window_w_;
+        h = window_h_;
+    }
+
 protected:
+    // The canvas fitted into a window of w x h pixels.
+    void fit_to_window(double w, double h);
+    double window_w_ = CANVAS_W, window_h_ = CANVAS_H;
+    double scale_ = 1, off_x_ = 0, off_y_ = 0;
     // A frame's list starts empty.
     void start_list();
     // The box on the target of the list's command i (text is laid out for it).
@@ -159,6 +170,8 @@ protected:
 private:
     template <class Fill>
     void note_call(DrawCall::Type type, Fill&& fill);
+    // A picture command's frame and source; false if the backend has nothing to draw it from.
+    bool start_picture(DrawCmd& cmd, int sprite, int frame, Color tint, double alpha);
     void add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame);
     void add_shape(DrawCmd::Kind kind, std::vector<Vec2> pts, Color c, double alpha);
     int draw_calls_ = 0;

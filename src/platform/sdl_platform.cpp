@@ -566,10 +566,7 @@ void SdlPlatform::update_transform() {
     } else {
         SDL_GetRendererOutputSize(renderer_, &win_w_, &win_h_);
     }
-    const CanvasFit fit = fit_canvas(win_w_, win_h_);
-    scale_ = fit.scale;
-    off_x_ = fit.x;
-    off_y_ = fit.y;
+    fit_to_window(win_w_, win_h_);
     redraw_all_ = show_ = true;
     // asked again: a driver may swap buffers in fullscreen and copy in a window
     window_keeps_ = redraw_changes_ && (mode_ == Mode::Offscreen || window_keeps_pixels());
@@ -581,18 +578,6 @@ void SdlPlatform::update_transform() {
         SDL_DestroyTexture(canvas_);
         canvas_ = nullptr;
     }
-}
-
-void SdlPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
-    x = off_x_;
-    y = off_y_;
-    w = CANVAS_W * scale_;
-    h = CANVAS_H * scale_;
-}
-
-void SdlPlatform::window_size(double& w, double& h) const {
-    w = win_w_;
-    h = win_h_;
 }
 
 bool SdlPlatform::poll_events() {

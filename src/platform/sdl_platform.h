@@ -79,8 +79,6 @@ public:
     void set_fullscreen(bool on) override;
     // What the window really is, not what was asked: a window manager may refuse or delay it.
     bool is_fullscreen() const override;
-    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
-    void window_size(double& w, double& h) const override;
     bool screenshot(const std::string& path) override;
     // The current frame, for tests and the tour; opaque: RGB without the alpha channel.
     bool save_png(const std::string& path, bool with_alpha = true);
@@ -259,7 +257,6 @@ private:
     SDL_Surface* surface_ = nullptr;
     bool fullscreen_ = false;
     bool focus_lost_ = false;
-    double scale_ = 1, off_x_ = 0, off_y_ = 0;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
     std::unordered_map<long long, Tex> textures_;
     std::size_t picture_bytes_ = 0, text_bytes_ = 0, peak_picture_bytes_ = 0;

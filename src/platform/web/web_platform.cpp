@@ -148,24 +148,9 @@ void WebPlatform::update_transform() {
     win_h_ = sz[1];
     pixel_ratio_ = sz[2];
     // the same black bars as the desktop window
-    const CanvasFit fit = fit_canvas(win_w_, win_h_);
-    scale_ = fit.scale;
-    off_x_ = fit.x;
-    off_y_ = fit.y;
+    fit_to_window(win_w_, win_h_);
     target_.fit = {scale_, off_x_, off_y_};
     target_.quads = true;
-}
-
-void WebPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
-    x = off_x_;
-    y = off_y_;
-    w = CANVAS_W * scale_;
-    h = CANVAS_H * scale_;
-}
-
-void WebPlatform::window_size(double& w, double& h) const {
-    w = win_w_;
-    h = win_h_;
 }
 
 WebPlatform::Events WebPlatform::poll_events() {

@@ -63,8 +63,6 @@ public:
 
     void set_fullscreen(bool on) override;
     bool is_fullscreen() const override { return fullscreen_; }
-    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
-    void window_size(double& w, double& h) const override;
     bool screenshot(const std::string&) override { return false; }
 
     bool file_exists(const std::string& name) override;
@@ -130,7 +128,6 @@ private:
     int gl_ = 0;  // WebGL version, 0 none
     Os os_ = Os::Web;
     bool fullscreen_ = false;
-    double scale_ = 1, off_x_ = 0, off_y_ = 0;
     double win_w_ = CANVAS_W, win_h_ = CANVAS_H, pixel_ratio_ = 1;
     double pointer_w_ = 0, pointer_h_ = 0;  // the canvas size the pending pointer events were made in
     std::vector<Vertex> verts_;
