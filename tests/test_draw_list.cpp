@@ -134,7 +134,7 @@ TEST(DrawList, WhatHidesTheFrameAndWhatDimsIt) {
         EXPECT_EQ(l.hidden(), k.covered ? 2 : 0);
         EXPECT_EQ(l.dimmer(), k.dim ? l.size() - 1 : l.size());
         if (k.dim) {
-            EXPECT_EQ(l[l.dimmer()].dim, k.dim);
+            EXPECT_EQ(l.looks()[l.dimmer()].dim, k.dim);
         }
         // the calls as the game made them are kept whatever the list made of them
         ASSERT_EQ(r.p.draw_calls(), 3);

@@ -30,6 +30,10 @@ struct DrawLook {
     std::string bytes;
     std::uint64_t hash = 0;
     Box box;
+    // Not compared (the bytes hold them too), read by the frame's plan: for black over the whole
+    // canvas its opacity (1 to 254), else 0; and whether a clip shifts how the draw samples.
+    int dim = 0;
+    bool clip_shifts = false;
 };
 
 // Appends the bytes of plain values to a draw's parameters.

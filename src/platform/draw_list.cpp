@@ -21,8 +21,8 @@ void DrawList::add(DrawCmd cmd, DrawLook look) {
 }
 
 std::size_t DrawList::dimmer() const {
-    for (std::size_t i = cmds_.size(); i-- > 0;)
-        if (cmds_[i].dim) return i;
+    for (std::size_t i = looks_.size(); i-- > 0;)
+        if (looks_[i].dim) return i;
     return cmds_.size();
 }
 
@@ -148,7 +148,7 @@ Box PlatformBase::measure(std::size_t i) {
     return glyph_box(measure_glyphs_);
 }
 
-void PlatformBase::add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame) {
+void PlatformBase::add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame, bool clip_shifts) {
     const PictureDraw& p = cmd.pic;
     Box box;
     if (target_.quads) {
@@ -162,7 +162,9 @@ void PlatformBase::add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame)
         look.put(p.exact);
         box = whole_frame ? sprite_box(p) : box_around(p.dx, p.dy, p.dx + p.dw, p.dy + p.dh, 1);
     }
-    list_.add(std::move(cmd), look.done(box));
+    DrawLook done = look.done(box);
+    done.clip_shifts = clip_shifts;
+    list_.add(std::move(cmd), std::move(done));
 }
 
 bool PlatformBase::start_picture(DrawCmd& cmd, int sprite, int frame, Color tint, double alpha) {
@@ -212,7 +214,6 @@ void PlatformBase::draw_sprite(int sprite, int frame, double x, double y, double
     p.exact = angle == 0 && std::fabs(axs * fit.scale - 1 / t.kx) < 1e-6 && std::fabs(ays * fit.scale - 1 / t.ky) < 1e-6;
     cmd.covers_canvas = t.opaque && t.ready && a8(alpha) == 255 && std::fmod(angle, 360) == 0 && left <= 0 &&
                         top <= 0 && left + t.w * axs >= CANVAS_W && top + t.h * ays >= CANVAS_H;
-    cmd.clip_shifts = !p.exact || angle != 0;
     LookWriter look;
     look.put('s').put(sprite).put(p.frame);
     if (target_.quads) {
@@ -237,7 +238,7 @@ void PlatformBase::draw_sprite(int sprite, int frame, double x, double y, double
         p.cx = on_grid(ox * axs * fit.scale);
         p.cy = on_grid(oy * ays * fit.scale);
     }
-    add_picture(cmd, look, true);
+    add_picture(cmd, look, true, !p.exact || angle != 0);
 }
 
 void PlatformBase::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
@@ -267,7 +268,6 @@ void PlatformBase::draw_sprite_part(int sprite, int frame, double left, double t
     if (r <= l || b <= tp) return;
     const double axs = std::fabs(xs), ays = std::fabs(ys);
     p.exact = std::fabs(axs * fit.scale - 1 / t.kx) < 1e-6 && std::fabs(ays * fit.scale - 1 / t.ky) < 1e-6;
-    cmd.clip_shifts = !p.exact;
     LookWriter look;
     look.put('p').put(sprite).put(p.frame);
     if (target_.quads) {
@@ -294,7 +294,7 @@ void PlatformBase::draw_sprite_part(int sprite, int frame, double left, double t
         p.dw = on_grid((r - l) * axs * fit.scale);
         p.dh = on_grid((b - tp) * ays * fit.scale);
     }
-    add_picture(cmd, look, false);
+    add_picture(cmd, look, false, !p.exact);
 }
 
 void PlatformBase::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
@@ -311,7 +311,7 @@ void PlatformBase::draw_rect(double x1, double y1, double x2, double y2, Color c
     cmd.h = std::fabs(y2 - y1) + 1;
     const bool whole = !outline && cmd.l <= 0 && cmd.t <= 0 && cmd.l + cmd.w >= CANVAS_W && cmd.t + cmd.h >= CANVAS_H;
     cmd.covers_canvas = whole && a8(alpha) == 255;
-    cmd.dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
+    const int dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
     LookWriter look;
     look.put('r').put(c);
     Box box;
@@ -335,7 +335,9 @@ void PlatformBase::draw_rect(double x1, double y1, double x2, double y2, Color c
         box = box_around(r[0], r[1], r[0] + r[2], r[1] + r[3], 2);
     }
     const bool black_cover = cmd.covers_canvas && c == Color{0, 0, 0};
-    list_.add(std::move(cmd), look.done(box));
+    DrawLook done = look.done(box);
+    done.dim = dim;
+    list_.add(std::move(cmd), std::move(done));
     // All black at the turn of a fade: nothing else is drawn this frame.
     if (black_cover) covered_by_black();
 }
@@ -406,9 +408,10 @@ void PlatformBase::draw_text(const TextStyle& st, double x, double y, std::strin
     cmd.color = st.color;
     cmd.alpha = st.alpha;
     cmd.text = {st, x, y, xs, ys, angle, sep, width, std::string(text)};
-    cmd.clip_shifts = true;
     // its box is known once laid out (measure)
-    list_.add(std::move(cmd), look.done({}));
+    DrawLook done = look.done({});
+    done.clip_shifts = true;
+    list_.add(std::move(cmd), std::move(done));
 }
 
 }  // namespace eco

@@ -86,13 +86,10 @@ struct DrawCmd {
     PictureDraw pic;
     TextDraw text;
     bool covers_canvas = false;  // opaque over the whole canvas: nothing before it can be seen
-    // The software renderer samples a scaled or turned picture differently where the clip cuts
-    // it, so such a draw is drawn whole or not at all there.
-    bool clip_shifts = false;
-    int dim = 0;  // black over the whole canvas at this opacity (1 to 254), else 0
 };
 
-// One frame's commands with their looks. A command that covers the canvas drops what came
+// One frame's commands with their looks (which also say what dims the frame and which draws
+// a clip would shift, for the frame's plan). A command that covers the canvas drops what came
 // before it, since none of it could be seen.
 class DrawList {
 public:

@@ -172,7 +172,7 @@ private:
     void note_call(DrawCall::Type type, Fill&& fill);
     // A picture command's frame and source; false if the backend has nothing to draw it from.
     bool start_picture(DrawCmd& cmd, int sprite, int frame, Color tint, double alpha);
-    void add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame);
+    void add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame, bool clip_shifts);
     void add_shape(DrawCmd::Kind kind, std::vector<Vec2> pts, Color c, double alpha);
     int draw_calls_ = 0;
     std::vector<DrawCall> calls_;

@@ -41,8 +41,6 @@ namespace {
 // and much in a frame that is all black (the turn of a fade), where nothing else is drawn.
 // A full-screen picture takes some 15 ms to upload on two llvmpipe threads.
 constexpr double kUploadCalmMs = 12, kUploadBusyMs = 2.5, kUploadDarkMs = 14;
-// The darkness of a fade's first step is 1/15 (17 of 255); a veil appears at once much darker.
-constexpr int kFadeFirstStep = 32;
 // What starting a full-screen picture's texture costs (its memory taken), about.
 constexpr double kUploadStartMs = 4;
 // A band of rows uploaded at a time; smaller pictures go in one piece.
@@ -567,7 +565,8 @@ void SdlPlatform::update_transform() {
         SDL_GetRendererOutputSize(renderer_, &win_w_, &win_h_);
     }
     fit_to_window(win_w_, win_h_);
-    redraw_all_ = show_ = true;
+    planner_.redraw_all();
+    show_ = true;
     // asked again: a driver may swap buffers in fullscreen and copy in a window
     window_keeps_ = redraw_changes_ && (mode_ == Mode::Offscreen || window_keeps_pixels());
     // a canvas kept aside is the canvas alone; it goes into the window beside the bars
@@ -684,7 +683,8 @@ bool SdlPlatform::poll_events() {
             }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                redraw_all_ = show_ = true;  // what the kept picture held is lost
+                planner_.redraw_all();  // what the kept picture held is lost
+                show_ = true;
                 break;
             default: break;
         }
@@ -748,7 +748,7 @@ void SdlPlatform::begin_draw_frame() {
     }
     // Past the turn of a fade the new screen's pictures are in place (it was drawn, hidden, under
     // the black): what still comes is for later, and these frames cost most already.
-    const bool fading_in = after_turn_ && (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_);
+    const bool fading_in = planner_.after_turn() && (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_);
     seen_whole_ = frames_whole_;
     seen_dimmed_ = frames_dimmed_;
     seen_part_ = frames_part_;
@@ -771,7 +771,8 @@ bool SdlPlatform::ensure_canvas() {
     canvas_ = make_target(std::max(w, 1), std::max(h, 1));
     canvas_w_ = w;
     canvas_h_ = h;
-    redraw_all_ = show_ = true;
+    planner_.redraw_all();
+    show_ = true;
     if (!canvas_) {
         log(std::string("no picture to draw into (") + SDL_GetError() + "): every frame is drawn whole");
         redraw_changes_ = false;
@@ -858,7 +859,7 @@ void SdlPlatform::warm_up() {
     for (SDL_Texture* t : pics)
         if (t) SDL_DestroyTexture(t);
     if (aside) SDL_DestroyTexture(aside);
-    redraw_all_ = true;
+    planner_.redraw_all();
 }
 
 bool SdlPlatform::window_keeps_pixels() {
@@ -893,10 +894,11 @@ void SdlPlatform::copy_canvas_to_window() {
 bool SdlPlatform::draw_recorded() {
     if (whole_left_ > 0) {
         --whole_left_;
-        redraw_all_ = show_ = true;
+        planner_.redraw_all();
+        show_ = true;
     }
     if (!redraw_changes_ || (!window_keeps_ && !ensure_canvas())) {
-        after_turn_ = false;  // every frame drawn whole: uploads as after any such frame
+        planner_.drawing_whole();  // every frame drawn whole: uploads as after any such frame
         SDL_RenderSetClipRect(renderer_, nullptr);
         // Only the black bars beside the canvas are left to clear when a picture hides it all.
         if (!list_.covered() || off_x_ > 0 || off_y_ > 0) {
@@ -910,54 +912,30 @@ bool SdlPlatform::draw_recorded() {
     // Where the window keeps its pixels it is the kept picture itself; else the canvas is kept
     // aside and copied in.
     SDL_Texture* const target = window_keeps_ ? nullptr : canvas_;
-    const Box bounds = window_keeps_ ? Box{0, 0, win_w_, win_h_} : Box{0, 0, canvas_w_, canvas_h_};
+    FramePlanner::Frame frame;
+    frame.bounds = window_keeps_ ? Box{0, 0, win_w_, win_h_} : Box{0, 0, canvas_w_, canvas_h_};
+    frame.kept_copy = window_keeps_;
+    frame.exact_clip = exact_clip_;
+    frame.black_turn = black_turn_;
     const auto measure = [this](std::size_t i) { return PlatformBase::measure(i); };
-    std::vector<DrawLook>& looks = list_.looks();
-    if (redraw_all_) scene_ok_ = false;
-    // While the last dimmer of the frame keeps changing its darkness (a fade, an overlay
-    // dimming the screen as it opens), the scene is drawn aside and copied in darkened.
-    const std::size_t dimmer = list_.dimmer();
-    const int dim = dimmer < list_.size() ? list_[dimmer].dim : 0;
-    const bool moving = dim != last_dim_;
-    // A fade's first darkened frame (its first small step from clear, or the new screen's first
-    // frame after the all-black turn) is drawn whole anyway: drawn aside instead, at about the
-    // same cost, it spares the next frame the filling. A veil that appears at once at its full
-    // darkness (an overlay's) stands still after, so it is left alone.
-    const bool fade_starts = dim && moving && last_dim_ == 0 && (dim <= kFadeFirstStep || after_turn_);
-    const bool dimmed = dim_aside_ && window_keeps_ && dim && moving && (dim_moved_last_ || fade_starts) &&
-                        intersect(looks[dimmer].box, bounds) == bounds;
-    last_dim_ = dim;
-    if (!moving && !black_turn_) after_turn_ = false;  // the darkness stands still: the fade is over
-    dim_moved_last_ = moving;
-    const std::size_t prev_dimmer = prev_dimmer_;
-    prev_dimmer_ = dimmer;
-    if (dimmed && draw_dimmed(dimmer, prev_dimmer, bounds, measure, fade_starts)) {
-        dimmed_last_ = true;
-        redraw_all_ = false;
-        ++frames_dimmed_;
-        if (check_) check_against_whole(bounds.x1, bounds.y1, true);
-        last_list_.swap(list_);
-        list_.clear();
-        show_ = false;
-        return true;
+    FramePlan plan = planner_.plan(list_.looks(), frame, measure);
+    if (plan.kind == FramePlan::Kind::Aside) {
+        if (draw_dimmed(plan)) {
+            ++frames_dimmed_;
+            if (check_) check_against_whole(frame.bounds.x1, frame.bounds.y1, true);
+            planner_.shown(list_.looks());
+            last_list_.swap(list_);
+            list_.clear();
+            show_ = false;
+            return true;
+        }
+        drop_scene();
+        plan = planner_.aside_failed(list_.looks(), frame, measure);
     }
-    // Drawn into a texture, edges of lines and shapes may fall a row apart from the window's
-    // own: once the darkness stands still, the window is drawn whole again.
-    if (dimmed_last_) redraw_all_ = true;
-    dimmed_last_ = false;
-    drop_scene();
-    Damage dmg;
-    if (redraw_all_) {
-        for (std::size_t i = 0; i < looks.size(); ++i) looks[i].box = measure(i);
-        dmg.everything = true;
-    } else {
-        dmg = find_damage(last_list_.looks(), looks, measure, bounds);
-        if (!exact_clip_) widen_for_clip(dmg, bounds);
-    }
-    redraw_all_ = false;
+    if (!planner_.keeps_copy()) drop_scene();
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, nullptr);  // whatever set one last, a frame is drawn unclipped
-    if (dmg.everything) {
+    if (plan.kind == FramePlan::Kind::Whole) {
         const bool bars = window_keeps_ && (off_x_ > 0 || off_y_ > 0);
         if (!list_.covered() || bars) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -965,16 +943,17 @@ bool SdlPlatform::draw_recorded() {
         }
         run_all(list_);
         ++frames_whole_;
-    } else if (!dmg.boxes.empty()) {
-        redraw_boxes(dmg.boxes, list_.size());
-        for (const Box& b : dmg.boxes) pixels_part_ += b.area();
+    } else if (plan.kind == FramePlan::Kind::Boxes) {
+        redraw_boxes(plan.boxes, list_.size());
+        for (const Box& b : plan.boxes) pixels_part_ += b.area();
         ++frames_part_;
     } else {
         ++frames_same_;
     }
-    if (check_ && !dmg.everything) check_against_whole(bounds.x1, bounds.y1);
+    if (check_ && plan.kind != FramePlan::Kind::Whole) check_against_whole(frame.bounds.x1, frame.bounds.y1);
     SDL_SetRenderTarget(renderer_, nullptr);
-    const bool changed = dmg.everything || !dmg.boxes.empty();
+    const bool changed = plan.kind != FramePlan::Kind::Same;
+    planner_.shown(list_.looks());
     last_list_.swap(list_);
     list_.clear();
     if (!changed && !show_) return false;
@@ -983,37 +962,10 @@ bool SdlPlatform::draw_recorded() {
     return true;
 }
 
-bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const Box& bounds,
-                              const std::function<Box(std::size_t)>& measure, bool starts) {
-    // Worth it only while the scene beneath stands nearly still: the copy costs about what a
-    // full-screen picture does, and each box the scene changed in is drawn twice over.
-    const auto much = [&bounds](const Damage& d) {
-        long long area = 0;
-        for (const Box& b : d.boxes) area += b.area();
-        return d.everything || static_cast<double>(area) > 0.15 * static_cast<double>(bounds.area());
-    };
+bool SdlPlatform::draw_dimmed(const FramePlan& plan) {
+    const Box bounds{0, 0, win_w_, win_h_};
     int w = 0, h = 0;
     if (scene_ && (SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h) != 0 || w != bounds.x1 || h != bounds.y1)) drop_scene();
-    // The scene beneath the dimmer, brought up to date as the window would be.
-    std::vector<DrawLook>& looks = list_.looks();
-    std::vector<DrawLook> scene(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(dimmer));
-    Damage dmg;
-    if (scene_ok_) {
-        dmg = find_damage(scene_looks_, scene, measure, bounds);
-        if (much(dmg)) {
-            scene_ok_ = false;
-            return false;
-        }
-    } else if (starts) {
-        for (std::size_t i = 0; i < scene.size(); ++i) scene[i].box = measure(i);
-        dmg.everything = true;
-    } else {
-        // Not drawn aside yet: drawn so if it changed little since the last frame.
-        const std::vector<DrawLook>& prev = last_list_.looks();
-        std::vector<DrawLook> before(prev.begin(), prev.begin() + static_cast<std::ptrdiff_t>(std::min(prev_dimmer, prev.size())));
-        if (much(find_damage(before, scene, measure, bounds))) return false;
-        dmg.everything = true;
-    }
     if (!scene_) {
         // It shares the pictures' room: those drawn least lately make way for it, as for a
         // picture; the screen asks again for what it still needs.
@@ -1021,24 +973,17 @@ bool SdlPlatform::draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const
         scene_ = make_target(bounds.x1, bounds.y1);
         if (!scene_) return false;
     }
-    for (std::size_t i = 0; i < list_.size(); ++i) looks[i].box = i < dimmer ? scene[i].box : measure(i);
-    if (!exact_clip_ && !dmg.everything) widen_for_clip(dmg, bounds);
-    if (SDL_SetRenderTarget(renderer_, scene_) != 0) {
-        drop_scene();
-        return false;
-    }
-    if (dmg.everything) {
+    if (SDL_SetRenderTarget(renderer_, scene_) != 0) return false;
+    if (plan.fill) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (std::size_t i = 0; i < dimmer; ++i) run(list_[i]);
+        for (std::size_t i = 0; i < plan.split; ++i) run(list_[i]);
     } else {
-        redraw_boxes(dmg.boxes, dimmer);
+        redraw_boxes(plan.scene_boxes, plan.split);
     }
-    scene_looks_ = std::move(scene);
-    scene_ok_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
-    copy_darkened(scene_, list_[dimmer].dim, nullptr);
-    for (std::size_t i = dimmer + 1; i < list_.size(); ++i) run(list_[i]);
+    copy_darkened(scene_, plan.dim, nullptr);
+    for (std::size_t i = plan.split + 1; i < list_.size(); ++i) run(list_[i]);
     return true;
 }
 
@@ -1077,7 +1022,6 @@ void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {
 void SdlPlatform::drop_scene() {
     if (scene_) SDL_DestroyTexture(scene_);
     scene_ = nullptr;
-    scene_ok_ = false;
 }
 
 void SdlPlatform::check_against_whole(int w, int h, bool dimmed) {
@@ -1117,37 +1061,13 @@ void SdlPlatform::check_against_whole(int w, int h, bool dimmed) {
     }
 }
 
-// Grows the boxes until every draw that the clip would shift lies wholly inside or outside them.
-void SdlPlatform::widen_for_clip(Damage& dmg, const Box& bounds) {
-    for (bool grew = true; grew && !dmg.everything;) {
-        grew = false;
-        for (Box& b : dmg.boxes)
-            for (std::size_t i = 0; i < list_.size(); ++i) {
-                const Box& d = list_.looks()[i].box;
-                if (!list_[i].clip_shifts || !overlaps(d, b)) continue;
-                const Box u = unite(b, intersect(d, bounds));
-                if (u != b) {
-                    b = u;
-                    grew = true;
-                }
-            }
-        if (grew) dmg.boxes = merge_boxes(dmg.boxes, dmg.boxes.size(), bounds);
-        long long area = 0;
-        for (const Box& b : dmg.boxes) area += b.area();
-        if (static_cast<double>(area) > 0.6 * static_cast<double>(bounds.area())) {
-            dmg.everything = true;
-            dmg.boxes.clear();
-        }
-    }
-}
-
 void SdlPlatform::restore_window() {
     if (!redraw_changes_) return;
     if (window_keeps_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         run_all(last_list_);
-        redraw_all_ = false;
+        planner_.restored();
     } else if (canvas_) {
         copy_canvas_to_window();
     }
@@ -1170,7 +1090,7 @@ void SdlPlatform::present_bare() {
     SDL_RenderClear(renderer_);
     if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
     show_ = true;
-    if (window_keeps_) redraw_all_ = true;  // the window was the kept picture
+    if (window_keeps_) planner_.redraw_all();  // the window was the kept picture
 }
 
 
@@ -1524,7 +1444,8 @@ bool SdlPlatform::picture_source(int sprite, int frame, PictureSource& out) {
 
 void SdlPlatform::covered_by_black() {
     upload_ahead(kUploadDarkMs);
-    black_turn_ = after_turn_ = true;
+    black_turn_ = true;
+    planner_.set_turn();
 }
 
 void SdlPlatform::run_all(const DrawList& list) {
@@ -1596,7 +1517,7 @@ SDL_Texture* SdlPlatform::glyph_page(int page) {
     if (g.tex && (g.w != src.w || g.h != src.h)) {
         SDL_DestroyTexture(g.tex);
         g.tex = nullptr;
-        redraw_all_ = true;  // glyphs moved: filtered text may pick up other neighbours
+        planner_.redraw_all();  // glyphs moved: filtered text may pick up other neighbours
         text_bytes_ -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
     }
     g.version = src.version;

@@ -13,6 +13,7 @@
 
 #include "platform/damage.h"
 #include "platform/drawing.h"
+#include "platform/frame_plan.h"
 #include "platform/picture_budget.h"
 #include "platform/platform_base.h"
 #include "platform/speech.h"
@@ -125,7 +126,7 @@ public:
     // pixel (slow: for tests and checks of a whole run).
     void set_check_redraw(bool on) { check_ = on; }
     // Off: fades and dimming are drawn over the scene every frame, as before (to compare).
-    void set_dim_from_kept_scene(bool on) { dim_aside_ = on; }
+    void set_dim_from_kept_scene(bool on) { planner_.set_dim_aside(on); }
     long long redraw_checks() const { return checks_; }
     long long redraw_mismatches() const { return mismatches_; }
     // Frames drawn from the scene kept aside, checked the same way: a texture rounds some edges
@@ -205,37 +206,27 @@ private:
     // swap of buffers): then the window itself is the kept picture.
     bool window_keeps_pixels();
     bool window_keeps_ = false;
-    void widen_for_clip(Damage& dmg, const Box& bounds);
     // Each box is cleared and gets every one of the first n draws that reaches into it, in
     // order, clipped to it: the same pixels as drawing those draws whole.
     void redraw_boxes(const std::vector<Box>& boxes, std::size_t n);
+    // What each frame draws again: whole, by boxes, nothing, or from the scene kept aside.
+    FramePlanner planner_;
     // While a fade or an overlay's dimming changes its darkness, every pixel changes each
     // frame. The scene beneath is kept aside undimmed and copied into the window darkened
     // (the same sum as the black rectangle over it): one copy instead of the scene and a
     // blended layer drawn again.
-    // starts: a fade's first darkened frame, drawn aside whatever the scene did since the last.
-    bool draw_dimmed(std::size_t dimmer, std::size_t prev_dimmer, const Box& bounds,
-                     const std::function<Box(std::size_t)>& measure, bool starts = false);
-    std::size_t prev_dimmer_ = 0;  // where the last shown frame's dimmer was in prev_looks_
+    bool draw_dimmed(const FramePlan& plan);
     // Copies a texture in as if black at opacity dim (0 to 255) lay over it.
     void copy_darkened(SDL_Texture* t, int dim, const SDL_Rect* to);
     void drop_scene();
     SDL_Texture* scene_ = nullptr;
-    bool scene_ok_ = false;  // scene_ holds the draws of scene_looks_
-    std::vector<DrawLook> scene_looks_;
-    int last_dim_ = 0;  // the darkness of the last shown frame's dimmer
-    bool dim_aside_ = true;
-    bool dim_moved_last_ = false;
     bool black_turn_ = false;  // this frame is all black: the turn of a fade
-    bool after_turn_ = false;  // since a fade's turn, until its darkness stands still
-    bool dimmed_last_ = false;  // the last shown frame came from the scene kept aside
     long long frames_dimmed_ = 0;
-    DrawList last_list_;  // the frame shown last: its looks to compare with, its draws to draw it again
+    DrawList last_list_;  // the frame shown last, to draw it again
     bool redraw_changes_ = false;
     bool exact_clip_ = true;  // a clipped draw gives the same pixels as the same draw unclipped
     SDL_Texture* canvas_ = nullptr;
     int canvas_w_ = 0, canvas_h_ = 0;
-    bool redraw_all_ = true;  // the kept picture is gone or stale
     bool show_ = true;        // the window lost its picture (exposed, a bare frame): show it again
     // Frames drawn whole after the window is shown, uncovered or resized: a window manager or
     // a compositor may take a few frames to put the window on screen, and what it showed of

@@ -375,12 +375,16 @@ void WebPlatform::present() {
     std::vector<std::uint8_t> ready(batches_.size());
     for (std::size_t i = 0; i < batches_.size(); ++i) ready[i] = texture_ready(batches_[i].tex) ? 1 : 0;
     Damage dmg;
-    if (!fresh_)  // the last frame shown again: only a picture that arrived (or went) changes it
+    if (!fresh_) {  // the last frame shown again: only a picture that arrived (or went) changes it
         dmg.everything = redraw_all_ || ready != ready_shown_;
-    else if (redraw_all_)
-        dmg.everything = true;
-    else
-        dmg = find_damage(prev_looks_, list_.looks(), [this](std::size_t i) { return list_.looks()[i].box; }, bounds);
+    } else {
+        if (redraw_all_) planner_.redraw_all();
+        FramePlanner::Frame frame;
+        frame.bounds = bounds;
+        const FramePlan plan = planner_.plan(list_.looks(), frame, [this](std::size_t i) { return list_.looks()[i].box; });
+        dmg.everything = plan.kind == FramePlan::Kind::Whole;
+        if (plan.kind == FramePlan::Kind::Boxes) dmg.boxes = plan.boxes;
+    }
     // A frame shown again at a new size keeps the boxes of the old one: the next is drawn whole too.
     redraw_all_ = lost && !fresh_;
     ready_shown_.swap(ready);
@@ -394,7 +398,7 @@ void WebPlatform::present() {
         counts_.part_pixels += b.area();
     }
     if (fresh_) {
-        prev_looks_.swap(list_.looks());  // the list is not drawn again, only its vertices
+        planner_.shown(list_.looks());  // the list is not drawn again, only its vertices
         list_.clear();
         fresh_ = false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/damage.h"
+#include "platform/frame_plan.h"
 #include "platform/drawing.h"
 #include "platform/picture_budget.h"
 #include "platform/platform_base.h"
@@ -136,7 +137,7 @@ private:
     struct Span {
         std::size_t v0, v1;
     };
-    std::vector<DrawLook> prev_looks_;
+    FramePlanner planner_;  // what a frame draws again, as on the desktop
     std::vector<Span> spans_;
     bool fresh_ = false;      // drawn anew since the last present (else the last frame is shown again)
     bool redraw_all_ = true;  // the canvas holds nothing to keep
