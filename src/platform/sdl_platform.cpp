@@ -36,15 +36,8 @@
 namespace eco {
 
 namespace {
-// Time the drawing thread gives uploads of pictures decoded ahead in a frame: most after a frame
-// that drew little, little after one drawn whole (a fade or a new screen, more of it coming),
-// and much in a frame that is all black (the turn of a fade), where nothing else is drawn.
-// A full-screen picture takes some 15 ms to upload on two llvmpipe threads.
-constexpr double kUploadCalmMs = 12, kUploadBusyMs = 2.5, kUploadDarkMs = 14;
-// What starting a full-screen picture's texture costs (its memory taken), about.
-constexpr double kUploadStartMs = 4;
-// A band of rows uploaded at a time; smaller pictures go in one piece.
-constexpr std::size_t kUploadBand = 512u * 1024;
+// Time the drawing thread gives uploads of pictures decoded ahead (picture_budget.h).
+constexpr UploadPolicy kUploads = desktop_upload_policy();
 // Recorded lines kept decoded (a line said again, a lesson stepped back).
 constexpr std::size_t kVoiceLinesKept = 4;
 
@@ -738,14 +731,11 @@ void SdlPlatform::begin_draw_frame() {
     ++draw_frame_;
     // A frame much like the last one is likely: after one drawn whole, little time for uploads;
     // after one that drew little or nothing, most of it (a frame not drawn at all counts as calm).
-    double ms = kUploadCalmMs;
     // a frame dimmed over the scene kept aside costs a full-screen copy at least
-    if (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_) {
-        ms = kUploadBusyMs;
-    } else if (frames_part_ > seen_part_) {
-        const double screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
-        ms = std::max(kUploadBusyMs, kUploadCalmMs * (1 - screens));
-    }
+    LastFrame last;
+    last.whole = frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_;
+    if (frames_part_ > seen_part_) last.screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
+    const double ms = upload_time(kUploads, last);
     // Past the turn of a fade the new screen's pictures are in place (it was drawn, hidden, under
     // the black): what still comes is for later, and these frames cost most already.
     const bool fading_in = planner_.after_turn() && (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_);
@@ -1208,7 +1198,7 @@ void SdlPlatform::upload_ahead(double ms) {
         if (!upload_) {
             // Starting a picture (room made, its texture taken) costs more than a band: only
             // first thing in a frame, or with the time for it left.
-            if (stored && spent() + kUploadStartMs > ms) break;
+            if (stored && spent() + kUploads.start_ms > ms) break;
             long long key = 0;
             Decoded d;
             if (!Decoder::get().take_any(key, d)) break;
@@ -1217,7 +1207,7 @@ void SdlPlatform::upload_ahead(double ms) {
                 continue;
             }
             const bool banded =
-                d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploadBand;
+                d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploads.band;
             // room first: old pictures go before the new one's memory is taken
             if (banded) {
                 reuse_format_ = d.surface->format->format;
@@ -1244,7 +1234,7 @@ void SdlPlatform::upload_ahead(double ms) {
             peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         }
         SDL_Surface* s = upload_->d.surface;
-        const int rows = std::min(s->h - upload_->rows, std::max(1, static_cast<int>(kUploadBand / static_cast<std::size_t>(s->pitch))));
+        const int rows = std::min(s->h - upload_->rows, std::max(1, static_cast<int>(kUploads.band / static_cast<std::size_t>(s->pitch))));
         const SDL_Rect band{0, upload_->rows, s->w, rows};
         SDL_UpdateTexture(upload_->t, &band, static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(upload_->rows) * s->pitch,
                           s->pitch);
@@ -1443,7 +1433,7 @@ bool SdlPlatform::picture_source(int sprite, int frame, PictureSource& out) {
 }
 
 void SdlPlatform::covered_by_black() {
-    upload_ahead(kUploadDarkMs);
+    upload_ahead(kUploads.dark_ms);
     black_turn_ = true;
     planner_.set_turn();
 }
