@@ -415,6 +415,19 @@ const share = (a, b, canvas) => {
 };
 console.log(`  frames: ${share(drawn0, drawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(busyCpu)}`);
+if (frames.drawn) {
+  // A long gap ends the display frame after the one whose drawing (and compositing) held it up.
+  const kinds = ['not drawn', 'in part', 'whole'];
+  const seen = [...new Set(frames.overlay)].join(', ');
+  const gaps = [];
+  frames.interval.forEach((v, i) => { if (v > 34) gaps.push(i); });
+  console.log(`  gaps over 34 ms: ${gaps.length} (overlays seen in the stretch: ${seen})`);
+  for (const i of gaps.slice(0, 20)) {
+    console.log(`    ${ms(frames.interval[i])} after a frame drawn ${kinds[frames.drawn[i]]}` +
+      (frames.drawn[i] === 1 ? ` (${(frames.partPixels[i] / (1920 * 1080) * 100).toFixed(1)} % of the canvas)` : '') +
+      `, overlay ${frames.overlay[i]}, fade ${frames.fade[i]}`);
+  }
+}
 console.log(`still title, ${stillTimes.length} display frames: between display frames median ${ms(pct(stillTimes, 50))}, p99 ${ms(pct(stillTimes, 99))}`);
 console.log(`  frames: ${share(stillDrawn0, stillDrawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(stillCpu)}`);
