@@ -9,11 +9,16 @@
 //     mission and the result overlay over it, the game left to run in real time
 //   - with --desktop BINARY, the desktop game's CPU per second on the same untouched title in a
 //     1920 x 1080 virtual display (Xvfb), for comparison
+//   - what any page that moves costs the same browser (a still picture filling the window and a
+//     small square moved by CSS): the compositor's share, which no page can avoid
 //   - what the page downloads
+// Each page whose memory is read runs in a browser of its own. --software-compositing measures as
+// a Chromium that composites in software (its GPU refused) while WebGL still draws in SwiftShader.
 // With --phone, instead: a cheap phone (360x740 at pixel ratio 2, touch, the CPU four times
 // slower, 1.6 Mbps down with 150 ms latency): the first title frame and the bytes on the wire up
 // to the lobby, on a first visit and on a second one a little later.
-// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--desktop build/ecocaptain] [--phone]
+// usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--desktop build/ecocaptain]
+//                                   [--software-compositing] [--phone]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -37,6 +42,8 @@ const loads = opt('loads', 5), seconds = opt('seconds', 20);
 const desktopAt = args.indexOf('--desktop');
 const desktop = desktopAt >= 0 ? args[desktopAt + 1] : '';
 const phone = args.includes('--phone');
+// as a Chromium that composites the page in software (no GPU for it) while WebGL still runs
+const softwareCompositing = args.includes('--software-compositing');
 const MOMENT = 'game-sa-mangrove-busy@10';
 const OVERLAY_MOMENT = 'game-sa-mangrove-won';
 
@@ -155,6 +162,12 @@ function browserMemoryMB() {
 const memoryText = (m) => `${m.all.toFixed(0)} MB (` +
   Object.entries(m.by).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ') + ')';
 
+// What the game itself holds: its decoded pictures and atlas pages as the budget counts them
+// (textures, in the GPU process), and its code's memory (in the renderer).
+const ownMemory = (p) => p.evaluate(() => ({ pictures: window.ecoGame.status(13), budget: window.ecoGame.status(22),
+  heap: window.Module && Module.HEAP8 ? Module.HEAP8.length / 1048576 : NaN }));
+const ownText = (o) => `; the game's pictures ${o.pictures.toFixed(0)} MB of ${o.budget.toFixed(0)}, its heap ${o.heap.toFixed(0)} MB`;
+
 // CPU ms so far of the browser's processes, by kind.
 function cpuByKind() {
   const by = {};
@@ -215,10 +228,18 @@ async function desktopTitleCores(bin, secs) {
 
 // the cheap phone's network is the server's: the service worker's downloads share it too
 const { server, url } = await serve(dir, 0, phone ? { bitsPerSecond: 1.6e6, latencyMs: 150 } : null);
-const browser = await chromium.launch({
+const launch = () => chromium.launch({
   executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...(softwareCompositing ? ['--disable-gpu-compositing'] : [])],
 });
+let browser = await launch();
+// Each page whose memory is read gets a browser of its own: the GPU process keeps what a closed
+// page's textures took, so a second page in the same browser reads high.
+async function freshBrowser() {
+  await browser.close();
+  browser = await launch();
+  return browser.newContext({ viewport: { width: 1920, height: 1080 } });
+}
 
 if (phone) {
   const visits = { first: [], second: [] };
@@ -269,7 +290,7 @@ for (let i = 0; i < loads; ++i) {
   await context.close();
 }
 
-const context = await browser.newContext({ viewport: { width: 1920, height: 1080 } });
+let context = await freshBrowser();
 const page = await context.newPage();
 // what the page asks the server for on its way to the busy mission
 const requests = { all: 0, pictures: 0 };
@@ -289,6 +310,7 @@ const busyCpu = (browserCpuMs() - cpu0) / Math.max(1, frames.interval.length - n
 const drawn1 = await drawing();
 const busyCores = await coresOver(5);
 const busyMemory = browserMemoryMB();
+const busyOwn = await ownMemory(page);
 
 
 // The floor: a page that only clears a WebGL canvas of the same size each display frame.
@@ -315,7 +337,26 @@ const floor = await bare.evaluate((secs) => new Promise((done) => {
 // alone: the busy mission's page would go on playing beside it
 await page.close();
 await bare.close();
+// What any page that moves costs this browser: a still picture filling the window (a WebGL
+// canvas drawn once) under a small square moved by CSS every display frame.
+const moving = await context.newPage();
+await moving.setContent('<style>body{margin:0;background:#000}canvas{position:fixed;inset:0;width:100%;height:100%}' +
+  '@keyframes m{from{transform:translateX(0)}to{transform:translateX(400px)}}' +
+  '#sq{position:fixed;left:40px;top:40px;width:64px;height:64px;background:#7ed957;animation:m 2s linear infinite}</style>' +
+  '<canvas id="c"></canvas><div id="sq"></div>');
+await moving.evaluate(() => {
+  const c = document.getElementById('c');
+  c.width = c.clientWidth;
+  c.height = c.clientHeight;
+  const gl = c.getContext('webgl2', { alpha: false, antialias: false, preserveDrawingBuffer: true });
+  gl.clearColor(0.04, 0.24, 0.36, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+});
+await moving.waitForTimeout(1000);
+const movingCores = await coresOver(5);
+await moving.close();
 // The result overlay over the busy mission, the game taken over there so it stays open.
+context = await freshBrowser();
 const over = await context.newPage();
 await over.goto(`${url}?autoplay&fast&seed=20261224&measure=${encodeURIComponent(OVERLAY_MOMENT)}`);
 await over.waitForFunction(() => window.ecoGame && window.ecoGame.measuring, null, { timeout: 60000, polling: 100 });
@@ -323,6 +364,7 @@ await over.evaluate(() => window.ecoGame.takeOver());
 await over.waitForTimeout(1000);  // popped in
 const overlayCores = await coresOver(5);
 const overlayMemory = browserMemoryMB();
+const overlayOwn = await ownMemory(over);
 const overlayOpen = await over.evaluate(() => window.ecoGame.status(2));
 await over.close();
 // A still screen: the title, nobody touching it, once its pictures are in.
@@ -338,6 +380,7 @@ const intervals = (p, secs) => p.evaluate((secs) => new Promise((done) => {
   }
   requestAnimationFrame(frame);
 }), secs);
+context = await freshBrowser();
 const still = await context.newPage();
 await still.goto(url);
 await still.waitForFunction(() => window.ecoGame && window.ecoGame.firstFrameMs > 0 && window.ecoGame.status(5) === 0 &&
@@ -350,6 +393,7 @@ const stillCpu = (browserCpuMs() - stillCpu0) / Math.max(1, stillTimes.length);
 const stillDrawn1 = await still.evaluate(() => window.ecoGame.drawing ? window.ecoGame.drawing() : null);
 const stillCores = await coresOver(5);
 const stillMemory = browserMemoryMB();
+const stillOwn = await ownMemory(still);
 await still.close();
 await browser.close();
 server.close();
@@ -371,16 +415,30 @@ const share = (a, b, canvas) => {
 };
 console.log(`  frames: ${share(drawn0, drawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(busyCpu)}`);
+if (frames.drawn) {
+  // A long gap ends the display frame after the one whose drawing (and compositing) held it up.
+  const kinds = ['not drawn', 'in part', 'whole'];
+  const seen = [...new Set(frames.overlay)].join(', ');
+  const gaps = [];
+  frames.interval.forEach((v, i) => { if (v > 34) gaps.push(i); });
+  console.log(`  gaps over 34 ms: ${gaps.length} (overlays seen in the stretch: ${seen})`);
+  for (const i of gaps.slice(0, 20)) {
+    console.log(`    ${ms(frames.interval[i])} after a frame drawn ${kinds[frames.drawn[i]]}` +
+      (frames.drawn[i] === 1 ? ` (${(frames.partPixels[i] / (1920 * 1080) * 100).toFixed(1)} % of the canvas)` : '') +
+      `, overlay ${frames.overlay[i]}, fade ${frames.fade[i]}`);
+  }
+}
 console.log(`still title, ${stillTimes.length} display frames: between display frames median ${ms(pct(stillTimes, 50))}, p99 ${ms(pct(stillTimes, 99))}`);
 console.log(`  frames: ${share(stillDrawn0, stillDrawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(stillCpu)}`);
 const cores = (c) => c.all.toFixed(2) + ' cores (' +
   Object.entries(c.by).filter(([, v]) => v >= 0.005).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ') + ')';
 console.log('CPU per second of the browser\'s processes, and their memory, the game running in real time:');
-console.log(`  title, untouched:   ${cores(stillCores)}, ${memoryText(stillMemory)}`);
-console.log(`  busy mission:       ${cores(busyCores)}, ${memoryText(busyMemory)}`);
-console.log(`  result overlay:     ${cores(overlayCores)}, ${memoryText(overlayMemory)}` +
+console.log(`  title, untouched:   ${cores(stillCores)}, ${memoryText(stillMemory)}${ownText(stillOwn)}`);
+console.log(`  busy mission:       ${cores(busyCores)}, ${memoryText(busyMemory)}${ownText(busyOwn)}`);
+console.log(`  result overlay:     ${cores(overlayCores)}, ${memoryText(overlayMemory)}${ownText(overlayOwn)}` +
   (overlayOpen === 15 ? '' : ` (overlay ${overlayOpen} open, not the result's)`));
+console.log(`  any moving page (a still full-window picture, a 64 px square moved by CSS): ${cores(movingCores)}`);
 if (desktop) {
   console.log(`  the desktop game on the same title (Xvfb, 1920x1080): ${cores(desktopCores)}` +
     ` (the browser: ${(stillCores.all / desktopCores.all).toFixed(1)} x)`);
