@@ -409,15 +409,17 @@ console.log(`  bare clear of the same canvas: median ${ms(pct(floor, 50))}, p99 
   ` (the game: ${(pct(frames.interval, 50) / pct(floor, 50)).toFixed(2)} x the floor)`);
 const share = (a, b, canvas) => {
   if (!a || !b) return 'every frame drawn whole (no counts in this build)';
-  const whole = b.whole - a.whole, part = b.part - a.part, same = b.same - a.same, all = Math.max(1, whole + part + same);
+  const whole = b.whole - a.whole, part = b.part - a.part, same = b.same - a.same;
+  const dimmed = (b.dimmed || 0) - (a.dimmed || 0), all = Math.max(1, whole + part + same + dimmed);
   const pct = (n) => (n / all * 100).toFixed(0) + ' %';
-  return `${pct(whole)} drawn whole, ${pct(part)} in part (${((b.partPixels - a.partPixels) / Math.max(1, part) / canvas * 100).toFixed(1)} % of the canvas each), ${pct(same)} not drawn`;
+  return `${pct(whole)} drawn whole, ${pct(part)} in part (${((b.partPixels - a.partPixels) / Math.max(1, part) / canvas * 100).toFixed(1)} % of the canvas each), ` +
+    `${pct(dimmed)} darkened over the scene kept aside, ${pct(same)} not drawn`;
 };
 console.log(`  frames: ${share(drawn0, drawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(busyCpu)}`);
 if (frames.drawn) {
   // A long gap ends the display frame after the one whose drawing (and compositing) held it up.
-  const kinds = ['not drawn', 'in part', 'whole'];
+  const kinds = ['not drawn', 'in part', 'whole', 'darkened over the scene kept aside'];
   const seen = [...new Set(frames.overlay)].join(', ');
   const gaps = [];
   frames.interval.forEach((v, i) => { if (v > 34) gaps.push(i); });

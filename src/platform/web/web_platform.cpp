@@ -24,6 +24,12 @@ char* eco_take_text();
 // nboxes 0 draws the whole frame; else boxes holds x0, y0, x1, y1, first batch, batches per box
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
               const void* boxes, int nboxes);
+// A frame darkened over the scene kept aside: the scene's batches (drawn whole into the copy when
+// fill, else the boxes, which point into runs, are drawn again into it), then the batches from
+// the dimmer on over it.
+void eco_draw_aside(const void* verts, int nverts, const void* scene, int nscene, const void* runs, const void* boxes,
+                    int nboxes, const void* above, int nabove, double scale, double ox, double oy, int fill);
+void eco_kept_free();
 int eco_canvas_lost();
 int eco_context_restores();
 void eco_damage_check(int on);
@@ -332,11 +338,12 @@ void WebPlatform::end_draw(std::size_t v0) {
     spans_.push_back({v0, v1});
 }
 
-// The batches of the draws that reach into b, in order.
-void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out) const {
+// The batches of the draws (of the first `upto`) that reach into b, in order.
+void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out,
+                            std::size_t upto) const {
     std::size_t k = 0;
     bool joined = false;  // the last run may grow: it ends where the next draw starts
-    for (std::size_t i = 0; i < looks.size(); ++i) {
+    for (std::size_t i = 0; i < std::min(upto, looks.size()); ++i) {
         if (!overlaps(looks[i].box, b)) {
             joined = false;
             continue;
@@ -383,21 +390,48 @@ void WebPlatform::present() {
     std::vector<std::uint8_t> ready(batches_.size());
     for (std::size_t i = 0; i < batches_.size(); ++i) ready[i] = texture_ready(batches_[i].tex) ? 1 : 0;
     Damage dmg;
+    FramePlan plan;
     if (!fresh_) {  // the last frame shown again: only a picture that arrived (or went) changes it
         dmg.everything = redraw_all_ || ready != ready_shown_;
     } else {
         if (redraw_all_) planner_.redraw_all();
         FramePlanner::Frame frame;
         frame.bounds = bounds;
-        const FramePlan plan = planner_.plan(looks_, frame, [this](std::size_t i) { return looks_[i].box; });
+        frame.kept_copy = true;
+        plan = planner_.plan(looks_, frame, [this](std::size_t i) { return looks_[i].box; });
         dmg.everything = plan.kind == FramePlan::Kind::Whole;
         if (plan.kind == FramePlan::Kind::Boxes) dmg.boxes = plan.boxes;
+    }
+    const bool aside = fresh_ && plan.kind == FramePlan::Kind::Aside;
+    if (kept_ && !aside && !planner_.keeps_copy()) {
+        eco_kept_free();
+        kept_ = false;
     }
     // A frame shown again at a new size keeps the boxes of the old one: the next is drawn whole too.
     redraw_all_ = lost && !fresh_;
     ready_shown_.swap(ready);
     runs_.clear();
     boxes_.clear();
+    if (aside) {
+        // the scene's batches and those from the dimmer on, cut at the dimmer's first vertex
+        const std::size_t cut = plan.split < spans_.size() ? spans_[plan.split].v0 : verts_.size();
+        scene_runs_.clear();
+        above_runs_.clear();
+        for (const Batch& b : batches_) {
+            const std::size_t from = static_cast<std::size_t>(b.first), to = from + static_cast<std::size_t>(b.count);
+            if (from < cut) scene_runs_.push_back({b.tex, b.first, static_cast<int>(std::min(to, cut) - from)});
+            if (to > cut) {
+                const std::size_t at = std::max(from, cut);
+                above_runs_.push_back({b.tex, static_cast<int>(at), static_cast<int>(to - at)});
+            }
+        }
+        for (const Box& b : plan.scene_boxes) {
+            const std::size_t first = runs_.size();
+            runs_into(looks_, b, runs_, plan.split);
+            boxes_.insert(boxes_.end(), {b.x0, b.y0, b.x1, b.y1, static_cast<std::int32_t>(first),
+                                         static_cast<std::int32_t>(runs_.size() - first)});
+        }
+    }
     for (const Box& b : dmg.boxes) {
         const std::size_t first = runs_.size();
         runs_into(looks_, b, runs_);
@@ -410,6 +444,15 @@ void WebPlatform::present() {
         fresh_ = false;
     }
     const int nverts = static_cast<int>(verts_.size()), nbatches = static_cast<int>(batches_.size());
+    if (aside) {
+        ++counts_.dimmed;
+        kept_ = true;
+        eco_draw_aside(verts_.data(), nverts, scene_runs_.data(), static_cast<int>(scene_runs_.size()), runs_.data(),
+                       boxes_.data(), static_cast<int>(plan.scene_boxes.size()), above_runs_.data(),
+                       static_cast<int>(above_runs_.size()), scale_, off_x_, off_y_, plan.fill ? 1 : 0);
+        if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, 1);
+        return;
+    }
     if (dmg.everything) {
         ++counts_.whole;
         eco_draw(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, nullptr, 0);
