@@ -18,4 +18,9 @@ bool goes_before(const PictureUse& a, const PictureUse& b, bool past_ceiling) {
     return a.asked > b.asked;
 }
 
+double upload_time(const UploadPolicy& p, const LastFrame& last) {
+    if (last.whole) return p.busy_ms;
+    return std::max(p.busy_ms, p.calm_ms * (1 - last.screens));
+}
+
 }  // namespace eco

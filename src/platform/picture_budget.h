@@ -30,6 +30,31 @@ constexpr PictureBudget browser_picture_budget(double gb) {
     return picture_budget_of(!(gb > 0) ? 96u << 20 : gb <= 1 ? 48u << 20 : gb <= 2 ? 96u << 20 : gb <= 4 ? 160u << 20 : 200u << 20);
 }
 
+// How long a frame may spend uploading pictures decoded ahead: one policy for every backend,
+// one set of figures per kind of machine (docs/picture-budget.md). A frame much like the last
+// one is likely: after one drawn whole or dimmed (a fade, a new screen, more of it coming) little
+// time, after one that drew little or nothing most of it, and much in the all-black frame at
+// the turn of a fade, where nothing else is drawn.
+struct UploadPolicy {
+    double calm_ms = 0;   // after a frame that drew nothing (less by the share of the screen it drew)
+    double busy_ms = 0;   // after a frame drawn whole or from the scene kept aside, and at least
+    double dark_ms = 0;   // more, in the all-black frame at the turn of a fade
+    double start_ms = 0;  // what taking a full-screen picture's texture costs by itself
+    std::size_t band = 0; // bytes of rows uploaded at a time; smaller pictures go in one piece
+};
+// How the last frame went, as the policy reads it.
+struct LastFrame {
+    bool whole = false;  // drawn whole or from the scene kept aside
+    double screens = 0;  // else the screens' worth of pixels drawn in part
+};
+// The desktop on two llvmpipe threads, where a full-screen picture takes some 15 ms to upload.
+constexpr UploadPolicy desktop_upload_policy() { return {12, 2.5, 14, 4, 512u * 1024}; }
+// The browser uploads in the browser (eco_web.js) as pictures arrive; these are its figures for
+// when the page spreads them over frames, as the desktop does.
+constexpr UploadPolicy browser_upload_policy() { return desktop_upload_policy(); }
+// The time this frame may give uploads.
+double upload_time(const UploadPolicy& p, const LastFrame& last);
+
 // A picture asked for ahead is held this long, drawn or not.
 inline constexpr long long kPictureHoldFrames = 10 * FPS;
 

@@ -465,6 +465,22 @@ void PlatformBase::load_voice_lengths(const std::string& asset_dir) {
     voice_frames_ = read_sound_index(asset_dir + "/voice/voice.json");
 }
 
+void PlatformBase::fit_to_window(double w, double h) {
+    const CanvasFit fit = fit_canvas(w, h);
+    window_w_ = w;
+    window_h_ = h;
+    scale_ = fit.scale;
+    off_x_ = fit.x;
+    off_y_ = fit.y;
+}
+
+void PlatformBase::canvas_in_window(double& x, double& y, double& w, double& h) const {
+    x = off_x_;
+    y = off_y_;
+    w = CANVAS_W * scale_;
+    h = CANVAS_H * scale_;
+}
+
 CanvasFit fit_canvas(double w, double h) {
     const double scale = std::min(w / CANVAS_W, h / CANVAS_H);
     return {scale, (w - CANVAS_W * scale) / 2, (h - CANVAS_H * scale) / 2};

@@ -9,6 +9,7 @@
 #include "core/audio.h"
 #include "core/text_engine.h"
 #include "base/platform.h"
+#include "platform/draw_list.h"
 
 namespace eco {
 
@@ -88,7 +89,50 @@ public:
     bool echo_log = true;  // write diagnostics to standard error as well
     bool real_clock = false;
 
+    // --- drawing: the game's draws become one list (draw_list.h), the same in every backend ---
+    void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
+                     double alpha) final;
+    void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x, double y,
+                          double xs, double ys, Color tint, double alpha) final;
+    void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) final;
+    void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
+                        bool outline) final;
+    void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) final;
+    void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) final;
+    void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
+                   double angle, double sep, double width) final;
+    // The calls of this frame as the game made them, kept while record is set (for tests), and
+    // how many there were.
+    bool record = false;
+    const std::vector<DrawCall>& calls() const { return calls_; }
+    int draw_calls() const { return draw_calls_; }
+    const DrawList& draw_list() const { return list_; }
+
+    // The window's size in pixels and where the canvas sits in it (the same black bars everywhere).
+    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
+    void window_size(double& w, double& h) const override {
+        w = window_w_;
+        h = window_h_;
+    }
+
 protected:
+    // The canvas fitted into a window of w x h pixels.
+    void fit_to_window(double w, double h);
+    double window_w_ = CANVAS_W, window_h_ = CANVAS_H;
+    double scale_ = 1, off_x_ = 0, off_y_ = 0;
+    // A frame's list starts empty.
+    void start_list();
+    // The box on the target of the list's command i (text is laid out for it).
+    Box measure(std::size_t i);
+    // What the list is drawn into; while lists_ is off only the calls are counted.
+    DrawTarget target_;
+    bool lists_ = false;
+    bool render_ = true;  // off: frames skipped in a catch-up record nothing
+    DrawList list_;
+    // The picture a frame is drawn from, as the backend holds it; false if it has none.
+    virtual bool picture_source(int, int, PictureSource&) { return false; }
+    // A black rectangle hid the whole canvas: the turn of a fade, nothing else to draw.
+    virtual void covered_by_black() {}
     static bool valid(int s) { return s >= 0 && s < SOUND_COUNT; }
     // Length of each sound in frames, from the index the build writes beside the sounds.
     void load_sound_lengths(const std::string& asset_dir);
@@ -124,6 +168,16 @@ protected:
     void note_sound(std::vector<std::string>& list, int sound);
 
 private:
+    template <class Fill>
+    void note_call(DrawCall::Type type, Fill&& fill);
+    // A picture command's frame and source; false if the backend has nothing to draw it from.
+    bool start_picture(DrawCmd& cmd, int sprite, int frame, Color tint, double alpha);
+    void add_picture(DrawCmd& cmd, LookWriter& look, bool whole_frame, bool clip_shifts);
+    void add_shape(DrawCmd::Kind kind, std::vector<Vec2> pts, Color c, double alpha);
+    int draw_calls_ = 0;
+    std::vector<DrawCall> calls_;
+    std::vector<PlacedGlyph> measure_glyphs_;
+    std::vector<QuadCorners> rect_quads_;
     std::string path(const std::string& name) const;
     std::string save_dir_;
     double start_ms_ = 0;

@@ -36,44 +36,12 @@
 namespace eco {
 
 namespace {
-// Time the drawing thread gives uploads of pictures decoded ahead in a frame: most after a frame
-// that drew little, little after one drawn whole (a fade or a new screen, more of it coming),
-// and much in a frame that is all black (the turn of a fade), where nothing else is drawn.
-// A full-screen picture takes some 15 ms to upload on two llvmpipe threads.
-constexpr double kUploadCalmMs = 12, kUploadBusyMs = 2.5, kUploadDarkMs = 14;
-// What starting a full-screen picture's texture costs (its memory taken), about.
-constexpr double kUploadStartMs = 4;
-// A band of rows uploaded at a time; smaller pictures go in one piece.
-constexpr std::size_t kUploadBand = 512u * 1024;
+// Time the drawing thread gives uploads of pictures decoded ahead (picture_budget.h).
+constexpr UploadPolicy kUploads = desktop_upload_policy();
 // Recorded lines kept decoded (a line said again, a lesson stepped back).
 constexpr std::size_t kVoiceLinesKept = 4;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
-
-// Places and sizes of pictures on the rasteriser's grid of 1/256 pixel. An easing creeps
-// toward its end for seconds by amounts nobody can see; on the grid the draw stops changing
-// when its pixels do, so it is not drawn again for nothing.
-float grid(double v) { return static_cast<float>(std::round(v * 256) / 256); }
-
-// The pixels a picture drawn into dst may touch, turned by angle degrees about centre (either
-// way round: the box of both is cheap and certain). Filtering reaches a pixel further.
-Box sprite_box(const SDL_FRect& dst, const SDL_FPoint& centre, double angle) {
-    if (std::fmod(angle, 360) == 0) return box_around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 1);
-    const double cx = dst.x + centre.x, cy = dst.y + centre.y;
-    const double rad = degtorad(angle), c = std::cos(rad), s = std::fabs(std::sin(rad));
-    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
-    for (double sn : {s, -s})
-        for (double px : {static_cast<double>(dst.x), static_cast<double>(dst.x + dst.w)})
-            for (double py : {static_cast<double>(dst.y), static_cast<double>(dst.y + dst.h)}) {
-                const double dx = px - cx, dy = py - cy;
-                const double x = cx + dx * c - dy * sn, y = cy + dx * sn + dy * c;
-                l = std::min(l, x);
-                r = std::max(r, x);
-                t = std::min(t, y);
-                b = std::max(b, y);
-            }
-    return box_around(l, t, r, b, 3);
-}
 
 Key map_key(SDL_Keycode k, Uint16 mod, bool& known) {
     known = true;
@@ -423,7 +391,9 @@ struct SdlPlatform::Upload {
     std::size_t bytes() const { return static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4; }
 };
 
-SdlPlatform::SdlPlatform(Mode mode, std::string save_dir) : PlatformBase(std::move(save_dir)), mode_(mode) {}
+SdlPlatform::SdlPlatform(Mode mode, std::string save_dir) : PlatformBase(std::move(save_dir)), mode_(mode) {
+    lists_ = true;
+}
 
 SdlPlatform::SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen)
     : SdlPlatform(mode, std::move(save_dir)) {
@@ -587,10 +557,7 @@ void SdlPlatform::update_transform() {
     } else {
         SDL_GetRendererOutputSize(renderer_, &win_w_, &win_h_);
     }
-    const CanvasFit fit = fit_canvas(win_w_, win_h_);
-    scale_ = fit.scale;
-    off_x_ = fit.x;
-    off_y_ = fit.y;
+    fit_to_window(win_w_, win_h_);
     planner_.redraw_all();
     show_ = true;
     // asked again: a driver may swap buffers in fullscreen and copy in a window
@@ -598,22 +565,11 @@ void SdlPlatform::update_transform() {
     // a canvas kept aside is the canvas alone; it goes into the window beside the bars
     org_x_ = redraw_changes_ && !window_keeps_ ? 0 : off_x_;
     org_y_ = redraw_changes_ && !window_keeps_ ? 0 : off_y_;
+    target_.fit = {scale_, org_x_, org_y_};
     if (window_keeps_ && canvas_) {
         SDL_DestroyTexture(canvas_);
         canvas_ = nullptr;
     }
-}
-
-void SdlPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
-    x = off_x_;
-    y = off_y_;
-    w = CANVAS_W * scale_;
-    h = CANVAS_H * scale_;
-}
-
-void SdlPlatform::window_size(double& w, double& h) const {
-    w = win_w_;
-    h = win_h_;
 }
 
 bool SdlPlatform::poll_events() {
@@ -775,14 +731,11 @@ void SdlPlatform::begin_draw_frame() {
     ++draw_frame_;
     // A frame much like the last one is likely: after one drawn whole, little time for uploads;
     // after one that drew little or nothing, most of it (a frame not drawn at all counts as calm).
-    double ms = kUploadCalmMs;
     // a frame dimmed over the scene kept aside costs a full-screen copy at least
-    if (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_) {
-        ms = kUploadBusyMs;
-    } else if (frames_part_ > seen_part_) {
-        const double screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
-        ms = std::max(kUploadBusyMs, kUploadCalmMs * (1 - screens));
-    }
+    LastFrame last;
+    last.whole = frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_;
+    if (frames_part_ > seen_part_) last.screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
+    const double ms = upload_time(kUploads, last);
     // Past the turn of a fade the new screen's pictures are in place (it was drawn, hidden, under
     // the black): what still comes is for later, and these frames cost most already.
     const bool fading_in = planner_.after_turn() && (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_);
@@ -792,23 +745,7 @@ void SdlPlatform::begin_draw_frame() {
     seen_part_px_ = pixels_part_;
     black_turn_ = false;
     if (!fading_in) upload_ahead(ms);
-    cmds_.clear();  // a frame drawn but never shown
-    looks_.clear();
-    covered_ = false;
-}
-
-void SdlPlatform::record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure,
-                         bool clip_shifts, int dim) {
-    if (covers_canvas) {
-        hidden_draws_ += static_cast<long long>(cmds_.size());
-        cmds_.clear();
-        looks_.clear();
-        covered_ = true;
-    }
-    look.dim = dim;
-    look.clip_shifts = clip_shifts;
-    cmds_.push_back({std::move(draw), std::move(measure)});
-    looks_.push_back(std::move(look));
+    start_list();  // a frame drawn but never shown
 }
 
 void SdlPlatform::set_redraw_changes_only(bool on) {
@@ -954,13 +891,12 @@ bool SdlPlatform::draw_recorded() {
         planner_.drawing_whole();  // every frame drawn whole: uploads as after any such frame
         SDL_RenderSetClipRect(renderer_, nullptr);
         // Only the black bars beside the canvas are left to clear when a picture hides it all.
-        if (!covered_ || off_x_ > 0 || off_y_ > 0) {
+        if (!list_.covered() || off_x_ > 0 || off_y_ > 0) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
-        for (auto& d : cmds_) d.run();
-        cmds_.clear();
-        looks_.clear();
+        run_all(list_);
+        list_.clear();
         return true;
     }
     // Where the window keeps its pixels it is the kept picture itself; else the canvas is kept
@@ -971,34 +907,34 @@ bool SdlPlatform::draw_recorded() {
     frame.kept_copy = window_keeps_;
     frame.exact_clip = exact_clip_;
     frame.black_turn = black_turn_;
-    const auto measure = [this](std::size_t i) { return cmds_[i].measure ? cmds_[i].measure() : looks_[i].box; };
-    FramePlan plan = planner_.plan(looks_, frame, measure);
+    const auto measure = [this](std::size_t i) { return PlatformBase::measure(i); };
+    FramePlan plan = planner_.plan(list_.looks(), frame, measure);
     if (plan.kind == FramePlan::Kind::Aside) {
         if (draw_dimmed(plan)) {
             ++frames_dimmed_;
             if (check_) check_against_whole(frame.bounds.x1, frame.bounds.y1, true);
-            last_cmds_.swap(cmds_);
-            cmds_.clear();
-            planner_.shown(looks_);
+            planner_.shown(list_.looks());
+            last_list_.swap(list_);
+            list_.clear();
             show_ = false;
             return true;
         }
         drop_scene();
-        plan = planner_.aside_failed(looks_, frame, measure);
+        plan = planner_.aside_failed(list_.looks(), frame, measure);
     }
     if (!planner_.keeps_copy()) drop_scene();
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, nullptr);  // whatever set one last, a frame is drawn unclipped
     if (plan.kind == FramePlan::Kind::Whole) {
         const bool bars = window_keeps_ && (off_x_ > 0 || off_y_ > 0);
-        if (!covered_ || bars) {
+        if (!list_.covered() || bars) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
-        for (auto& d : cmds_) d.run();
+        run_all(list_);
         ++frames_whole_;
     } else if (plan.kind == FramePlan::Kind::Boxes) {
-        redraw_boxes(plan.boxes, cmds_.size());
+        redraw_boxes(plan.boxes, list_.size());
         for (const Box& b : plan.boxes) pixels_part_ += b.area();
         ++frames_part_;
     } else {
@@ -1007,9 +943,9 @@ bool SdlPlatform::draw_recorded() {
     if (check_ && plan.kind != FramePlan::Kind::Whole) check_against_whole(frame.bounds.x1, frame.bounds.y1);
     SDL_SetRenderTarget(renderer_, nullptr);
     const bool changed = plan.kind != FramePlan::Kind::Same;
-    last_cmds_.swap(cmds_);
-    cmds_.clear();
-    planner_.shown(looks_);
+    planner_.shown(list_.looks());
+    last_list_.swap(list_);
+    list_.clear();
     if (!changed && !show_) return false;
     if (!window_keeps_) copy_canvas_to_window();
     show_ = false;
@@ -1031,13 +967,13 @@ bool SdlPlatform::draw_dimmed(const FramePlan& plan) {
     if (plan.fill) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (std::size_t i = 0; i < plan.split; ++i) cmds_[i].run();
+        for (std::size_t i = 0; i < plan.split; ++i) run(list_[i]);
     } else {
         redraw_boxes(plan.scene_boxes, plan.split);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     copy_darkened(scene_, plan.dim, nullptr);
-    for (std::size_t i = plan.split + 1; i < cmds_.size(); ++i) cmds_[i].run();
+    for (std::size_t i = plan.split + 1; i < list_.size(); ++i) run(list_[i]);
     return true;
 }
 
@@ -1068,7 +1004,7 @@ void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {
         SDL_RenderFillRect(renderer_, &clip);  // a clear would ignore the clip
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         for (std::size_t i = 0; i < n; ++i)
-            if (overlaps(looks_[i].box, b)) cmds_[i].run();
+            if (overlaps(list_.looks()[i].box, b)) run(list_[i]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -1086,7 +1022,7 @@ void SdlPlatform::check_against_whole(int w, int h, bool dimmed) {
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), w * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (auto& d : cmds_) d.run();
+    run_all(list_);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), w * 4);
     // only the colour is seen; a window without an alpha channel reads back opaque
     for (std::size_t i = 0; i < n; ++i) {
@@ -1120,7 +1056,7 @@ void SdlPlatform::restore_window() {
     if (window_keeps_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (auto& d : last_cmds_) d.run();
+        run_all(last_list_);
         planner_.restored();
     } else if (canvas_) {
         copy_canvas_to_window();
@@ -1139,8 +1075,7 @@ void SdlPlatform::present() {
 }
 
 void SdlPlatform::present_bare() {
-    cmds_.clear();
-    looks_.clear();
+    list_.clear();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (mode_ == Mode::Window) SDL_RenderPresent(renderer_);
@@ -1263,7 +1198,7 @@ void SdlPlatform::upload_ahead(double ms) {
         if (!upload_) {
             // Starting a picture (room made, its texture taken) costs more than a band: only
             // first thing in a frame, or with the time for it left.
-            if (stored && spent() + kUploadStartMs > ms) break;
+            if (stored && spent() + kUploads.start_ms > ms) break;
             long long key = 0;
             Decoded d;
             if (!Decoder::get().take_any(key, d)) break;
@@ -1272,7 +1207,7 @@ void SdlPlatform::upload_ahead(double ms) {
                 continue;
             }
             const bool banded =
-                d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploadBand;
+                d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploads.band;
             // room first: old pictures go before the new one's memory is taken
             if (banded) {
                 reuse_format_ = d.surface->format->format;
@@ -1299,7 +1234,7 @@ void SdlPlatform::upload_ahead(double ms) {
             peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         }
         SDL_Surface* s = upload_->d.surface;
-        const int rows = std::min(s->h - upload_->rows, std::max(1, static_cast<int>(kUploadBand / static_cast<std::size_t>(s->pitch))));
+        const int rows = std::min(s->h - upload_->rows, std::max(1, static_cast<int>(kUploads.band / static_cast<std::size_t>(s->pitch))));
         const SDL_Rect band{0, upload_->rows, s->w, rows};
         SDL_UpdateTexture(upload_->t, &band, static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(upload_->rows) * s->pitch,
                           s->pitch);
@@ -1430,22 +1365,22 @@ const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
     return stored.t ? &stored : nullptr;
 }
 
-void SdlPlatform::set_texture_look(const Tex& t, Color tint, double alpha) {
-    SDL_SetTextureColorMod(t.t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t.t, a8(alpha));
+void SdlPlatform::set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha) {
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, a8(alpha));
     // a page is shared by opaque frames and see-through ones
-    if (t.opaque) SDL_SetTextureBlendMode(t.t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    else if (t.page) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
+    if (src.opaque) SDL_SetTextureBlendMode(t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    else if (src.shared) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
-void SdlPlatform::set_filter(const Tex& t, bool exact) {
+void SdlPlatform::set_filter(SDL_Texture* t, bool exact) {
     // asked of the texture: an atlas page serves many pictures
     const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_ScaleMode now = SDL_ScaleModeLinear;
-    if (SDL_GetTextureScaleMode(t.t, &now) == 0 && now == mode) return;
+    if (SDL_GetTextureScaleMode(t, &now) == 0 && now == mode) return;
     // The filter is the texture's, not the draw's: draws queued before keep theirs.
     SDL_RenderFlush(renderer_);
-    SDL_SetTextureScaleMode(t.t, mode);
+    SDL_SetTextureScaleMode(t, mode);
     // SDL's OpenGL renderer binds the texture to set its filter without noting it, so the next
     // draw of the texture it thinks is bound would sample this one; updating another texture
     // makes it forget what is bound.
@@ -1477,160 +1412,91 @@ void SdlPlatform::preload_sprite(int sprite, int frame) {
     }
 }
 
-void SdlPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
-                              Color tint, double alpha) {
-    if (!render_ || xs == 0 || ys == 0 || alpha <= 0) return;
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
+bool SdlPlatform::picture_source(int sprite, int frame, PictureSource& out) {
     const Tex* t = texture(sprite, frame);
-    if (!t) return;
-    const double axs = std::fabs(xs), ays = std::fabs(ys);
-    // Distances from the drawn box's top-left to the origin; the origin stays put when mirrored.
-    const double ox = (xs < 0 ? s.width - s.xorig : s.xorig) - (xs < 0 ? s.width - t->cl - t->cw : t->cl);
-    const double oy = (ys < 0 ? s.height - s.yorig : s.yorig) - (ys < 0 ? s.height - t->ct - t->ch : t->ct);
-    SDL_FRect dst{grid(tx(x - ox * axs)), grid(ty(y - oy * ays)), grid(t->cw * axs * scale_), grid(t->ch * ays * scale_)};
-    SDL_FPoint centre{grid(ox * axs * scale_), grid(oy * ays * scale_)};
-    // Pixel for pixel, filtering changes nothing and costs a software renderer dearly.
-    const bool exact = angle == 0 && std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
-    const int flip = (xs < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ys < 0 ? SDL_FLIP_VERTICAL : 0);
-    const double left = x - ox * axs, top = y - oy * ays;
-    const SDL_Rect src{t->sx, t->sy, t->sw, t->sh};
-    const bool covers = t->opaque && a8(alpha) == 255 && std::fmod(angle, 360) == 0 && left <= 0 && top <= 0 &&
-                        left + t->cw * axs >= CANVAS_W && top + t->ch * ays >= CANVAS_H;
-    LookWriter look;
-    look.put('s').put(sprite).put(frame).put(t->t).put(src).put(tint).put(a8(alpha)).put(dst).put(angle).put(centre);
-    look.put(flip).put(exact);
-    record(covers, look.done(sprite_box(dst, centre, angle)), [this, t, tint, alpha, src, dst, angle, centre, flip, exact] {
-        set_texture_look(*t, tint, alpha);
-        set_filter(*t, exact);
-        SDL_RenderCopyExF(renderer_, t->t, src.w > 0 ? &src : nullptr, &dst, -angle, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
-    }, {}, !exact || angle != 0);
+    if (!t) return false;
+    out.tex = reinterpret_cast<std::intptr_t>(t->t);
+    out.ready = true;
+    out.opaque = t->opaque;
+    out.shared = t->page;
+    out.left = t->cl;
+    out.top = t->ct;
+    out.w = t->cw;
+    out.h = t->ch;
+    out.sx = t->sx;
+    out.sy = t->sy;
+    out.sw = t->sw;
+    out.sh = t->sh;
+    out.kx = t->kx;
+    out.ky = t->ky;
+    return true;
 }
 
-void SdlPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
-                                   double y, double xs, double ys, Color tint, double alpha) {
-    if (!render_ || w <= 0 || h <= 0 || alpha <= 0) return;
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
-    const Tex* t = texture(sprite, frame);
-    if (!t) return;
-    // Only what lies inside the picture's visible box is drawn (SDL would stretch the rest).
-    const double l = std::max(left, t->cl), r = std::min(left + w, t->cl + t->cw);
-    const double tp = std::max(top, t->ct), b = std::min(top + h, t->ct + t->ch);
-    if (r <= l || b <= tp) return;
-    const double axs = std::fabs(xs), ays = std::fabs(ys);
-    SDL_Rect src{t->sx + static_cast<int>((l - t->cl) * t->kx), t->sy + static_cast<int>((tp - t->ct) * t->ky),
-                 static_cast<int>((r - l) * t->kx), static_cast<int>((b - tp) * t->ky)};
-    SDL_FRect dst{grid(tx(x + (l - left) * axs)), grid(ty(y + (tp - top) * ays)), grid((r - l) * axs * scale_),
-                  grid((b - tp) * ays * scale_)};
-    const bool exact = std::fabs(axs * scale_ - 1 / t->kx) < 1e-6 && std::fabs(ays * scale_ - 1 / t->ky) < 1e-6;
-    LookWriter look;
-    look.put('p').put(sprite).put(frame).put(t->t).put(tint).put(a8(alpha)).put(src).put(dst).put(exact);
-    record(false, look.done(box_around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 1)), [this, t, tint, alpha, src, dst, exact] {
-        set_texture_look(*t, tint, alpha);
-        set_filter(*t, exact);
-        SDL_RenderCopyF(renderer_, t->t, &src, &dst);
-    }, {}, !exact);
+void SdlPlatform::covered_by_black() {
+    upload_ahead(kUploads.dark_ms);
+    black_turn_ = true;
+    planner_.set_turn();
 }
 
-void SdlPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const double l = std::min(x1, x2), t = std::min(y1, y2);
-    const double w = std::fabs(x2 - x1) + 1, h = std::fabs(y2 - y1) + 1;  // both end points belong to it
-    SDL_FRect r{static_cast<float>(tx(l)), static_cast<float>(ty(t)), static_cast<float>(w * scale_),
-                static_cast<float>(h * scale_)};
-    const bool whole = !outline && l <= 0 && t <= 0 && l + w >= CANVAS_W && t + h >= CANVAS_H;
-    const bool covers = whole && a8(alpha) == 255;
-    const int dim = whole && c == Color{0, 0, 0} && a8(alpha) < 255 ? a8(alpha) : 0;
-    // All black at the turn of a fade: nothing else is drawn this frame, time to upload.
-    if (covers && c == Color{0, 0, 0}) {
-        upload_ahead(kUploadDarkMs);
-        black_turn_ = true;
-        planner_.set_turn();
-    }
-    LookWriter look;
-    look.put('r').put(c).put(alpha).put(r).put(outline);
-    record(
-        covers, look.done(box_around(r.x, r.y, r.x + r.w, r.y + r.h, 2)),
-        [this, c, alpha, r, outline] {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
-            if (outline)
+void SdlPlatform::run_all(const DrawList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) run(list[i]);
+}
+
+// One command through the renderer's own calls: pictures are copied (the software renderer's
+// pixels of a copy are not those of the same picture as geometry), shapes are geometry.
+void SdlPlatform::run(const DrawCmd& c) {
+    const Uint8 alpha = a8(c.alpha);
+    switch (c.kind) {
+        case DrawCmd::Kind::Picture: {
+            const PictureDraw& p = c.pic;
+            SDL_Texture* t = reinterpret_cast<SDL_Texture*>(p.src.tex);
+            set_texture_look(t, p.src, c.color, c.alpha);
+            set_filter(t, p.exact);
+            const SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
+            const SDL_FRect dst{p.dx, p.dy, p.dw, p.dh};
+            if (p.part) {
+                SDL_RenderCopyF(renderer_, t, &src, &dst);
+            } else {
+                const SDL_FPoint centre{p.cx, p.cy};
+                const int flip = (p.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (p.flip_y ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyExF(renderer_, t, src.w > 0 ? &src : nullptr, &dst, -p.angle, &centre,
+                                  static_cast<SDL_RendererFlip>(flip));
+            }
+            break;
+        }
+        case DrawCmd::Kind::Rect: {
+            const SDL_FRect r{static_cast<float>(tx(c.l)), static_cast<float>(ty(c.t)), static_cast<float>(c.w * scale_),
+                              static_cast<float>(c.h * scale_)};
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, alpha);
+            if (c.outline)
                 SDL_RenderDrawRectF(renderer_, &r);
             else
                 SDL_RenderFillRectF(renderer_, &r);
-        },
-        {}, false, dim);
-}
-
-DrawLook SdlPlatform::geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const {
-    LookWriter look;
-    look.put(kind).put(c).put(alpha).put(scale_).put(org_x_).put(org_y_);
-    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
-    for (const Vec2& p : pts) {
-        look.put(p.x).put(p.y);
-        l = std::min(l, tx(p.x));
-        r = std::max(r, tx(p.x));
-        t = std::min(t, ty(p.y));
-        b = std::max(b, ty(p.y));
+            break;
+        }
+        case DrawCmd::Kind::Fan: {
+            std::vector<SDL_Vertex>& v = shape_verts_;
+            v.clear();
+            const SDL_Color col{c.color.r, c.color.g, c.color.b, alpha};
+            auto vert = [&](const Vec2& p) {
+                return SDL_Vertex{SDL_FPoint{static_cast<float>(tx(p.x)), static_cast<float>(ty(p.y))}, col, SDL_FPoint{0, 0}};
+            };
+            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i) {
+                v.push_back(vert(c.pts[0]));
+                v.push_back(vert(c.pts[i]));
+                v.push_back(vert(c.pts[i + 1]));
+            }
+            SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+            break;
+        }
+        case DrawCmd::Kind::Rim:
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, alpha);
+            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i)
+                SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(c.pts[i].x)), static_cast<float>(ty(c.pts[i].y)),
+                                    static_cast<float>(tx(c.pts[i + 1].x)), static_cast<float>(ty(c.pts[i + 1].y)));
+            break;
+        case DrawCmd::Kind::Glyphs: draw_glyphs(c.text); break;
     }
-    return look.done(box_around(l, t, r, b, 2));
-}
-
-void SdlPlatform::fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha) {
-    if (pts.size() < 3) return;
-    record(false, geometry_look('f', pts, c, alpha), [this, pts, c, alpha] { fill_geometry_now(pts, c, alpha); });
-}
-
-void SdlPlatform::fill_geometry_now(const std::vector<Vec2>& pts, Color c, double alpha) {
-    std::vector<SDL_Vertex> v;
-    v.reserve((pts.size() - 2) * 3);
-    const SDL_Color col{c.r, c.g, c.b, a8(alpha)};
-    auto vert = [&](const Vec2& p) {
-        return SDL_Vertex{SDL_FPoint{static_cast<float>(tx(p.x)), static_cast<float>(ty(p.y))}, col, SDL_FPoint{0, 0}};
-    };
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
-        v.push_back(vert(pts[0]));
-        v.push_back(vert(pts[i]));
-        v.push_back(vert(pts[i + 1]));
-    }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
-}
-
-// The rim of a fan (every point but the hub) as a line.
-void SdlPlatform::draw_rim(const std::vector<Vec2>& pts, Color c, double alpha) {
-    record(false, geometry_look('l', pts, c, alpha), [this, pts, c, alpha] { draw_rim_now(pts, c, alpha); });
-}
-
-void SdlPlatform::draw_rim_now(const std::vector<Vec2>& pts, Color c, double alpha) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a8(alpha));
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-        SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(pts[i].x)), static_cast<float>(ty(pts[i].y)),
-                            static_cast<float>(tx(pts[i + 1].x)), static_cast<float>(ty(pts[i + 1].y)));
-}
-
-void SdlPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
-                                 bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const std::vector<Vec2> pts = roundrect_fan(x1, y1, x2, y2, radius);
-    if (outline)
-        draw_rim(pts, c, alpha);
-    else
-        fill_geometry(pts, c, alpha);
-}
-
-void SdlPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const std::vector<Vec2> pts = circle_fan(x, y, r, scale_);
-    if (outline)
-        draw_rim(pts, c, alpha);
-    else
-        fill_geometry(pts, c, alpha);
-}
-
-void SdlPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {
-    if (!render_ || count < 3) return;
-    fill_geometry(std::vector<Vec2>(pts, pts + count), c, alpha);
 }
 
 SDL_Texture* SdlPlatform::glyph_page(int page) {
@@ -1673,33 +1539,14 @@ int SdlPlatform::glyph_textures() const {
     return n;
 }
 
-void SdlPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
-                            double angle, double sep, double width) {
-    if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
-    LookWriter look;
-    look.put('t').put(st.font).put(st.halign).put(st.valign).put(st.color).put(st.alpha).put(x).put(y).put(xs).put(ys);
-    look.put(angle).put(sep).put(width).put(scale_).put_text(text);
-    std::string str(text);
-    auto measure = [this, st, x, y, str, xs, ys, angle, sep, width] {
-        Box b;
-        draw_text_now(st, x, y, str, xs, ys, angle, sep, width, &b);
-        return b;
-    };
-    record(false, look.done({}), [this, st, x, y, str = std::move(str), xs, ys, angle, sep, width] {
-        draw_text_now(st, x, y, str, xs, ys, angle, sep, width);
-    }, std::move(measure), true);
-}
-
-void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
-                                double angle, double sep, double width, Box* bounds) {
-    place_text(text_, {scale_, org_x_, org_y_}, st, x, y, text, xs, ys, angle, sep, width, glyphs_);
-    const SDL_Color col{st.color.r, st.color.g, st.color.b, a8(st.alpha)};
+void SdlPlatform::draw_glyphs(const TextDraw& text) {
+    lay_out(text, text_, target_.fit, glyphs_);
+    const SDL_Color col{text.style.color.r, text.style.color.g, text.style.color.b, a8(text.style.alpha)};
     text_verts_.clear();
     text_index_.clear();
     int batch_page = -1;
-    double bl = 1e30, bt = 1e30, br = -1e30, bb = -1e30;
     const auto flush = [&] {
-        if (!text_index_.empty() && !bounds) {
+        if (!text_index_.empty()) {
             if (SDL_Texture* t = glyph_page(batch_page))
                 SDL_RenderGeometry(renderer_, t, text_verts_.data(), static_cast<int>(text_verts_.size()),
                                    text_index_.data(), static_cast<int>(text_index_.size()));
@@ -1717,10 +1564,6 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
             SDL_Vertex v;
             v.position.x = static_cast<float>(g.x[c]);
             v.position.y = static_cast<float>(g.y[c]);
-            bl = std::min(bl, static_cast<double>(v.position.x));
-            br = std::max(br, static_cast<double>(v.position.x));
-            bt = std::min(bt, static_cast<double>(v.position.y));
-            bb = std::max(bb, static_cast<double>(v.position.y));
             v.color = col;
             v.tex_coord.x = g.u[c];
             v.tex_coord.y = g.v[c];
@@ -1729,7 +1572,6 @@ void SdlPlatform::draw_text_now(const TextStyle& st, double x, double y, std::st
         for (int k : {0, 1, 2, 0, 2, 3}) text_index_.push_back(first + k);
     }
     flush();
-    if (bounds) *bounds = bl <= br ? box_around(bl, bt, br, bb, 2) : Box{};
 }
 
 void SdlPlatform::take_sounds() {
@@ -1945,7 +1787,7 @@ void SdlPlatform::close_window_now() {
 }
 
 bool SdlPlatform::save_png(const std::string& path, bool with_alpha) {
-    if (!cmds_.empty()) draw_recorded();
+    if (!list_.empty()) draw_recorded();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     // The window's own pixels are gone once presented; the kept picture is not.

@@ -65,17 +65,6 @@ public:
     // without a teardown.
     void close_window_now();
 
-    void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
-                     double alpha) override;
-    void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x, double y,
-                          double xs, double ys, Color tint, double alpha) override;
-    void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) override;
-    void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
-                        bool outline) override;
-    void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) override;
-    void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
-    void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
-                   double angle, double sep, double width) override;
     void preload_sprite(int sprite, int frame = -1) override;
 
     void sound_play(int sound, bool loop) override;
@@ -91,8 +80,6 @@ public:
     void set_fullscreen(bool on) override;
     // What the window really is, not what was asked: a window manager may refuse or delay it.
     bool is_fullscreen() const override;
-    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
-    void window_size(double& w, double& h) const override;
     bool screenshot(const std::string& path) override;
     // The current frame, for tests and the tour; opaque: RGB without the alpha channel.
     bool save_png(const std::string& path, bool with_alpha = true);
@@ -123,7 +110,7 @@ public:
     long long bytes_uploaded() const { return uploaded_; }
     const std::vector<std::string>& pictures_loaded_late_names() const { return late_names_; }
     // Draws left out because a later opaque draw hid the whole canvas.
-    long long hidden_draws() const { return hidden_draws_; }
+    long long hidden_draws() const { return list_.hidden(); }
     // The window draws into a kept picture and draws again only where this frame's draws differ
     // from the last frame's; offscreen it draws everything unless asked.
     void set_redraw_changes_only(bool on);
@@ -160,7 +147,7 @@ private:
         int sx = 0, sy = 0, sw = 0, sh = 0;  // the frame's pixels in an atlas page (sw 0: the whole texture)
         bool page = false;         // an atlas page: held for the whole run
     };
-    void set_filter(const Tex& t, bool exact);
+    void set_filter(SDL_Texture* t, bool exact);
     SDL_Texture* forget_binding_ = nullptr;
     // made: the texture already holding d's pixels (uploaded a band at a time), else made here.
     Tex& store(long long key, Decoded& d, SDL_Texture* made = nullptr);
@@ -200,23 +187,13 @@ private:
     int mouse_gx_ = -1, mouse_gy_ = -1;  // where the mouse was on the screen at its last motion
     double tx(double x) const { return org_x_ + x * scale_; }
     double ty(double y) const { return org_y_ + y * scale_; }
-    // A fan: the first point is the hub.
-    void fill_geometry(const std::vector<Vec2>& pts, Color c, double alpha);
-    DrawLook geometry_look(char kind, const std::vector<Vec2>& pts, Color c, double alpha) const;
-    void draw_rim(const std::vector<Vec2>& pts, Color c, double alpha);
-    void fill_geometry_now(const std::vector<Vec2>& pts, Color c, double alpha);
-    void draw_rim_now(const std::vector<Vec2>& pts, Color c, double alpha);
-    // With bounds, only the box the text covers is worked out: nothing is drawn.
-    void draw_text_now(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
-                       double angle, double sep, double width, Box* bounds = nullptr);
-    // A frame's draws wait until it is shown; an opaque draw over the whole canvas drops all
-    // that came before it, since none of it could be seen. measure, if given, finds the box the
-    // draw covers when it is needed (look's box is used otherwise).
-    // clip_shifts: the software renderer samples a scaled or turned picture differently when
-    // it is cut by the clip, so such a draw is drawn whole or not at all there.
-    // dim: for a black rectangle over the whole canvas, its opacity (1 to 254), else 0.
-    void record(bool covers_canvas, DrawLook look, std::function<void()> draw, std::function<Box()> measure = {},
-                bool clip_shifts = false, int dim = 0);
+    bool picture_source(int sprite, int frame, PictureSource& out) override;
+    void covered_by_black() override;
+    // The list's commands through the renderer.
+    void run(const DrawCmd& c);
+    void run_all(const DrawList& list);
+    void draw_glyphs(const TextDraw& text);
+    std::vector<SDL_Vertex> shape_verts_;
     // True if the window got a new picture.
     bool draw_recorded();
     // The picture kept aside where the window does not keep its own, made (again) at the size
@@ -232,10 +209,6 @@ private:
     // Each box is cleared and gets every one of the first n draws that reaches into it, in
     // order, clipped to it: the same pixels as drawing those draws whole.
     void redraw_boxes(const std::vector<Box>& boxes, std::size_t n);
-    struct Cmd {
-        std::function<void()> run;
-        std::function<Box()> measure;
-    };
     // What each frame draws again: whole, by boxes, nothing, or from the scene kept aside.
     FramePlanner planner_;
     // While a fade or an overlay's dimming changes its darkness, every pixel changes each
@@ -249,10 +222,7 @@ private:
     SDL_Texture* scene_ = nullptr;
     bool black_turn_ = false;  // this frame is all black: the turn of a fade
     long long frames_dimmed_ = 0;
-    std::vector<Cmd> cmds_, last_cmds_;  // last_cmds_: the frame shown last, to draw it again
-    std::vector<DrawLook> looks_;  // this frame's draws
-    long long hidden_draws_ = 0;
-    bool covered_ = false;
+    DrawList last_list_;  // the frame shown last, to draw it again
     bool redraw_changes_ = false;
     bool exact_clip_ = true;  // a clipped draw gives the same pixels as the same draw unclipped
     SDL_Texture* canvas_ = nullptr;
@@ -276,10 +246,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
-    bool render_ = true;
     bool fullscreen_ = false;
     bool focus_lost_ = false;
-    double scale_ = 1, off_x_ = 0, off_y_ = 0;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
     std::unordered_map<long long, Tex> textures_;
     std::size_t picture_bytes_ = 0, text_bytes_ = 0, peak_picture_bytes_ = 0;
@@ -289,7 +257,7 @@ private:
     // asked for, not yet uploaded: until when it is held, and when it was asked for
     std::unordered_map<long long, std::pair<long long, long long>> holds_;
     long long asks_ = 0;  // pictures asked for ahead so far
-    void set_texture_look(const Tex& t, Color tint, double alpha);
+    void set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha);
     std::vector<bool> missing_logged_;
 
     // One texture per glyph page of the text engine, uploaded again when the page changes.

@@ -541,14 +541,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // A frame darkened over a scene kept aside (a fade, a veil changing its darkness). The copy is
-  // a texture holding the canvas's own pixels: a fill draws the scene whole and copies the canvas
-  // into it; otherwise one unfiltered, unblended copy puts it back and only the scene's boxes that
-  // changed are drawn again (and copied in). Then the draws from the dimmer on go over it as when
-  // the frame is drawn whole, so the pixels are those of the frame drawn whole.
+  // a texture holding the canvas's own pixels. A fill draws the scene whole, copies the canvas
+  // into it and draws the veil over it. Otherwise one unblended, unfiltered pass puts the copy back
+  // already darkened: the shader's texel x (255 - dim) / 255 gives the blender's black at dim over
+  // it (the exact product is never half a step, so both round alike); the scene's boxes that
+  // changed are drawn again, copied in and veiled, clipped. The draws above the veil follow as in
+  // the frame drawn whole, so the pixels are that frame's.
   // scene/nscene: the scene's batches; runs and boxes (x0, y0, x1, y1, first run, runs) as in
-  // eco_draw; above/nabove: the batches from the dimmer on.
-  eco_draw_aside__deps: ['$ECO', 'eco_draw'],
-  eco_draw_aside: function (verts, nverts, scene, nscene, runs, boxes, nboxes, above, nabove, scale, ox, oy, fill) {
+  // eco_draw; veil: the dimmer's batches; over: the batches after it.
+  eco_draw_aside__deps: ['$ECO'],
+  eco_draw_aside: function (verts, nverts, scene, nscene, runs, boxes, nboxes, veil, nveil, over, nover,
+                            scale, ox, oy, fill, dim) {
     var gl = ECO.gl;
     if (!gl || ECO.contextLost) return;
     var W = ECO.canvas.width, H = ECO.canvas.height;
@@ -583,13 +586,14 @@ mergeInto(LibraryManager.library, {
       gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
     }
     if (!fill) {
-      // the copy, texel for texel (its rows run from the bottom, as the canvas's do)
+      // the copy, texel for texel (its rows run from the bottom, as the canvas's do), darkened
       if (!ECO.blitBuf) ECO.blitBuf = gl.createBuffer();
-      var q = new Float32Array(30), c = new Uint32Array(q.buffer);
+      var q = new Float32Array(30), c = new Uint8Array(q.buffer), g = 255 - dim;
       var corners = [0, 0, 0, 1, W, 0, 1, 1, 0, H, 0, 0, 0, H, 0, 0, W, 0, 1, 1, W, H, 1, 0];
       for (var v = 0; v < 6; ++v) {
         for (var j = 0; j < 4; ++j) q[v * 5 + j] = corners[v * 4 + j];
-        c[v * 5 + 4] = 0xffffffff;
+        c[v * 20 + 16] = c[v * 20 + 17] = c[v * 20 + 18] = g;
+        c[v * 20 + 19] = 255;
       }
       verticesIn(ECO.blitBuf);
       gl.bufferData(gl.ARRAY_BUFFER, q, gl.STREAM_DRAW);
@@ -608,6 +612,7 @@ mergeInto(LibraryManager.library, {
       gl.bindTexture(gl.TEXTURE_2D, k.tex);
       gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 0, 0, W, H);
       k.full = true;
+      draw(veil >> 2, nveil);
     } else if (nboxes > 0) {
       gl.enable(gl.SCISSOR_TEST);
       for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 6) {
@@ -617,11 +622,12 @@ mergeInto(LibraryManager.library, {
         draw((runs >> 2) + 3 * HEAP32[bx + 4], HEAP32[bx + 5]);
         gl.bindTexture(gl.TEXTURE_2D, k.tex);
         gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, x0, H - y1, x0, H - y1, x1 - x0, y1 - y0);
+        draw(veil >> 2, nveil);
       }
       gl.disable(gl.SCISSOR_TEST);
     }
     ECO.lost = false;  // every pixel of the canvas was put there this frame
-    draw(above >> 2, nabove);
+    draw(over >> 2, nover);
   },
 
   // The copy kept aside is not wanted any more.

@@ -25,10 +25,11 @@ char* eco_take_text();
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
               const void* boxes, int nboxes);
 // A frame darkened over the scene kept aside: the scene's batches (drawn whole into the copy when
-// fill, else the boxes, which point into runs, are drawn again into it), then the batches from
-// the dimmer on over it.
+// fill, else the boxes, which point into runs, are drawn again into it), the dimmer's batches
+// (black at dim over the whole canvas) and those after it.
 void eco_draw_aside(const void* verts, int nverts, const void* scene, int nscene, const void* runs, const void* boxes,
-                    int nboxes, const void* above, int nabove, double scale, double ox, double oy, int fill);
+                    int nboxes, const void* veil, int nveil, const void* over, int nover, double scale, double ox,
+                    double oy, int fill, int dim);
 void eco_kept_free();
 int eco_canvas_lost();
 int eco_context_restores();
@@ -63,14 +64,6 @@ namespace eco {
 
 namespace {
 
-std::uint32_t pack(Color c, double alpha) {
-    // premultiplied, as the shader and the blending expect
-    const double a = clamp(alpha, 0, 1);
-    auto ch = [&](std::uint8_t v) { return static_cast<std::uint32_t>(std::lround(v * a)); };
-    const auto a8 = static_cast<std::uint32_t>(std::lround(a * 255));
-    return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (a8 << 24);
-}
-
 // Bytes the page handed over, their count first (malloc'd there), or nothing.
 bool take_js_bytes(char* p, std::string& out) {
     if (!p) return false;
@@ -97,6 +90,7 @@ bool plain_name(const std::string& n) {
 }  // namespace
 
 WebPlatform::WebPlatform(std::string prefix) : PlatformBase(""), prefix_(std::move(prefix)) {
+    lists_ = true;
     gl_ = eco_gl_init();
     const int os = eco_os();
     os_ = os == 1 ? Os::Android : (os == 2 ? Os::Ios : Os::Web);
@@ -161,22 +155,9 @@ void WebPlatform::update_transform() {
     win_h_ = sz[1];
     pixel_ratio_ = sz[2];
     // the same black bars as the desktop window
-    const CanvasFit fit = fit_canvas(win_w_, win_h_);
-    scale_ = fit.scale;
-    off_x_ = fit.x;
-    off_y_ = fit.y;
-}
-
-void WebPlatform::canvas_in_window(double& x, double& y, double& w, double& h) const {
-    x = off_x_;
-    y = off_y_;
-    w = CANVAS_W * scale_;
-    h = CANVAS_H * scale_;
-}
-
-void WebPlatform::window_size(double& w, double& h) const {
-    w = win_w_;
-    h = win_h_;
+    fit_to_window(win_w_, win_h_);
+    target_.fit = {scale_, off_x_, off_y_};
+    target_.quads = true;
 }
 
 WebPlatform::Events WebPlatform::poll_events() {
@@ -266,10 +247,7 @@ void WebPlatform::begin_draw_frame() {
     if (!render_) return;  // keep the last drawn frame for the page to show again
     // before the draws: they record whether their pictures are there
     check_restored();
-    verts_.clear();
-    batches_.clear();
-    looks_.clear();
-    spans_.clear();
+    start_list();
     fresh_ = true;
 }
 
@@ -284,58 +262,72 @@ bool WebPlatform::texture_ready(int tex) const {
     return tex_state_[static_cast<std::size_t>(tex)] == 1;
 }
 
-namespace {
-std::uint64_t look_hash(const std::string& s) {
-    // eight bytes at a time: a frame's draws are some hundred kilobytes of vertices
-    std::uint64_t h = 1469598103934665603ull;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 29;
+// The frame's list as vertices in canvas units (the shader scales them) and batches by texture.
+void WebPlatform::build_frame() {
+    verts_.clear();
+    batches_.clear();
+    spans_.clear();
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        const std::size_t v0 = verts_.size();
+        emit(list_[i]);
+        end_draw(i, v0);
     }
-    for (; i < s.size(); ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 1099511628211ull;
-    return h;
 }
-}  // namespace
 
-// A draw looks the same as one of the last frame when its vertices (places, texels, colours),
-// its textures and whether they had arrived are the same byte for byte: then its pixels are too.
-void WebPlatform::end_draw(std::size_t v0) {
+void WebPlatform::emit(const DrawCmd& c) {
+    const std::uint32_t rgba = premultiplied(c.color, c.alpha);
+    switch (c.kind) {
+        case DrawCmd::Kind::Picture: {
+            const PictureDraw& p = c.pic;
+            const Vec2 q[4] = {{p.qx[0], p.qy[0]}, {p.qx[1], p.qy[1]}, {p.qx[2], p.qy[2]}, {p.qx[3], p.qy[3]}};
+            quad(static_cast<int>(p.src.tex), q, p.u0, p.v0, p.u1, p.v1, rgba);
+            break;
+        }
+        case DrawCmd::Kind::Rect:
+            rect_quads(c, scale_, quads_);
+            for (const QuadCorners& q : quads_) quad(0, q.p, 0, 0, 1, 1, rgba);
+            break;
+        case DrawCmd::Kind::Fan:
+            if (c.pts.size() < 3) break;
+            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i)
+                for (const Vec2& q : {c.pts[0], c.pts[i], c.pts[i + 1]})
+                    verts_.push_back({static_cast<float>(q.x), static_cast<float>(q.y), 0, 0, rgba});
+            triangles(0, static_cast<int>(c.pts.size() - 2) * 3);
+            break;
+        case DrawCmd::Kind::Rim:
+            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i) {
+                QuadCorners q;
+                if (line_quad(c.pts[i], c.pts[i + 1], scale_, q)) quad(0, q.p, 0, 0, 1, 1, rgba);
+            }
+            break;
+        case DrawCmd::Kind::Glyphs:
+            // placed in device pixels, drawn in canvas units like every other draw
+            lay_out(c.text, text_, target_.fit, glyphs_);
+            for (const PlacedGlyph& g : glyphs_) {
+                const int tex = glyph_tex(g.page);
+                if (tex < 0) continue;
+                Vec2 p[4];
+                for (int k = 0; k < 4; ++k) p[k] = {(g.x[k] - off_x_) / scale_, (g.y[k] - off_y_) / scale_};
+                quad(tex, p, g.u[0], g.v[0], g.u[2], g.v[2], rgba);
+            }
+            break;
+    }
+}
+
+// Where a draw's vertices lie and the device pixels they may touch: a pixel belongs to a
+// triangle by its centre, and filtering reads no texel outside it, so a little room is enough.
+void WebPlatform::end_draw(std::size_t i, std::size_t v0) {
     const std::size_t v1 = verts_.size();
-    if (v1 == v0) return;
-    std::string bytes;
-    bytes.reserve((v1 - v0) * sizeof(Vertex) + 16);
-    auto put = [&](const auto& v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    std::size_t k = batches_.size();
-    while (k > 0 && static_cast<std::size_t>(batches_[k - 1].first) > v0) --k;
-    for (k = k > 0 ? k - 1 : 0; k < batches_.size(); ++k) {
-        const Batch& b = batches_[k];
-        const std::size_t from = std::max<std::size_t>(static_cast<std::size_t>(b.first), v0);
-        const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(b.first + b.count), v1);
-        if (to <= from) continue;
-        put(b.tex);
-        put(static_cast<std::uint8_t>(texture_ready(b.tex)));
-        put(static_cast<std::uint32_t>(to - from));
-    }
-    bytes.append(reinterpret_cast<const char*>(verts_.data() + v0), (v1 - v0) * sizeof(Vertex));
-    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
-    for (std::size_t i = v0; i < v1; ++i) {
-        l = std::min(l, static_cast<double>(verts_[i].x));
-        r = std::max(r, static_cast<double>(verts_[i].x));
-        t = std::min(t, static_cast<double>(verts_[i].y));
-        b = std::max(b, static_cast<double>(verts_[i].y));
-    }
-    // a pixel belongs to a triangle by its centre, and filtering reads no texel outside it: a
-    // little room is enough
-    const Box box = box_around(l * scale_ + off_x_, t * scale_ + off_y_, r * scale_ + off_x_, b * scale_ + off_y_, 2);
-    DrawLook look;
-    look.hash = look_hash(bytes);
-    look.bytes = std::move(bytes);
-    look.box = box;
-    looks_.push_back(std::move(look));
     spans_.push_back({v0, v1});
+    double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
+    for (std::size_t k = v0; k < v1; ++k) {
+        l = std::min(l, static_cast<double>(verts_[k].x));
+        r = std::max(r, static_cast<double>(verts_[k].x));
+        t = std::min(t, static_cast<double>(verts_[k].y));
+        b = std::max(b, static_cast<double>(verts_[k].y));
+    }
+    list_.looks()[i].box =
+        v1 > v0 ? box_around(l * scale_ + off_x_, t * scale_ + off_y_, r * scale_ + off_x_, b * scale_ + off_y_, 2) : Box{};
 }
 
 // The batches of the draws (of the first `upto`) that reach into b, in order.
@@ -365,6 +357,7 @@ void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, st
 void WebPlatform::present() {
     if (!gl_) return;
     check_restored();  // a frame held on show meets it here
+    if (fresh_) build_frame();
     ++presents_;
     // What is on show counts as drawn, also a frame shown again without being drawn anew (held,
     // or at the end of fast play): the budget must not take its pictures away.
@@ -398,7 +391,7 @@ void WebPlatform::present() {
         FramePlanner::Frame frame;
         frame.bounds = bounds;
         frame.kept_copy = true;
-        plan = planner_.plan(looks_, frame, [this](std::size_t i) { return looks_[i].box; });
+        plan = planner_.plan(list_.looks(), frame, [this](std::size_t i) { return list_.looks()[i].box; });
         dmg.everything = plan.kind == FramePlan::Kind::Whole;
         if (plan.kind == FramePlan::Kind::Boxes) dmg.boxes = plan.boxes;
     }
@@ -413,34 +406,38 @@ void WebPlatform::present() {
     runs_.clear();
     boxes_.clear();
     if (aside) {
-        // the scene's batches and those from the dimmer on, cut at the dimmer's first vertex
-        const std::size_t cut = plan.split < spans_.size() ? spans_[plan.split].v0 : verts_.size();
+        // the batches of the scene, of the dimmer and of what lies over it, cut at the dimmer's vertices
+        const Span veil = spans_[plan.split];
         scene_runs_.clear();
-        above_runs_.clear();
-        for (const Batch& b : batches_) {
-            const std::size_t from = static_cast<std::size_t>(b.first), to = from + static_cast<std::size_t>(b.count);
-            if (from < cut) scene_runs_.push_back({b.tex, b.first, static_cast<int>(std::min(to, cut) - from)});
-            if (to > cut) {
-                const std::size_t at = std::max(from, cut);
-                above_runs_.push_back({b.tex, static_cast<int>(at), static_cast<int>(to - at)});
+        veil_runs_.clear();
+        over_runs_.clear();
+        const auto cut = [this](std::size_t v0, std::size_t v1, std::vector<Batch>& out) {
+            for (const Batch& b : batches_) {
+                const std::size_t from = std::max(static_cast<std::size_t>(b.first), v0);
+                const std::size_t to = std::min(static_cast<std::size_t>(b.first + b.count), v1);
+                if (from < to) out.push_back({b.tex, static_cast<int>(from), static_cast<int>(to - from)});
             }
-        }
+        };
+        cut(0, veil.v0, scene_runs_);
+        cut(veil.v0, veil.v1, veil_runs_);
+        cut(veil.v1, verts_.size(), over_runs_);
         for (const Box& b : plan.scene_boxes) {
             const std::size_t first = runs_.size();
-            runs_into(looks_, b, runs_, plan.split);
+            runs_into(list_.looks(), b, runs_, plan.split);
             boxes_.insert(boxes_.end(), {b.x0, b.y0, b.x1, b.y1, static_cast<std::int32_t>(first),
                                          static_cast<std::int32_t>(runs_.size() - first)});
         }
     }
     for (const Box& b : dmg.boxes) {
         const std::size_t first = runs_.size();
-        runs_into(looks_, b, runs_);
+        runs_into(list_.looks(), b, runs_);
         boxes_.insert(boxes_.end(), {b.x0, b.y0, b.x1, b.y1, static_cast<std::int32_t>(first),
                                      static_cast<std::int32_t>(runs_.size() - first)});
         counts_.part_pixels += b.area();
     }
     if (fresh_) {
-        planner_.shown(looks_);
+        planner_.shown(list_.looks());  // the list is not drawn again, only its vertices
+        list_.clear();
         fresh_ = false;
     }
     const int nverts = static_cast<int>(verts_.size()), nbatches = static_cast<int>(batches_.size());
@@ -448,8 +445,9 @@ void WebPlatform::present() {
         ++counts_.dimmed;
         kept_ = true;
         eco_draw_aside(verts_.data(), nverts, scene_runs_.data(), static_cast<int>(scene_runs_.size()), runs_.data(),
-                       boxes_.data(), static_cast<int>(plan.scene_boxes.size()), above_runs_.data(),
-                       static_cast<int>(above_runs_.size()), scale_, off_x_, off_y_, plan.fill ? 1 : 0);
+                       boxes_.data(), static_cast<int>(plan.scene_boxes.size()), veil_runs_.data(),
+                       static_cast<int>(veil_runs_.size()), over_runs_.data(), static_cast<int>(over_runs_.size()),
+                       scale_, off_x_, off_y_, plan.fill ? 1 : 0, plan.dim);
         if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, 1);
         return;
     }
@@ -610,10 +608,8 @@ void WebPlatform::triangles(int tex, int n) {
 }
 
 void WebPlatform::quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, std::uint32_t rgba) {
-    // p: top-left, top-right, bottom-right, bottom-left
-    // On a grid of 1/256 unit: an easing's last invisible creep leaves the draw as it was.
-    auto grid = [](double c) { return static_cast<float>(std::round(c * 256) / 256); };
-    auto v = [&](const Vec2& q, float u, float w) { verts_.push_back({grid(q.x), grid(q.y), u, w, rgba}); };
+    // p: top-left, top-right, bottom-right, bottom-left, on the grid of 1/256 unit
+    auto v = [&](const Vec2& q, float u, float w) { verts_.push_back({on_grid(q.x), on_grid(q.y), u, w, rgba}); };
     v(p[0], u0, v0);
     v(p[1], u1, v0);
     v(p[2], u1, v1);
@@ -640,115 +636,24 @@ FrameBox frame_box(int sprite, int frame, const SpriteInfo& s) {
 }
 }  // namespace
 
-void WebPlatform::draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle,
-                              Color tint, double alpha) {
-    if (!render_ || xs == 0 || ys == 0 || alpha <= 0) return;
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
+bool WebPlatform::picture_source(int sprite, int frame, PictureSource& out) {
     const int tex = texture(sprite, frame);
-    if (tex < 0) return;
-    const DrawScope scope(*this);
-    // Scale about the origin (a negative scale mirrors about it), then turn anticlockwise.
-    const double a = degtorad(angle), ca = std::cos(a), sa = std::sin(a);
-    auto at = [&](double u, double v) {
-        const double dx = (u - s.xorig) * xs, dy = (v - s.yorig) * ys;
-        return Vec2{x + dx * ca + dy * sa, y - dx * sa + dy * ca};
-    };
-    const FrameBox fb = frame_box(sprite, frame, s);
-    const double l = fb.left, t = fb.top, r = fb.left + fb.w, b = fb.top + fb.h;
-    const Vec2 p[4] = {at(l, t), at(r, t), at(r, b), at(l, b)};
-    quad(tex, p, static_cast<float>(fb.u), static_cast<float>(fb.v), static_cast<float>(fb.u + fb.uw),
-         static_cast<float>(fb.v + fb.vh), pack(tint, alpha));
+    if (tex < 0) return false;
+    const FrameBox fb = frame_box(sprite, frame, Catalog::global().sprite(sprite));
+    out = {};
+    out.tex = tex;
+    out.ready = texture_ready(tex);
+    out.left = fb.left;
+    out.top = fb.top;
+    out.w = fb.w;
+    out.h = fb.h;
+    out.u = fb.u;
+    out.v = fb.v;
+    out.uw = fb.uw;
+    out.vh = fb.vh;
+    return true;
 }
 
-void WebPlatform::draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x,
-                                   double y, double xs, double ys, Color tint, double alpha) {
-    if (!render_ || w <= 0 || h <= 0 || alpha <= 0) return;
-    const SpriteInfo& s = Catalog::global().sprite(sprite);
-    frame = ((frame % s.frames) + s.frames) % s.frames;
-    const int tex = texture(sprite, frame);
-    if (tex < 0) return;
-    const DrawScope scope(*this);
-    // only what lies inside the frame is drawn
-    const FrameBox fb = frame_box(sprite, frame, s);
-    const double l = std::max(left, fb.left), r = std::min(left + w, fb.left + fb.w);
-    const double t = std::max(top, fb.top), b = std::min(top + h, fb.top + fb.h);
-    if (r <= l || b <= t) return;
-    const double axs = std::fabs(xs), ays = std::fabs(ys);
-    const double x0 = x + (l - left) * axs, y0 = y + (t - top) * ays;
-    const double x1 = x0 + (r - l) * axs, y1 = y0 + (b - t) * ays;
-    const Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    auto u = [&](double q) { return static_cast<float>(fb.u + (q - fb.left) / fb.w * fb.uw); };
-    auto v = [&](double q) { return static_cast<float>(fb.v + (q - fb.top) / fb.h * fb.vh); };
-    quad(tex, p, u(l), v(t), u(r), v(b), pack(tint, alpha));
-}
-
-void WebPlatform::line(Vec2 a, Vec2 b, std::uint32_t rgba) {
-    // one device pixel wide, like the desktop's lines
-    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    if (len <= 0) return;
-    const double half = 0.5 / scale_;
-    const double nx = -dy / len * half, ny = dx / len * half;
-    const Vec2 p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-    quad(0, p, 0, 0, 1, 1, rgba);
-}
-
-void WebPlatform::draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const DrawScope scope(*this);
-    // both end points belong to the rectangle
-    const double l = std::min(x1, x2), t = std::min(y1, y2);
-    const double r = l + std::fabs(x2 - x1) + 1, b = t + std::fabs(y2 - y1) + 1;
-    const std::uint32_t col = pack(c, alpha);
-    if (outline) {
-        const double k = 0.5 / scale_;
-        line({l, t + k}, {r, t + k}, col);
-        line({l, b - k}, {r, b - k}, col);
-        line({l + k, t}, {l + k, b}, col);
-        line({r - k, t}, {r - k, b}, col);
-        return;
-    }
-    const Vec2 p[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
-    quad(0, p, 0, 0, 1, 1, col);
-}
-
-void WebPlatform::fan(const std::vector<Vec2>& pts, std::uint32_t rgba) {
-    if (pts.size() < 3) return;
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-        for (const Vec2& q : {pts[0], pts[i], pts[i + 1]})
-            verts_.push_back({static_cast<float>(q.x), static_cast<float>(q.y), 0, 0, rgba});
-    triangles(0, static_cast<int>(pts.size() - 2) * 3);
-}
-
-void WebPlatform::rim(const std::vector<Vec2>& pts, std::uint32_t rgba) {
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) line(pts[i], pts[i + 1], rgba);
-}
-
-void WebPlatform::draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
-                                 bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const DrawScope scope(*this);
-    const std::vector<Vec2> pts = roundrect_fan(x1, y1, x2, y2, radius);
-    if (outline) rim(pts, pack(c, alpha));
-    else fan(pts, pack(c, alpha));
-}
-
-void WebPlatform::draw_circle(double x, double y, double r, Color c, double alpha, bool outline) {
-    if (!render_ || alpha <= 0) return;
-    const DrawScope scope(*this);
-    const std::vector<Vec2> pts = circle_fan(x, y, r, scale_);
-    if (outline) rim(pts, pack(c, alpha));
-    else fan(pts, pack(c, alpha));
-}
-
-void WebPlatform::draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) {
-    if (!render_ || count < 3) return;
-    const DrawScope scope(*this);
-    fan(std::vector<Vec2>(pts, pts + count), pack(c, alpha));
-}
-
-// A context given back after it was lost holds nothing: what the page had, or was fetching, is
-// fetched again, and the glyph pages go up again, so even a frame held on show comes back whole.
 void WebPlatform::check_restored() {
     const int r = eco_context_restores();
     if (r == restores_) return;
@@ -787,22 +692,6 @@ int WebPlatform::glyph_tex(int page) {
         seen = pg.version + 1;
     }
     return id;
-}
-
-void WebPlatform::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
-                            double angle, double sep, double width) {
-    if (!render_ || text.empty() || st.alpha <= 0 || xs == 0 || ys == 0) return;
-    const DrawScope scope(*this);
-    // placed in device pixels, drawn in canvas units like every other draw
-    place_text(text_, {scale_, off_x_, off_y_}, st, x, y, text, xs, ys, angle, sep, width, glyphs_);
-    const std::uint32_t col = pack(st.color, st.alpha);
-    for (const PlacedGlyph& g : glyphs_) {
-        const int tex = glyph_tex(g.page);
-        if (tex < 0) continue;
-        Vec2 p[4];
-        for (int c = 0; c < 4; ++c) p[c] = {(g.x[c] - off_x_) / scale_, (g.y[c] - off_y_) / scale_};
-        quad(tex, p, g.u[0], g.v[0], g.u[2], g.v[2], col);
-    }
 }
 
 void WebPlatform::sound_play(int s, bool loop) {

@@ -38,17 +38,6 @@ public:
     // Sounds follow their length in frames, so a bot's game plays out exactly as headless.
     void set_frame_clock(bool on) { real_clock = !on; }
 
-    void draw_sprite(int sprite, int frame, double x, double y, double xs, double ys, double angle, Color tint,
-                     double alpha) override;
-    void draw_sprite_part(int sprite, int frame, double left, double top, double w, double h, double x, double y,
-                          double xs, double ys, Color tint, double alpha) override;
-    void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha, bool outline) override;
-    void draw_roundrect(double x1, double y1, double x2, double y2, double radius, Color c, double alpha,
-                        bool outline) override;
-    void draw_circle(double x, double y, double r, Color c, double alpha, bool outline) override;
-    void draw_triangle_fan(const Vec2* pts, int count, Color c, double alpha) override;
-    void draw_text(const TextStyle& style, double x, double y, std::string_view text, double xs, double ys,
-                   double angle, double sep, double width) override;
     void preload_sprite(int sprite, int frame) override;
     // Starts loading pictures; ready() tells when all of them arrived.
     void prefetch(const std::vector<int>& sprites);
@@ -75,8 +64,6 @@ public:
 
     void set_fullscreen(bool on) override;
     bool is_fullscreen() const override { return fullscreen_; }
-    void canvas_in_window(double& x, double& y, double& w, double& h) const override;
-    void window_size(double& w, double& h) const override;
     bool screenshot(const std::string&) override { return false; }
 
     bool file_exists(const std::string& name) override;
@@ -130,28 +117,20 @@ private:
     int tex_id(int sprite, int frame) const;
     void quad(int tex, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, std::uint32_t rgba);
     void triangles(int tex, int n);
-    void fan(const std::vector<Vec2>& pts, std::uint32_t rgba);
-    void rim(const std::vector<Vec2>& pts, std::uint32_t rgba);
-    void line(Vec2 a, Vec2 b, std::uint32_t rgba);
-    // A draw's vertices, from v0 to the end: recorded as what the next frame is compared with.
-    void end_draw(std::size_t v0);
-    struct DrawScope {
-        WebPlatform& p;
-        std::size_t v0;
-        explicit DrawScope(WebPlatform& w) : p(w), v0(w.verts_.size()) {}
-        ~DrawScope() { p.end_draw(v0); }
-        DrawScope(const DrawScope&) = delete;
-        DrawScope& operator=(const DrawScope&) = delete;
-    };
+    bool picture_source(int sprite, int frame, PictureSource& out) override;
+    // The list, executed: its commands as vertices and batches for the page.
+    void build_frame();
+    void emit(const DrawCmd& c);
+    // Command i's vertices, from v0 to the end, and the device pixels they may touch.
+    void end_draw(std::size_t i, std::size_t v0);
+    std::vector<QuadCorners> quads_;
     bool texture_ready(int tex) const;
     void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out,
                    std::size_t upto = static_cast<std::size_t>(-1)) const;
 
     int gl_ = 0;  // WebGL version, 0 none
     Os os_ = Os::Web;
-    bool render_ = true;
     bool fullscreen_ = false;
-    double scale_ = 1, off_x_ = 0, off_y_ = 0;
     double win_w_ = CANVAS_W, win_h_ = CANVAS_H, pixel_ratio_ = 1;
     double pointer_w_ = 0, pointer_h_ = 0;  // the canvas size the pending pointer events were made in
     std::vector<Vertex> verts_;
@@ -160,7 +139,6 @@ private:
     struct Span {
         std::size_t v0, v1;
     };
-    std::vector<DrawLook> looks_;
     FramePlanner planner_;  // what a frame draws again, as on the desktop
     std::vector<Span> spans_;
     bool fresh_ = false;      // drawn anew since the last present (else the last frame is shown again)
@@ -169,7 +147,7 @@ private:
     std::vector<std::uint8_t> ready_shown_;  // per batch of the frame on show: was its texture there
     std::vector<Batch> runs_;                // the batches of each box drawn again
     std::vector<std::int32_t> boxes_;        // x0, y0, x1, y1, first run, runs
-    std::vector<Batch> scene_runs_, above_runs_;  // a darkened frame's scene, and from its dimmer on
+    std::vector<Batch> scene_runs_, veil_runs_, over_runs_;  // a darkened frame's scene, dimmer, and over it
     bool kept_ = false;                           // the page holds a copy of the scene aside
     DrawCounts counts_;
     int skipped_ = 0;
