@@ -42,6 +42,7 @@ struct Case {
     std::vector<Step> steps;
     bool kept_copy = true;
     std::vector<DrawLook> before = {};  // shown for some calm frames first: the copy is filled
+    bool follows = true;                // the backend keeps the copy up to date between fades
 };
 
 const DrawLook bg = draw("menu", kCanvas);
@@ -63,6 +64,7 @@ void run(const Case& c) {
     FramePlanner::Frame f;
     f.bounds = kCanvas;
     f.kept_copy = c.kept_copy;
+    f.copy_follows = c.follows;
     auto frame = [&](const std::vector<DrawLook>& in, const Step* s) {
         std::vector<DrawLook> looks = in;
         FramePlanner::Frame fr = f;
@@ -98,7 +100,7 @@ void run(const Case& c) {
         if (s.keep) {
             EXPECT_EQ(p.keep, *s.keep) << at;
         }
-        if (!c.kept_copy) {
+        if (!c.kept_copy || (!c.follows && p.kind != Kind::Aside)) {
             EXPECT_TRUE(p.keep.empty()) << at;
         }
     }
@@ -168,6 +170,14 @@ TEST(FramePlan, FramesInARow) {
          {{{bg, veil(221)}, Kind::Whole},
           {{black}, Kind::Whole, {}, false, 0, std::vector<Box>{}, true},
           {{bg, fish_on, veil(238)}, Kind::Whole}},
+         false},
+        {"a copy that only lasts between frames drawn aside: filled when a fade starts, never used for a panel",
+         {{{bg, button, veil(17)}, Kind::Aside, {}, true},
+          {{bg, button_lit, veil(34)}, Kind::Aside, {button.box}, false},
+          {{bg, button_lit, veil(34), panel_small}, Kind::Boxes, {panel_small.box}, false, 0},
+          {{bg, button_lit, veil(51), panel_small}, Kind::Whole}},
+         true,
+         {bg, button},
          false},
     };
     for (const Case& c : cases) run(c);

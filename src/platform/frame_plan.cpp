@@ -54,7 +54,7 @@ FramePlan FramePlanner::plan(std::vector<DrawLook>& looks, const Frame& f, const
     // drawn whole anyway: the copy takes the scene now, and a panel opening over the veil then
     // only draws its own box.
     const bool veiled = dim && intersect(looks[dimmer].box, f.bounds) == f.bounds && (!moving || !moved_before);
-    if (p.kind == FramePlan::Kind::Whole && dim_aside_ && f.kept_copy && veiled) {
+    if (p.kind == FramePlan::Kind::Whole && dim_aside_ && f.kept_copy && f.copy_follows && veiled) {
         p.kind = FramePlan::Kind::Aside;
         p.split = dimmer;
         p.dim = dim;
@@ -106,7 +106,7 @@ FramePlan FramePlanner::normal(std::vector<DrawLook>& looks, const Frame& f, con
     redraw_all_ = false;
     // The copy holds the scene under what changed (a panel opening over it): each box takes the
     // copy's pixels and only the draws above the scene are drawn there.
-    if (f.kept_copy && filled_ == rows && copy_is_prefix(looks)) {
+    if (f.kept_copy && f.copy_follows && filled_ == rows && copy_is_prefix(looks)) {
         const std::size_t s = copy_looks().size();
         if (dmg.everything) {
             dmg.everything = false;
@@ -136,6 +136,10 @@ FramePlan FramePlanner::normal(std::vector<DrawLook>& looks, const Frame& f, con
         p.boxes = dmg.boxes;
     }
     if (!f.kept_copy) return p;
+    if (!f.copy_follows) {  // the target moved on without the copy
+        copy_lost();
+        return p;
+    }
     // The copy follows the target, so that it is ready when a fade or a veil starts.
     if (!mirrors_) {
         copy_.clear();

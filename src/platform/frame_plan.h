@@ -52,6 +52,9 @@ public:
         bool kept_copy = false;   // the backend keeps a copy aside (the target keeps its pixels)
         bool exact_clip = true;   // a clipped draw gives the same pixels as the same draw unclipped
         bool black_turn = false;  // all black this frame: the turn of a fade
+        // The backend takes `keep` and draws `from_copy` in frames not drawn aside too, so the
+        // copy follows the target; else the copy only lasts from one frame drawn aside to the next.
+        bool copy_follows = true;
     };
 
     // Decides this frame. Fills in every look's box (measure gives those that changed; text
@@ -77,6 +80,8 @@ public:
     // Since a fade's turn, until its darkness stands still (the new screen is in place).
     bool after_turn() const { return after_turn_; }
     void set_turn() { after_turn_ = true; }
+    // Whether the copy still holds something the planner counts on; the backend may free it when not.
+    bool keeps_copy() const { return filled_ > 0; }
     // Fades may be drawn from the copy (off: over the scene every frame, to compare).
     void set_dim_aside(bool on) { dim_aside_ = on; }
     // Rows of the copy filled in a frame not drawn whole.

@@ -391,6 +391,7 @@ void WebPlatform::present() {
         FramePlanner::Frame frame;
         frame.bounds = bounds;
         frame.kept_copy = true;
+        frame.copy_follows = false;  // the page takes the canvas into its copy only in frames drawn aside
         plan = planner_.plan(list_.looks(), frame, [this](std::size_t i) { return list_.looks()[i].box; });
         dmg.everything = plan.kind == FramePlan::Kind::Whole;
         if (plan.kind == FramePlan::Kind::Boxes) dmg.boxes = plan.boxes;
