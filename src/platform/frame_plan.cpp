@@ -13,12 +13,19 @@ long long area_of(const std::vector<Box>& boxes) {
     return a;
 }
 
+bool same(const DrawLook& a, const DrawLook& b) { return a.hash == b.hash && a.bytes == b.bytes; }
+
 }  // namespace
 
 FramePlan FramePlanner::plan(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure) {
-    if (redraw_all_ || f.bounds != scene_bounds_) scene_ok_ = false;
-    // While the last dimmer of the frame keeps changing its darkness (a fade, an overlay
-    // dimming the screen as it opens), the scene is drawn aside and copied in darkened.
+    if (redraw_all_ || !f.kept_copy || f.bounds != copy_bounds_) {
+        filled_ = 0;
+        mirrors_ = false;
+        copy_.clear();
+    }
+    copy_bounds_ = f.bounds;
+    // While the last dimmer of the frame changes its darkness (a fade, an overlay's veil as it
+    // appears), every pixel changes: the scene beneath comes from the copy, darkened.
     std::size_t dimmer = looks.size();
     for (std::size_t i = looks.size(); i-- > 0;)
         if (looks[i].dim) {
@@ -27,100 +34,198 @@ FramePlan FramePlanner::plan(std::vector<DrawLook>& looks, const Frame& f, const
         }
     const int dim = dimmer < looks.size() ? looks[dimmer].dim : 0;
     const bool moving = dim != last_dim_;
-    // A fade's first darkened frame (its first small step from clear, or the new screen's first
-    // frame after the all-black turn) is drawn whole anyway: drawn aside instead, at about the
-    // same cost, it spares the next frame the filling. A veil that appears at once at its full
-    // darkness (an overlay's) stands still after, so it is left alone.
+    // A fade's first darkened frame: its first small step from clear, or the new screen's
+    // first frame after the all-black turn.
     const bool starts = dim && moving && last_dim_ == 0 && (dim <= kFadeFirstStep || after_turn_);
-    const bool aside = dim_aside_ && f.kept_copy && dim && moving && (dim_moved_last_ || starts) &&
-                       intersect(looks[dimmer].box, f.bounds) == f.bounds;
+    const bool aside = dim_aside_ && f.kept_copy && dim && moving && intersect(looks[dimmer].box, f.bounds) == f.bounds;
+    const bool moved_before = dim_moved_last_;
     last_dim_ = dim;
     if (!moving && !f.black_turn) after_turn_ = false;  // the darkness stands still: the fade is over
     dim_moved_last_ = moving;
     const std::size_t prev_dimmer = prev_dimmer_;
     prev_dimmer_ = dimmer;
     FramePlan p;
-    if (aside && plan_aside(looks, f, measure, dimmer, prev_dimmer, starts, p)) {
-        was_dimmed_last_ = dimmed_last_;
-        was_redraw_all_ = redraw_all_;
-        dimmed_last_ = true;
+    if (aside && plan_aside(looks, f, measure, dimmer, prev_dimmer, starts, moved_before, p)) {
         redraw_all_ = false;
         return p;
     }
-    return normal(looks, f, measure);
+    p = normal(looks, f, measure);
+    // A veil that stands (or has just appeared) over a scene the copy does not hold, in a frame
+    // drawn whole anyway: the copy takes the scene now, and a panel opening over the veil then
+    // only draws its own box.
+    const bool veiled = dim && intersect(looks[dimmer].box, f.bounds) == f.bounds && (!moving || !moved_before);
+    if (p.kind == FramePlan::Kind::Whole && dim_aside_ && f.kept_copy && f.copy_follows && veiled) {
+        p.kind = FramePlan::Kind::Aside;
+        p.split = dimmer;
+        p.dim = dim;
+        p.fill = true;
+        p.keep = {f.bounds};
+        copy_.assign(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(dimmer));
+        filled_ = f.bounds.y1 - f.bounds.y0;
+        mirrors_ = false;
+    }
+    return p;
 }
 
 FramePlan FramePlanner::aside_failed(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure) {
-    scene_ok_ = false;
-    dimmed_last_ = was_dimmed_last_;
+    copy_.clear();
+    filled_ = 0;
+    mirrors_ = false;
     redraw_all_ = was_redraw_all_;
-    return normal(looks, f, measure);
+    Frame without = f;
+    without.kept_copy = false;
+    return normal(looks, without, measure);
+}
+
+bool FramePlanner::copy_is_prefix(const std::vector<DrawLook>& looks) const {
+    const std::vector<DrawLook>& c = copy_looks();
+    if (c.empty() || c.size() > looks.size()) return false;
+    for (std::size_t i = 0; i < c.size(); ++i)
+        if (!same(c[i], looks[i])) return false;
+    return true;
+}
+
+void FramePlanner::stop_mirroring() {
+    if (!mirrors_) return;
+    copy_ = prev_;
+    mirrors_ = false;
 }
 
 FramePlan FramePlanner::normal(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure) {
-    // Drawn into a texture, edges of lines and shapes may fall a row apart from the window's
-    // own: once the darkness stands still, the window is drawn whole again.
-    if (dimmed_last_) redraw_all_ = true;
-    dimmed_last_ = false;
-    scene_ok_ = false;
+    const Box& bounds = f.bounds;
+    const int rows = bounds.y1 - bounds.y0;
     FramePlan p;
     Damage dmg;
     if (redraw_all_) {
         for (std::size_t i = 0; i < looks.size(); ++i) looks[i].box = measure(i);
         dmg.everything = true;
     } else {
-        dmg = find_damage(prev_, looks, measure, f.bounds);
-        if (!f.exact_clip) widen_for_clip(dmg, looks, f.bounds);
+        dmg = find_damage(prev_, looks, measure, bounds);
+        if (!f.exact_clip) widen_for_clip(dmg, looks, bounds);
     }
     redraw_all_ = false;
+    // The copy holds the scene under what changed (a panel opening over it): each box takes the
+    // copy's pixels and only the draws above the scene are drawn there.
+    if (f.kept_copy && f.copy_follows && filled_ == rows && copy_is_prefix(looks)) {
+        const std::size_t s = copy_looks().size();
+        if (dmg.everything) {
+            dmg.everything = false;
+            dmg.boxes = {bounds};
+        }
+        if (dmg.boxes.empty()) {
+            p.kind = FramePlan::Kind::Same;
+            return p;
+        }
+        p.kind = FramePlan::Kind::Boxes;
+        p.boxes = std::move(dmg.boxes);
+        p.from_copy = s;
+        if (s < looks.size()) {
+            stop_mirroring();
+        } else if (!mirrors_) {  // the copy holds this very frame: it mirrors the target again
+            copy_.clear();
+            mirrors_ = true;
+        }
+        return p;
+    }
     if (dmg.everything)
         p.kind = FramePlan::Kind::Whole;
     else if (dmg.boxes.empty())
         p.kind = FramePlan::Kind::Same;
     else {
         p.kind = FramePlan::Kind::Boxes;
-        p.boxes = std::move(dmg.boxes);
+        p.boxes = dmg.boxes;
+    }
+    if (!f.kept_copy) return p;
+    if (!f.copy_follows) {  // the target moved on without the copy
+        copy_lost();
+        return p;
+    }
+    // The copy follows the target, so that it is ready when a fade or a veil starts.
+    if (!mirrors_) {
+        copy_.clear();
+        mirrors_ = true;
+        filled_ = 0;
+    }
+    if (p.kind == FramePlan::Kind::Whole) filled_ = 0;
+    for (const Box& b : dmg.boxes) {
+        const Box k = intersect(b, {bounds.x0, bounds.y0, bounds.x1, bounds.y0 + filled_});
+        if (!k.empty()) p.keep.push_back(k);
+    }
+    // Each frame not drawn whole, the copy takes another band of rows.
+    if (filled_ < rows && p.kind != FramePlan::Kind::Whole) {
+        const int to = std::min(rows, filled_ + kFillRows);
+        p.keep.push_back({bounds.x0, bounds.y0 + filled_, bounds.x1, bounds.y0 + to});
+        filled_ = to;
     }
     return p;
 }
 
+// Pixels touched, roughly, by the frame drawn whole against the frame from the copy brought up to
+// date by these boxes: where a menu moves much under the fade, drawing its boxes, taking them into
+// the copy and darkening the copy costs more than drawing it all over the black layer.
+bool FramePlanner::cheaper_aside(const std::vector<DrawLook>& scene, const std::vector<Box>& boxes,
+                                 const Box& bounds) {
+    double whole = 0, aside = 0;
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+        const Box d = intersect(scene[i].box, bounds);
+        whole += static_cast<double>(d.area());
+        for (const Box& b : boxes) aside += static_cast<double>(intersect(d, b).area());
+    }
+    const double a = static_cast<double>(bounds.area());
+    whole += a;  // the black layer
+    // each box cleared and taken into the copy; the copy blended in darkened
+    aside += 2 * static_cast<double>(area_of(boxes)) + kDarkenCost * a;
+    return aside <= whole;
+}
+
 bool FramePlanner::plan_aside(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure,
-                              std::size_t dimmer, std::size_t prev_dimmer, bool starts, FramePlan& out) {
+                              std::size_t dimmer, std::size_t prev_dimmer, bool starts, bool moved_before,
+                              FramePlan& out) {
     const Box& bounds = f.bounds;
-    // Worth it only while the scene beneath stands nearly still: the copy costs about what a
-    // full-screen picture does, and each box the scene changed in is drawn twice over.
-    const auto much = [&bounds](const Damage& d) {
-        return d.everything || static_cast<double>(area_of(d.boxes)) > 0.15 * static_cast<double>(bounds.area());
-    };
-    // The scene beneath the dimmer, brought up to date as the window would be.
+    const int rows = bounds.y1 - bounds.y0;
     std::vector<DrawLook> scene(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(dimmer));
     Damage dmg;
-    if (scene_ok_) {
-        dmg = find_damage(scene_looks_, scene, measure, bounds);
-        if (much(dmg)) {
-            scene_ok_ = false;
-            return false;
+    if (filled_ > 0) {
+        // The copy brought up to date by the boxes the scene changed in, and the rows it lacks.
+        dmg = find_damage(copy_looks(), scene, measure, bounds);
+        if (!dmg.everything && filled_ < rows) {
+            dmg.boxes.push_back({bounds.x0, bounds.y0 + filled_, bounds.x1, bounds.y1});
+            dmg.boxes = merge_boxes(dmg.boxes, 4, bounds);
+            if (static_cast<double>(area_of(dmg.boxes)) > 0.6 * static_cast<double>(bounds.area())) {
+                dmg.everything = true;
+                dmg.boxes.clear();
+            }
         }
-    } else if (starts) {
-        for (std::size_t i = 0; i < scene.size(); ++i) scene[i].box = measure(i);
-        dmg.everything = true;
     } else {
-        // Not drawn aside yet: drawn so if it changed little since the last frame.
+        dmg.everything = true;
+    }
+    if (dmg.everything && !starts) {
+        // Filled now only if the scene changed little since the last frame: a scene that keeps
+        // changing much is drawn under the black layer as before.
+        if (!moved_before) return false;
         std::vector<DrawLook> before(prev_.begin(),
                                      prev_.begin() + static_cast<std::ptrdiff_t>(std::min(prev_dimmer, prev_.size())));
-        if (much(find_damage(before, scene, measure, bounds))) return false;
-        dmg.everything = true;
+        const Damage d = find_damage(before, scene, measure, bounds);
+        if (d.everything || static_cast<double>(area_of(d.boxes)) > 0.15 * static_cast<double>(bounds.area()))
+            return false;
+    }
+    if (dmg.everything) {
+        for (std::size_t i = 0; i < scene.size(); ++i) scene[i].box = measure(i);
+    } else if (!cheaper_aside(scene, dmg.boxes, bounds)) {
+        return false;
     }
     for (std::size_t i = 0; i < looks.size(); ++i) looks[i].box = i < dimmer ? scene[i].box : measure(i);
     if (!f.exact_clip && !dmg.everything) widen_for_clip(dmg, looks, bounds);
+    was_redraw_all_ = redraw_all_;
     out.kind = FramePlan::Kind::Aside;
     out.split = dimmer;
     out.dim = looks[dimmer].dim;
     out.fill = dmg.everything;
     out.scene_boxes = std::move(dmg.boxes);
-    scene_looks_ = std::move(scene);
-    scene_ok_ = true;
-    scene_bounds_ = bounds;
+    out.keep = out.fill ? std::vector<Box>{bounds} : out.scene_boxes;
+    copy_ = std::move(scene);
+    filled_ = rows;
+    mirrors_ = false;
     return true;
 }
 

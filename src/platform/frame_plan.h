@@ -1,7 +1,13 @@
 #pragma once
 // What a frame draws again, decided once for every backend from its draws' looks alone: the
-// whole frame, some boxes, nothing, or the scene from the copy kept aside, darkened. The backend
-// only carries the plan out (and says when it could not keep the copy).
+// whole frame, some boxes, nothing, or the scene from a copy kept aside. The backend only
+// carries the plan out.
+//
+// The copy kept aside holds the target's own pixels: it is only ever copied out of the target
+// (a box at a time), never drawn into, since drawn into a texture some edges of lines and shapes
+// fall a row apart from the window's. It follows the target box by box while nothing covers
+// the scene, so it is ready when a fade or an overlay's veil starts, and takes a band of rows
+// a frame when it fell behind (after a frame drawn whole).
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -13,19 +19,25 @@ namespace eco {
 struct FramePlan {
     enum class Kind {
         Whole,  // every draw, over a cleared target
-        Boxes,  // each box cleared and drawn again with every draw that reaches into it, clipped
+        Boxes,  // each box drawn again with every draw that reaches into it, clipped
         Same,   // nothing: the target already holds this frame
-        Aside,  // the scene from the copy kept aside (below)
+        Aside,  // the scene from the copy, darkened (below)
     };
     Kind kind = Kind::Whole;
-    std::vector<Box> boxes;  // Boxes: the boxes to draw again
-    // Aside: draws [0, split) are the scene under the dimmer at `split`. The copy is first
-    // brought up to date with them, drawn whole into it (fill) or by scene_boxes, then copied
-    // into the target as if black at opacity dim lay over it; the draws after split go over it.
+    // Boxes: the boxes; each is cleared, or, with from_copy > 0, given the copy's pixels, which
+    // are those of draws [0, from_copy): then only the later draws are drawn into it.
+    std::vector<Box> boxes;
+    std::size_t from_copy = 0;
+    // Aside: draws [0, split) are the scene under the dimmer at `split`. They are drawn into the
+    // target whole (fill) or in scene_boxes, the copy takes those pixels (keep), then the copy
+    // goes into the whole target as if black at opacity dim lay over it, and the draws after
+    // split are drawn over it.
     std::size_t split = 0;
     int dim = 0;
     bool fill = false;
     std::vector<Box> scene_boxes;
+    // Boxes of the target the copy takes (Aside: before darkening; else once the frame is drawn).
+    std::vector<Box> keep;
 };
 
 // The darkness of a fade's first step is 1/15 (17 of 255); a veil appears at once much darker.
@@ -36,21 +48,30 @@ public:
     using Measure = std::function<Box(std::size_t)>;
 
     struct Frame {
-        Box bounds;                 // the target's pixels
-        bool kept_copy = false;     // the backend can keep a copy of the scene aside
-        bool exact_clip = true;     // a clipped draw gives the same pixels as the same draw unclipped
-        bool black_turn = false;    // all black this frame: the turn of a fade
+        Box bounds;               // the target's pixels
+        bool kept_copy = false;   // the backend keeps a copy aside (the target keeps its pixels)
+        bool exact_clip = true;   // a clipped draw gives the same pixels as the same draw unclipped
+        bool black_turn = false;  // all black this frame: the turn of a fade
+        // The backend takes `keep` and draws `from_copy` in frames not drawn aside too, so the
+        // copy follows the target; else the copy only lasts from one frame drawn aside to the next.
+        bool copy_follows = true;
     };
 
     // Decides this frame. Fills in every look's box (measure gives those that changed; text
     // only knows its size once laid out). After carrying it out, call shown().
     FramePlan plan(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure);
-    // The copy could not be made or drawn into: the frame as if there were none.
+    // The copy could not be made or written: the frame as if there were none.
     FramePlan aside_failed(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure);
+    // The copy is gone (or never took what the plan said): it starts again from nothing.
+    void copy_lost() {
+        copy_.clear();
+        filled_ = 0;
+        mirrors_ = false;
+    }
     // The frame was carried out: its looks become the target's (looks is left empty).
     void shown(std::vector<DrawLook>& looks);
 
-    // The target's picture is gone or stale: the next frame is drawn whole.
+    // The target's picture is gone or stale (and the copy with it): the next frame is drawn whole.
     void redraw_all() { redraw_all_ = true; }
     // The target holds the frame shown last again (drawn whole anew).
     void restored() { redraw_all_ = false; }
@@ -59,10 +80,14 @@ public:
     // Since a fade's turn, until its darkness stands still (the new screen is in place).
     bool after_turn() const { return after_turn_; }
     void set_turn() { after_turn_ = true; }
-    // Whether the copy kept aside is still wanted; the backend frees it when not.
-    bool keeps_copy() const { return scene_ok_; }
+    // Whether the copy still holds something the planner counts on; the backend may free it when not.
+    bool keeps_copy() const { return filled_ > 0; }
     // Fades may be drawn from the copy (off: over the scene every frame, to compare).
     void set_dim_aside(bool on) { dim_aside_ = on; }
+    // Rows of the copy filled in a frame not drawn whole.
+    static constexpr int kFillRows = 136;
+    // A darkened copy blends: it costs about this many plain full-screen passes.
+    static constexpr double kDarkenCost = 1.25;
 
     // Grows the boxes until every draw that a clip would shift lies wholly inside or outside.
     static void widen_for_clip(Damage& dmg, const std::vector<DrawLook>& looks, const Box& bounds);
@@ -70,20 +95,26 @@ public:
 private:
     FramePlan normal(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure);
     bool plan_aside(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure, std::size_t dimmer,
-                    std::size_t prev_dimmer, bool starts, FramePlan& out);
+                    std::size_t prev_dimmer, bool starts, bool moved_before, FramePlan& out);
+    static bool cheaper_aside(const std::vector<DrawLook>& scene, const std::vector<Box>& boxes, const Box& bounds);
+    bool copy_is_prefix(const std::vector<DrawLook>& looks) const;
+    const std::vector<DrawLook>& copy_looks() const { return mirrors_ ? prev_ : copy_; }
+    void stop_mirroring();
 
-    std::vector<DrawLook> prev_;         // the target's draws: the frame shown last
-    std::vector<DrawLook> scene_looks_;  // the copy's draws
-    bool scene_ok_ = false;              // the copy holds scene_looks_
-    Box scene_bounds_;                   // at this size
+    std::vector<DrawLook> prev_;  // the target's draws: the frame shown last
+    // The copy holds the pixels of these draws in its rows [0, filled_); while it mirrors the
+    // target they are prev_'s.
+    std::vector<DrawLook> copy_;
+    int filled_ = 0;
+    bool mirrors_ = false;
+    Box copy_bounds_;
     bool redraw_all_ = true;
     bool dim_aside_ = true;
-    int last_dim_ = 0;            // the darkness of the last shown frame's dimmer
+    int last_dim_ = 0;  // the darkness of the last shown frame's dimmer
     bool dim_moved_last_ = false;
     bool after_turn_ = false;
-    bool dimmed_last_ = false;    // the last shown frame came from the copy
-    bool was_dimmed_last_ = false, was_redraw_all_ = false;  // before a plan from the copy
-    std::size_t prev_dimmer_ = 0; // where the last frame's dimmer was in prev_
+    std::size_t prev_dimmer_ = 0;  // where the last frame's dimmer was in prev_
+    bool was_redraw_all_ = false;  // before a plan from the copy, should it fail
 };
 
 }  // namespace eco

@@ -462,6 +462,16 @@ void SdlPlatform::open(bool start_fullscreen) {
         // OpenGL's scissor leaves the pixels inside it as they were; the software renderer's clip
         // moves the sampling of scaled pictures
         exact_clip_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") != 0;
+        // OpenGL copies the window's pixels into the copy kept aside without a trip through memory
+        if (exact_clip_ && std::strcmp(info.name, "opengl") == 0) {
+            gl_.blit = reinterpret_cast<decltype(gl_.blit)>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
+            gl_.bind = reinterpret_cast<decltype(gl_.bind)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+            gl_.get = reinterpret_cast<decltype(gl_.get)>(SDL_GL_GetProcAddress("glGetIntegerv"));
+            gl_.is_enabled = reinterpret_cast<decltype(gl_.is_enabled)>(SDL_GL_GetProcAddress("glIsEnabled"));
+            gl_.enable = reinterpret_cast<decltype(gl_.enable)>(SDL_GL_GetProcAddress("glEnable"));
+            gl_.disable = reinterpret_cast<decltype(gl_.disable)>(SDL_GL_GetProcAddress("glDisable"));
+            if (!gl_.blit || !gl_.bind || !gl_.get || !gl_.is_enabled || !gl_.enable || !gl_.disable) gl_ = {};
+        }
     }
     update_transform();
     // Small pictures (buttons, icons, the mini-games' pieces) are cheap to hold and many a
@@ -836,9 +846,18 @@ void SdlPlatform::warm_up() {
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (aside) {  // the scene kept aside, copied in darkened
-        const SDL_Rect to{1, 1, 3, 3};
-        copy_darkened(aside, 100, &to);
+    if (redraw_changes_) {  // the copy kept aside: taken from the window, copied back plain and darkened
+        SDL_Texture* const kept = scene_;
+        scene_ = gl_.blit ? make_target(15, 9) : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 15, 9);
+        if (scene_) {
+            SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
+            keep_in_copy({Box{0, 0, 15, 9}});
+            const SDL_Rect to{1, 1, 3, 3};
+            copy_in(&to);
+            copy_darkened(100);
+            SDL_DestroyTexture(scene_);
+        }
+        scene_ = kept;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -904,27 +923,31 @@ bool SdlPlatform::draw_recorded() {
     SDL_Texture* const target = window_keeps_ ? nullptr : canvas_;
     FramePlanner::Frame frame;
     frame.bounds = window_keeps_ ? Box{0, 0, win_w_, win_h_} : Box{0, 0, canvas_w_, canvas_h_};
-    frame.kept_copy = window_keeps_;
+    frame.kept_copy = window_keeps_ && !copy_failed_;
     frame.exact_clip = exact_clip_;
     frame.black_turn = black_turn_;
     const auto measure = [this](std::size_t i) { return PlatformBase::measure(i); };
     FramePlan plan = planner_.plan(list_.looks(), frame, measure);
-    if (plan.kind == FramePlan::Kind::Aside) {
-        if (draw_dimmed(plan)) {
-            ++frames_dimmed_;
-            if (check_) check_against_whole(frame.bounds.x1, frame.bounds.y1, true);
-            planner_.shown(list_.looks());
-            last_list_.swap(list_);
-            list_.clear();
-            show_ = false;
-            return true;
-        }
-        drop_scene();
-        plan = planner_.aside_failed(list_.looks(), frame, measure);
+    const bool wants_copy = plan.kind == FramePlan::Kind::Aside || !plan.keep.empty() || plan.from_copy > 0;
+    if (wants_copy && !ensure_copy(frame.bounds)) {
+        copy_failed_ = true;  // not tried again: every frame would pay for the attempt
+        if (plan.kind == FramePlan::Kind::Aside || plan.from_copy > 0)
+            plan = planner_.aside_failed(list_.looks(), frame, measure);
+        planner_.copy_lost();
+        plan.keep.clear();
     }
-    if (!planner_.keeps_copy()) drop_scene();
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, nullptr);  // whatever set one last, a frame is drawn unclipped
+    if (plan.kind == FramePlan::Kind::Aside) {
+        draw_dimmed(plan);
+        ++frames_dimmed_;
+        if (check_) check_against_whole(frame.bounds.x1, frame.bounds.y1, true);
+        planner_.shown(list_.looks());
+        last_list_.swap(list_);
+        list_.clear();
+        show_ = false;
+        return true;
+    }
     if (plan.kind == FramePlan::Kind::Whole) {
         const bool bars = window_keeps_ && (off_x_ > 0 || off_y_ > 0);
         if (!list_.covered() || bars) {
@@ -934,12 +957,16 @@ bool SdlPlatform::draw_recorded() {
         run_all(list_);
         ++frames_whole_;
     } else if (plan.kind == FramePlan::Kind::Boxes) {
-        redraw_boxes(plan.boxes, list_.size());
+        if (plan.from_copy > 0)
+            boxes_from_copy(plan.boxes, plan.from_copy);
+        else
+            redraw_boxes(plan.boxes, list_.size());
         for (const Box& b : plan.boxes) pixels_part_ += b.area();
         ++frames_part_;
     } else {
         ++frames_same_;
     }
+    keep_in_copy(plan.keep);
     if (check_ && plan.kind != FramePlan::Kind::Whole) check_against_whole(frame.bounds.x1, frame.bounds.y1);
     SDL_SetRenderTarget(renderer_, nullptr);
     const bool changed = plan.kind != FramePlan::Kind::Same;
@@ -952,18 +979,77 @@ bool SdlPlatform::draw_recorded() {
     return true;
 }
 
-bool SdlPlatform::draw_dimmed(const FramePlan& plan) {
-    const Box bounds{0, 0, win_w_, win_h_};
+bool SdlPlatform::ensure_copy(const Box& bounds) {
     int w = 0, h = 0;
     if (scene_ && (SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h) != 0 || w != bounds.x1 || h != bounds.y1)) drop_scene();
-    if (!scene_) {
-        // It shares the pictures' room: those drawn least lately make way for it, as for a
-        // picture; the screen asks again for what it still needs.
-        make_room(static_cast<std::size_t>(bounds.area()) * 4);
-        scene_ = make_target(bounds.x1, bounds.y1);
-        if (!scene_) return false;
+    if (scene_) return true;
+    // It shares the pictures' room: those drawn least lately make way for it, as for a picture;
+    // the screen asks again for what it still needs.
+    make_room(static_cast<std::size_t>(bounds.area()) * 4);
+    scene_ = gl_.blit ? make_target(bounds.x1, bounds.y1)
+                      : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bounds.x1, bounds.y1);
+    if (!scene_) return false;
+    SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(scene_, SDL_ScaleModeNearest);
+    return true;
+}
+
+// The copy takes the window's own pixels: drawn into a texture, some edges of lines and shapes
+// would fall a row apart from the window's.
+void SdlPlatform::keep_in_copy(const std::vector<Box>& boxes) {
+    if (boxes.empty()) return;
+    if (gl_.blit) {
+        // From the window into the copy's framebuffer, without a trip through memory. OpenGL's
+        // rows run from the bottom in the window and from the top in a texture SDL draws into.
+        int h = 0;
+        SDL_QueryTexture(scene_, nullptr, nullptr, nullptr, &h);
+        if (SDL_SetRenderTarget(renderer_, scene_) != 0) {
+            planner_.copy_lost();
+            return;
+        }
+        SDL_RenderFlush(renderer_);
+        int fbo = 0;
+        gl_.get(0x8CA6, &fbo);  // GL_DRAW_FRAMEBUFFER_BINDING: the copy's
+        const bool scissor = gl_.is_enabled(0x0C11) != 0;  // GL_SCISSOR_TEST
+        if (scissor) gl_.disable(0x0C11);
+        gl_.bind(0x8CA8, 0);  // GL_READ_FRAMEBUFFER: the window
+        for (const Box& b : boxes)
+            if (!b.empty()) gl_.blit(b.x0, h - b.y0, b.x1, h - b.y1, b.x0, b.y0, b.x1, b.y1, 0x4000, 0x2600);
+        gl_.bind(0x8CA8, static_cast<unsigned>(fbo));
+        if (scissor) gl_.enable(0x0C11);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return;
     }
-    if (SDL_SetRenderTarget(renderer_, scene_) != 0) return false;
+    for (const Box& b : boxes) {
+        if (b.empty()) continue;
+        const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        keep_px_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+        if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, keep_px_.data(), r.w * 4) != 0) {
+            planner_.copy_lost();
+            return;
+        }
+        // a window without an alpha channel may read back any alpha; the copy is opaque
+        for (std::uint32_t& px : keep_px_) px |= 0xFF000000u;
+        SDL_UpdateTexture(scene_, &r, keep_px_.data(), r.w * 4);
+    }
+}
+
+void SdlPlatform::copy_in(const SDL_Rect* box) { SDL_RenderCopy(renderer_, scene_, box, box); }
+
+void SdlPlatform::boxes_from_copy(const std::vector<Box>& boxes, std::size_t from) {
+    for (const Box& b : boxes) {
+        const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        copy_in(&clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = from; i < list_.size(); ++i)
+            if (overlaps(list_.looks()[i].box, b)) run(list_[i]);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPlatform::draw_dimmed(const FramePlan& plan) {
+    // the scene brought up to date in the window, where the copy takes it
     if (plan.fill) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -971,13 +1057,13 @@ bool SdlPlatform::draw_dimmed(const FramePlan& plan) {
     } else {
         redraw_boxes(plan.scene_boxes, plan.split);
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    copy_darkened(scene_, plan.dim, nullptr);
+    keep_in_copy(plan.keep);
+    copy_darkened(plan.dim);
     for (std::size_t i = plan.split + 1; i < list_.size(); ++i) run(list_[i]);
-    return true;
 }
 
-void SdlPlatform::copy_darkened(SDL_Texture* t, int dim, const SDL_Rect* to) {
+void SdlPlatform::copy_darkened(int dim) {
+    SDL_Texture* const t = scene_;
     // Black at opacity a over a pixel leaves (255 - a) / 255 of it. The blender scales it, as it
     // does under the black layer: a tint in the shader rounds some colours a step apart.
     static const SDL_BlendMode scaled =
@@ -991,8 +1077,11 @@ void SdlPlatform::copy_darkened(SDL_Texture* t, int dim, const SDL_Rect* to) {
         SDL_SetTextureColorMod(t, keep, keep, keep);
         SDL_SetTextureAlphaMod(t, 255);
     }
-    SDL_RenderCopy(renderer_, t, nullptr, to);
+    copy_in(nullptr);
+    // as plain a copy as it was: the copy also goes into boxes unchanged
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
 }
 
 void SdlPlatform::redraw_boxes(const std::vector<Box>& boxes, std::size_t n) {

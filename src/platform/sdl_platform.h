@@ -210,15 +210,32 @@ private:
     void redraw_boxes(const std::vector<Box>& boxes, std::size_t n);
     // What each frame draws again: whole, by boxes, nothing, or from the scene kept aside.
     FramePlanner planner_;
-    // While a fade or an overlay's dimming changes its darkness, every pixel changes each
-    // frame. The scene beneath is kept aside undimmed and copied into the window darkened
-    // (the same sum as the black rectangle over it): one copy instead of the scene and a
-    // blended layer drawn again.
-    bool draw_dimmed(const FramePlan& plan);
-    // Copies a texture in as if black at opacity dim (0 to 255) lay over it.
-    void copy_darkened(SDL_Texture* t, int dim, const SDL_Rect* to);
-    void drop_scene();
+    // The copy kept aside (frame_plan.h): the window's own pixels, read out of it box by box.
     SDL_Texture* scene_ = nullptr;
+    std::vector<std::uint32_t> keep_px_;
+    bool copy_failed_ = false;
+    bool ensure_copy(const Box& bounds);
+    void keep_in_copy(const std::vector<Box>& boxes);
+    // Each box takes the copy's pixels, then gets every draw from `from` on that reaches into it.
+    void boxes_from_copy(const std::vector<Box>& boxes, std::size_t from);
+    // While a fade or an overlay's dimming changes its darkness, every pixel changes each
+    // frame: the copy goes into the window darkened (the same sum as the black rectangle over
+    // the scene), one copy instead of the scene and a blended layer drawn again.
+    void draw_dimmed(const FramePlan& plan);
+    // Copies the copy in as if black at opacity dim (0 to 255) lay over it.
+    void copy_darkened(int dim);
+    // The copy's pixels into this box of the window (null: all of it).
+    void copy_in(const SDL_Rect* box);
+    // OpenGL's own calls for taking the window's pixels into the copy (null elsewhere).
+    struct Gl {
+        void (*blit)(int, int, int, int, int, int, int, int, unsigned, unsigned) = nullptr;
+        void (*bind)(unsigned, unsigned) = nullptr;
+        void (*get)(unsigned, int*) = nullptr;
+        unsigned char (*is_enabled)(unsigned) = nullptr;
+        void (*enable)(unsigned) = nullptr;
+        void (*disable)(unsigned) = nullptr;
+    } gl_;
+    void drop_scene();
     bool black_turn_ = false;  // this frame is all black: the turn of a fade
     long long frames_dimmed_ = 0;
     DrawList last_list_;  // the frame shown last, to draw it again

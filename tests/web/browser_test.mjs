@@ -922,7 +922,7 @@ await check('only what changed is drawn again, with the same pixels as the frame
   const end = await clean('after a resize');
   await page.unroute(/\/assets\/(sprites|atlas)\//);
   console.log(`      frames: ${end.whole} whole, ${end.part} in part (${(end.partPixels / Math.max(1, end.part) / (1200 * 900) * 100).toFixed(1)} % of the canvas each), ` +
-    `${end.same} not drawn; ${end.checked} compared with drawn whole`);
+    `${end.dimmed} darkened over the scene kept aside, ${end.same} not drawn; ${end.checked} compared with drawn whole`);
   expect(page.errors.length === 0, page.errors.join('; '));
   await context.close();
 });

@@ -303,9 +303,21 @@ await page.waitForFunction(() => window.ecoGame && window.ecoGame.measuring, nul
 // (a build from before drawing in part has no such counts)
 const drawing = () => page.evaluate(() => window.ecoGame.drawing ? window.ecoGame.drawing() : null);
 const drawn0 = await drawing();
+// The display frames as the page gets them: each animation frame's time (the frame it belongs
+// to) and, read after the game's own callback of that frame, how the game drew it.
+await page.evaluate(() => {
+  const out = window.ecoDisplay = [];
+  const g = window.ecoGame;
+  function frame(t) {
+    out.push([t, g.status(15), g.status(16), g.status(17), g.status(23), g.status(18), g.status(2), g.status(20)]);
+    requestAnimationFrame(frame);
+  }
+  requestAnimationFrame(frame);
+});
 const cpu0 = browserCpuMs(), n0 = (await page.evaluate(() => window.ecoGame.frameTimes())).interval.length;
 await page.waitForTimeout(seconds * 1000);
 const frames = await page.evaluate(() => window.ecoGame.frameTimes());
+const display = await page.evaluate(() => window.ecoDisplay.slice());
 const busyCpu = (browserCpuMs() - cpu0) / Math.max(1, frames.interval.length - n0);
 const drawn1 = await drawing();
 const busyCores = await coresOver(5);
@@ -409,24 +421,28 @@ console.log(`  bare clear of the same canvas: median ${ms(pct(floor, 50))}, p99 
   ` (the game: ${(pct(frames.interval, 50) / pct(floor, 50)).toFixed(2)} x the floor)`);
 const share = (a, b, canvas) => {
   if (!a || !b) return 'every frame drawn whole (no counts in this build)';
-  const whole = b.whole - a.whole, part = b.part - a.part, same = b.same - a.same, all = Math.max(1, whole + part + same);
+  const whole = b.whole - a.whole, part = b.part - a.part, same = b.same - a.same;
+  const dimmed = (b.dimmed || 0) - (a.dimmed || 0), all = Math.max(1, whole + part + same + dimmed);
   const pct = (n) => (n / all * 100).toFixed(0) + ' %';
-  return `${pct(whole)} drawn whole, ${pct(part)} in part (${((b.partPixels - a.partPixels) / Math.max(1, part) / canvas * 100).toFixed(1)} % of the canvas each), ${pct(same)} not drawn`;
+  return `${pct(whole)} drawn whole, ${pct(part)} in part (${((b.partPixels - a.partPixels) / Math.max(1, part) / canvas * 100).toFixed(1)} % of the canvas each), ` +
+    `${pct(dimmed)} darkened over the scene kept aside, ${pct(same)} not drawn`;
 };
 console.log(`  frames: ${share(drawn0, drawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(busyCpu)}`);
-if (frames.drawn) {
-  // A long gap ends the display frame after the one whose drawing (and compositing) held it up.
-  const kinds = ['not drawn', 'in part', 'whole'];
-  const seen = [...new Set(frames.overlay)].join(', ');
-  const gaps = [];
-  frames.interval.forEach((v, i) => { if (v > 34) gaps.push(i); });
-  console.log(`  gaps over 34 ms: ${gaps.length} (overlays seen in the stretch: ${seen})`);
-  for (const i of gaps.slice(0, 20)) {
-    console.log(`    ${ms(frames.interval[i])} after a frame drawn ${kinds[frames.drawn[i]]}` +
-      (frames.drawn[i] === 1 ? ` (${(frames.partPixels[i] / (1920 * 1080) * 100).toFixed(1)} % of the canvas)` : '') +
-      `, overlay ${frames.overlay[i]}, fade ${frames.fade[i]}`);
+{
+  // Between display frames by the frames' own times; a long gap follows the frame whose drawing
+  // (and compositing) held the next one up.
+  const gaps = [], between = [];
+  const kind = (a, b) => b[4] > a[4] ? 'darkened over the scene kept aside' : b[1] > a[1] ? 'whole'
+    : b[2] > a[2] ? `in part (${((b[5] - a[5]) / (1920 * 1080) * 100).toFixed(1)} % of the canvas)` : 'not at all';
+  for (let i = 1; i + 1 < display.length; ++i) {
+    const gap = display[i + 1][0] - display[i][0];
+    between.push(gap);
+    if (gap > 34) gaps.push(`${ms(gap)} after a frame drawn ${kind(display[i - 1], display[i])}, overlay ${display[i][6]}, fade ${display[i][7]}`);
   }
+  console.log(`  display frames by their own times: ${between.length}, median ${ms(pct(between, 50))}, p99 ${ms(pct(between, 99))}, ` +
+    `${gaps.length} gaps over 34 ms (overlays seen: ${[...new Set(display.map((d) => d[6]))].join(', ')})`);
+  for (const g of gaps.slice(0, 24)) console.log(`    ${g}`);
 }
 console.log(`still title, ${stillTimes.length} display frames: between display frames median ${ms(pct(stillTimes, 50))}, p99 ${ms(pct(stillTimes, 99))}`);
 console.log(`  frames: ${share(stillDrawn0, stillDrawn1, 1920 * 1080)}`);

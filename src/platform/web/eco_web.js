@@ -540,6 +540,105 @@ mergeInto(LibraryManager.library, {
     gl.disable(gl.SCISSOR_TEST);
   },
 
+  // A frame darkened over a scene kept aside (a fade, a veil changing its darkness). The copy is
+  // a texture holding the canvas's own pixels. A fill draws the scene whole, copies the canvas
+  // into it and draws the veil over it. Otherwise one unblended, unfiltered pass puts the copy back
+  // already darkened: the shader's texel x (255 - dim) / 255 gives the blender's black at dim over
+  // it (the exact product is never half a step, so both round alike); the scene's boxes that
+  // changed are drawn again, copied in and veiled, clipped. The draws above the veil follow as in
+  // the frame drawn whole, so the pixels are that frame's.
+  // scene/nscene: the scene's batches; runs and boxes (x0, y0, x1, y1, first run, runs) as in
+  // eco_draw; veil: the dimmer's batches; over: the batches after it.
+  eco_draw_aside__deps: ['$ECO'],
+  eco_draw_aside: function (verts, nverts, scene, nscene, runs, boxes, nboxes, veil, nveil, over, nover,
+                            scale, ox, oy, fill, dim) {
+    var gl = ECO.gl;
+    if (!gl || ECO.contextLost) return;
+    var W = ECO.canvas.width, H = ECO.canvas.height;
+    var k = ECO.kept;
+    if (!k || k.w !== W || k.h !== H || k.restores !== ECO.restores) {
+      if (k && k.restores === ECO.restores) gl.deleteTexture(k.tex);
+      // the canvas has no alpha: a copy of it can only go into a texture without one
+      k = ECO.kept = { tex: gl.createTexture(), w: W, h: H, restores: ECO.restores, full: false };
+      gl.bindTexture(gl.TEXTURE_2D, k.tex);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_BYTE, null);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    }
+    if (!k.full) fill = 1;  // nothing kept yet (a new size, a context given back)
+    gl.viewport(0, 0, W, H);
+    gl.clearColor(0, 0, 0, 1);
+    gl.uniform2f(ECO.uVp, W, H);
+    function draw(b, n) {
+      for (var i = 0; i < n; ++i, b += 3) {
+        var t = ECO.textures[HEAP32[b]];
+        if (!t) continue;
+        gl.bindTexture(gl.TEXTURE_2D, t);
+        gl.drawArrays(gl.TRIANGLES, HEAP32[b + 1], HEAP32[b + 2]);
+      }
+    }
+    function verticesIn(buf) {
+      gl.bindBuffer(gl.ARRAY_BUFFER, buf);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
+      gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+    }
+    if (!fill) {
+      // the copy, texel for texel (its rows run from the bottom, as the canvas's do), darkened
+      if (!ECO.blitBuf) ECO.blitBuf = gl.createBuffer();
+      var q = new Float32Array(30), c = new Uint8Array(q.buffer), g = 255 - dim;
+      var corners = [0, 0, 0, 1, W, 0, 1, 1, 0, H, 0, 0, 0, H, 0, 0, W, 0, 1, 1, W, H, 1, 0];
+      for (var v = 0; v < 6; ++v) {
+        for (var j = 0; j < 4; ++j) q[v * 5 + j] = corners[v * 4 + j];
+        c[v * 20 + 16] = c[v * 20 + 17] = c[v * 20 + 18] = g;
+        c[v * 20 + 19] = 255;
+      }
+      verticesIn(ECO.blitBuf);
+      gl.bufferData(gl.ARRAY_BUFFER, q, gl.STREAM_DRAW);
+      gl.uniform3f(ECO.uXf, 1, 0, 0);
+      gl.disable(gl.BLEND);
+      gl.bindTexture(gl.TEXTURE_2D, k.tex);
+      gl.drawArrays(gl.TRIANGLES, 0, 6);
+      gl.enable(gl.BLEND);
+    }
+    verticesIn(ECO.buf);
+    gl.uniform3f(ECO.uXf, scale, ox, oy);
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(verts, verts + nverts * 20), gl.STREAM_DRAW);
+    if (fill) {
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      draw(scene >> 2, nscene);
+      gl.bindTexture(gl.TEXTURE_2D, k.tex);
+      gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 0, 0, W, H);
+      k.full = true;
+      draw(veil >> 2, nveil);
+    } else if (nboxes > 0) {
+      gl.enable(gl.SCISSOR_TEST);
+      for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 6) {
+        var x0 = HEAP32[bx], y0 = HEAP32[bx + 1], x1 = HEAP32[bx + 2], y1 = HEAP32[bx + 3];
+        gl.scissor(x0, H - y1, x1 - x0, y1 - y0);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        draw((runs >> 2) + 3 * HEAP32[bx + 4], HEAP32[bx + 5]);
+        gl.bindTexture(gl.TEXTURE_2D, k.tex);
+        gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, x0, H - y1, x0, H - y1, x1 - x0, y1 - y0);
+        draw(veil >> 2, nveil);
+      }
+      gl.disable(gl.SCISSOR_TEST);
+    }
+    ECO.lost = false;  // every pixel of the canvas was put there this frame
+    draw(over >> 2, nover);
+  },
+
+  // The copy kept aside is not wanted any more.
+  eco_kept_free__deps: ['$ECO'],
+  eco_kept_free: function () {
+    var k = ECO.kept;
+    if (!k) return;
+    if (ECO.gl && k.restores === ECO.restores && !ECO.contextLost) ECO.gl.deleteTexture(k.tex);
+    ECO.kept = null;
+  },
+
   // How many times a lost context came back: each time every texture is gone.
   eco_context_restores__deps: ['$ECO'],
   eco_context_restores: function () { return ECO.restores; },

@@ -87,10 +87,6 @@ struct WebGame {
     bool measuring = false;
     double last_tick = -1;
     std::vector<double> work_ms, interval_ms;
-    // per recorded display frame: how it was drawn (0 not at all, 1 in part, 2 whole), the
-    // pixels drawn in part, the overlay and the fade, so a long gap can be traced to its frame
-    std::vector<int> drawn, overlay, fade;
-    std::vector<long long> part_pixels;
 
     GameOptions game_options() const {
         GameOptions g;
@@ -154,17 +150,11 @@ struct WebGame {
 
     void tick() {
         const double now = emscripten_get_now();
-        const WebPlatform::DrawCounts before = plat->draw_counts();
         run(now);
         if (measuring) {
             work_ms.push_back(emscripten_get_now() - now);
             if (last_tick >= 0) interval_ms.push_back(now - last_tick);
             last_tick = now;
-            const WebPlatform::DrawCounts& after = plat->draw_counts();
-            drawn.push_back(after.whole != before.whole ? 2 : after.part != before.part ? 1 : 0);
-            part_pixels.push_back(after.part_pixels - before.part_pixels);
-            overlay.push_back(game ? game->screenB : -1);
-            fade.push_back(game ? game->loading : -1);
         }
     }
 
@@ -297,6 +287,7 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 20: return g_web->game->loading;  // the fade, 0 to fadeMax
         case 21: return g_web->game->screenA_to;
         case 22: return static_cast<double>(g_web->plat->picture_budget()) / (1 << 20);  // MB
+        case 23: return static_cast<double>(g_web->plat->draw_counts().dimmed);  // over the scene kept aside
         case 9:
         case 10:
         case 11:
@@ -315,11 +306,7 @@ EMSCRIPTEN_KEEPALIVE const char* eco_frame_times() {
     if (!g_web) return "";
     nlohmann::json j;
     j["work"] = g_web->work_ms;
-    j["interval"] = g_web->interval_ms;  // interval[i] ends at display frame i + 1
-    j["drawn"] = g_web->drawn;
-    j["partPixels"] = g_web->part_pixels;
-    j["overlay"] = g_web->overlay;
-    j["fade"] = g_web->fade;
+    j["interval"] = g_web->interval_ms;
     g_web->record = j.dump();
     return g_web->record.c_str();
 }

@@ -24,6 +24,13 @@ char* eco_take_text();
 // nboxes 0 draws the whole frame; else boxes holds x0, y0, x1, y1, first batch, batches per box
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
               const void* boxes, int nboxes);
+// A frame darkened over the scene kept aside: the scene's batches (drawn whole into the copy when
+// fill, else the boxes, which point into runs, are drawn again into it), the dimmer's batches
+// (black at dim over the whole canvas) and those after it.
+void eco_draw_aside(const void* verts, int nverts, const void* scene, int nscene, const void* runs, const void* boxes,
+                    int nboxes, const void* veil, int nveil, const void* over, int nover, double scale, double ox,
+                    double oy, int fill, int dim);
+void eco_kept_free();
 int eco_canvas_lost();
 int eco_context_restores();
 void eco_damage_check(int on);
@@ -323,11 +330,12 @@ void WebPlatform::end_draw(std::size_t i, std::size_t v0) {
         v1 > v0 ? box_around(l * scale_ + off_x_, t * scale_ + off_y_, r * scale_ + off_x_, b * scale_ + off_y_, 2) : Box{};
 }
 
-// The batches of the draws that reach into b, in order.
-void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out) const {
+// The batches of the draws (of the first `upto`) that reach into b, in order.
+void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out,
+                            std::size_t upto) const {
     std::size_t k = 0;
     bool joined = false;  // the last run may grow: it ends where the next draw starts
-    for (std::size_t i = 0; i < looks.size(); ++i) {
+    for (std::size_t i = 0; i < std::min(upto, looks.size()); ++i) {
         if (!overlaps(looks[i].box, b)) {
             joined = false;
             continue;
@@ -375,21 +383,52 @@ void WebPlatform::present() {
     std::vector<std::uint8_t> ready(batches_.size());
     for (std::size_t i = 0; i < batches_.size(); ++i) ready[i] = texture_ready(batches_[i].tex) ? 1 : 0;
     Damage dmg;
+    FramePlan plan;
     if (!fresh_) {  // the last frame shown again: only a picture that arrived (or went) changes it
         dmg.everything = redraw_all_ || ready != ready_shown_;
     } else {
         if (redraw_all_) planner_.redraw_all();
         FramePlanner::Frame frame;
         frame.bounds = bounds;
-        const FramePlan plan = planner_.plan(list_.looks(), frame, [this](std::size_t i) { return list_.looks()[i].box; });
+        frame.kept_copy = true;
+        frame.copy_follows = false;  // the page takes the canvas into its copy only in frames drawn aside
+        plan = planner_.plan(list_.looks(), frame, [this](std::size_t i) { return list_.looks()[i].box; });
         dmg.everything = plan.kind == FramePlan::Kind::Whole;
         if (plan.kind == FramePlan::Kind::Boxes) dmg.boxes = plan.boxes;
+    }
+    const bool aside = fresh_ && plan.kind == FramePlan::Kind::Aside;
+    if (kept_ && !aside && !planner_.keeps_copy()) {
+        eco_kept_free();
+        kept_ = false;
     }
     // A frame shown again at a new size keeps the boxes of the old one: the next is drawn whole too.
     redraw_all_ = lost && !fresh_;
     ready_shown_.swap(ready);
     runs_.clear();
     boxes_.clear();
+    if (aside) {
+        // the batches of the scene, of the dimmer and of what lies over it, cut at the dimmer's vertices
+        const Span veil = spans_[plan.split];
+        scene_runs_.clear();
+        veil_runs_.clear();
+        over_runs_.clear();
+        const auto cut = [this](std::size_t v0, std::size_t v1, std::vector<Batch>& out) {
+            for (const Batch& b : batches_) {
+                const std::size_t from = std::max(static_cast<std::size_t>(b.first), v0);
+                const std::size_t to = std::min(static_cast<std::size_t>(b.first + b.count), v1);
+                if (from < to) out.push_back({b.tex, static_cast<int>(from), static_cast<int>(to - from)});
+            }
+        };
+        cut(0, veil.v0, scene_runs_);
+        cut(veil.v0, veil.v1, veil_runs_);
+        cut(veil.v1, verts_.size(), over_runs_);
+        for (const Box& b : plan.scene_boxes) {
+            const std::size_t first = runs_.size();
+            runs_into(list_.looks(), b, runs_, plan.split);
+            boxes_.insert(boxes_.end(), {b.x0, b.y0, b.x1, b.y1, static_cast<std::int32_t>(first),
+                                         static_cast<std::int32_t>(runs_.size() - first)});
+        }
+    }
     for (const Box& b : dmg.boxes) {
         const std::size_t first = runs_.size();
         runs_into(list_.looks(), b, runs_);
@@ -403,6 +442,16 @@ void WebPlatform::present() {
         fresh_ = false;
     }
     const int nverts = static_cast<int>(verts_.size()), nbatches = static_cast<int>(batches_.size());
+    if (aside) {
+        ++counts_.dimmed;
+        kept_ = true;
+        eco_draw_aside(verts_.data(), nverts, scene_runs_.data(), static_cast<int>(scene_runs_.size()), runs_.data(),
+                       boxes_.data(), static_cast<int>(plan.scene_boxes.size()), veil_runs_.data(),
+                       static_cast<int>(veil_runs_.size()), over_runs_.data(), static_cast<int>(over_runs_.size()),
+                       scale_, off_x_, off_y_, plan.fill ? 1 : 0, plan.dim);
+        if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, 1);
+        return;
+    }
     if (dmg.everything) {
         ++counts_.whole;
         eco_draw(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, nullptr, 0);

@@ -93,6 +93,7 @@ public:
     // How the frames went so far: drawn whole, in part (and the pixels of those parts), or not at all.
     struct DrawCounts {
         long long whole = 0, part = 0, same = 0, part_pixels = 0;
+        long long dimmed = 0;  // darkened over the scene kept aside
     };
     const DrawCounts& draw_counts() const { return counts_; }
     // Every frame drawn in part or not at all is drawn whole as well and the pixels compared (the
@@ -124,7 +125,8 @@ private:
     void end_draw(std::size_t i, std::size_t v0);
     std::vector<QuadCorners> quads_;
     bool texture_ready(int tex) const;
-    void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out) const;
+    void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out,
+                   std::size_t upto = static_cast<std::size_t>(-1)) const;
 
     int gl_ = 0;  // WebGL version, 0 none
     Os os_ = Os::Web;
@@ -145,6 +147,8 @@ private:
     std::vector<std::uint8_t> ready_shown_;  // per batch of the frame on show: was its texture there
     std::vector<Batch> runs_;                // the batches of each box drawn again
     std::vector<std::int32_t> boxes_;        // x0, y0, x1, y1, first run, runs
+    std::vector<Batch> scene_runs_, veil_runs_, over_runs_;  // a darkened frame's scene, dimmer, and over it
+    bool kept_ = false;                           // the page holds a copy of the scene aside
     DrawCounts counts_;
     int skipped_ = 0;
     std::vector<int> tex_of_frame_;           // per picture texture (frames, then pages), 0 not yet asked for
