@@ -537,10 +537,8 @@ mergeInto(LibraryManager.library, {
   // Draws the frame: whole (nboxes 0), or only the boxes that changed (the canvas keeps its
   // pixels, so the rest of it is the last frame's). Each box is cleared and gets, in order, the
   // batches of every draw that reaches into it; the scissor keeps the rest as it was.
-  // With fromCopy each box gets the copy kept aside (the pixels of the draws under the ones in
-  // its batches) instead of a clear.
   eco_draw__deps: ['$ECO'],
-  eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy, boxes, nboxes, fromCopy) {
+  eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy, boxes, nboxes) {
     var gl = ECO.gl;
     if (!gl || ECO.contextLost) return;  // and the canvas stays to be drawn whole
     var W = ECO.canvas.width, H = ECO.canvas.height;
@@ -570,20 +568,15 @@ mergeInto(LibraryManager.library, {
     for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 6) {
       var x0 = HEAP32[bx], y0 = HEAP32[bx + 1], x1 = HEAP32[bx + 2], y1 = HEAP32[bx + 3];
       gl.scissor(x0, H - y1, x1 - x0, y1 - y0);  // from the bottom, in the drawing buffer's pixels
-      if (fromCopy) {
-        ECO.putCopy(255);
-        gl.uniform3f(ECO.uXf, scale, ox, oy);
-      } else {
-        gl.clear(gl.COLOR_BUFFER_BIT);
-      }
+      gl.clear(gl.COLOR_BUFFER_BIT);
       draw((batches >> 2) + 3 * HEAP32[bx + 4], HEAP32[bx + 5]);
     }
     gl.disable(gl.SCISSOR_TEST);
   },
 
-  // The copy kept aside follows the canvas: the boxes the game says (x0, y0, x1, y1 each, in
-  // the drawing buffer's pixels) are copied from it, so the copy is ready when a fade or a veil
-  // comes. Its calls are counted apart by the check: they leave the canvas as it is.
+  // The copy kept aside takes the boxes the game says (x0, y0, x1, y1 each, in the drawing
+  // buffer's pixels) of the canvas. The check counts its calls apart: they leave the canvas as
+  // it is.
   eco_keep__deps: ['$ECO'],
   eco_keep: function (boxes, nboxes) {
     var gl = ECO.gl;
@@ -591,22 +584,39 @@ mergeInto(LibraryManager.library, {
     var c = ECO.check, calls = c ? c.calls : 0;
     var W = ECO.canvas.width, H = ECO.canvas.height, k = ECO.kept;
     if (!k || k.w !== W || k.h !== H || k.restores !== ECO.restores) {
-      if (k && k.restores === ECO.restores) gl.deleteTexture(k.tex);
-      // the canvas has no alpha: a copy of it can only go into a texture without one
-      k = ECO.kept = { tex: gl.createTexture(), w: W, h: H, restores: ECO.restores };
+      if (k && k.restores === ECO.restores) {
+        gl.deleteTexture(k.tex);
+        if (k.fb) gl.deleteFramebuffer(k.fb);
+      }
+      k = ECO.kept = { tex: gl.createTexture(), fb: null, w: W, h: H, restores: ECO.restores };
       gl.bindTexture(gl.TEXTURE_2D, k.tex);
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_BYTE, null);
+      if (gl.blitFramebuffer) {
+        // WebGL 2 blits the canvas into a framebuffer of its own: copyTexSubImage2D into a texture
+        // without alpha (all a canvas without alpha may copy into) takes SwiftShader a slow way
+        // round that held up frames and piled up hundreds of MB in the GPU process
+        gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, W, H);
+        k.fb = gl.createFramebuffer();
+        gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, k.fb);
+        gl.framebufferTexture2D(gl.DRAW_FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, k.tex, 0);
+        gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
+      } else {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_BYTE, null);
+      }
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     }
-    gl.bindTexture(gl.TEXTURE_2D, k.tex);
+    if (k.fb) gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, k.fb);
+    else gl.bindTexture(gl.TEXTURE_2D, k.tex);
     for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 4) {
-      var x0 = HEAP32[bx], y0 = HEAP32[bx + 1], x1 = HEAP32[bx + 2], y1 = HEAP32[bx + 3];
+      var x0 = HEAP32[bx], y0 = H - HEAP32[bx + 3], x1 = HEAP32[bx + 2], y1 = H - HEAP32[bx + 1];
+      if (x1 <= x0 || y1 <= y0) continue;
       // the copy's rows run from the bottom, as the canvas's do
-      if (x1 > x0 && y1 > y0) gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, x0, H - y1, x0, H - y1, x1 - x0, y1 - y0);
+      if (k.fb) gl.blitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, gl.COLOR_BUFFER_BIT, gl.NEAREST);
+      else gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, x0, y0, x0, y0, x1 - x0, y1 - y0);
     }
+    if (k.fb) gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
     if (c) c.kept += c.calls - calls;
   },
 
@@ -665,7 +675,10 @@ mergeInto(LibraryManager.library, {
   eco_kept_free: function () {
     var k = ECO.kept;
     if (!k) return;
-    if (ECO.gl && k.restores === ECO.restores && !ECO.contextLost) ECO.gl.deleteTexture(k.tex);
+    if (ECO.gl && k.restores === ECO.restores && !ECO.contextLost) {
+      ECO.gl.deleteTexture(k.tex);
+      if (k.fb) ECO.gl.deleteFramebuffer(k.fb);
+    }
     ECO.kept = null;
   },
 
