@@ -136,7 +136,7 @@ private:
     double pointer_w_ = 0, pointer_h_ = 0;  // the canvas size the pending pointer events were made in
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
-    // per draw of the frame: what it looks like, and its vertices
+    // per command of the frame: its vertices
     struct Span {
         std::size_t v0, v1;
     };
