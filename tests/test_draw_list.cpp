@@ -27,13 +27,26 @@ struct Recorder {
     const DrawList& list() const { return p.draw_list(); }
 };
 
-// A sprite whose origin is off its top-left corner, so mirroring and turning show.
+// A sprite whose origin is neither a corner nor the middle, so mirroring and turning show.
 int off_centre_sprite() {
     for (int s = 0; s < SPRITE_COUNT; ++s) {
         const SpriteInfo& i = Catalog::global().sprite(s);
-        if (i.xorig > 0 && i.yorig > 0 && i.width != i.height && i.width > 40) return s;
+        if (i.xorig > 0 && i.yorig > 0 && i.xorig != i.width / 2 && i.yorig != i.height / 2 && i.width != i.height &&
+            i.width > 40)
+            return s;
     }
     return 0;
+}
+
+// Where the copy puts a point (u, v) of the frame: into its rectangle, mirrored there if
+// flipped, turned about its centre the way the renderer turns it (by -angle, clockwise positive,
+// on a screen whose y runs down).
+Vec2 copy_point(const PictureDraw& p, double u, double v, double sx, double sy) {
+    const PictureSource& t = p.src;
+    const double lx = (p.flip_x ? t.left + t.w - u : u - t.left) * sx, ly = (p.flip_y ? t.top + t.h - v : v - t.top) * sy;
+    const double cx = p.dx + p.cx, cy = p.dy + p.cy, a = degtorad(-p.angle), c = std::cos(a), s = std::sin(a);
+    const double x = p.dx + lx - cx, y = p.dy + ly - cy;
+    return {cx + x * c - y * s, cy + x * s + y * c};
 }
 
 struct Extent {
@@ -86,7 +99,16 @@ TEST(DrawList, APictureLandsInTheSamePlaceAsACopyAndAsAQuad) {
         EXPECT_NEAR(c.dy + c.cy, fit.y + 400 * fit.scale, 0.01);
         EXPECT_EQ(c.flip_x, k.xs < 0);
         EXPECT_EQ(c.flip_y, k.ys < 0);
-        const Extent a = copy_extent(c), b = quad_extent(quads.list()[0].pic, fit);
+        // every corner of the frame lands on the same pixel either way
+        const PictureDraw& q = quads.list()[0].pic;
+        const PictureSource& t = c.src;
+        const double us[4] = {t.left, t.left + t.w, t.left + t.w, t.left}, vs[4] = {t.top, t.top, t.top + t.h, t.top + t.h};
+        for (int n = 0; n < 4; ++n) {
+            const Vec2 at = copy_point(c, us[n], vs[n], std::fabs(k.xs) * fit.scale, std::fabs(k.ys) * fit.scale);
+            EXPECT_NEAR(at.x, fit.x + q.qx[n] * fit.scale, 0.02) << "corner " << n;
+            EXPECT_NEAR(at.y, fit.y + q.qy[n] * fit.scale, 0.02) << "corner " << n;
+        }
+        const Extent a = copy_extent(c), b = quad_extent(q, fit);
         EXPECT_NEAR(a.l, b.l, 0.02);
         EXPECT_NEAR(a.t, b.t, 0.02);
         EXPECT_NEAR(a.r, b.r, 0.02);

@@ -183,13 +183,7 @@ void PlatformBase::draw_sprite(int sprite, int frame, double x, double y, double
     note_call(DrawCall::Type::Sprite, [&](DrawCall& c) {
         c.sprite = sprite;
         c.frame = frame;
-        c.x = x;
-        c.y = y;
-        c.xscale = xs;
-        c.yscale = ys;
-        c.angle = angle;
-        c.color = tint;
-        c.alpha = alpha;
+        c.set_placed(x, y, xs, ys, angle, tint, alpha);
     });
     if (!lists_ || !render_ || xs == 0 || ys == 0 || alpha <= 0) return;
     const SpriteInfo& s = Catalog::global().sprite(sprite);
@@ -389,13 +383,7 @@ void PlatformBase::draw_triangle_fan(const Vec2* pts, int count, Color c, double
 void PlatformBase::draw_text(const TextStyle& st, double x, double y, std::string_view text, double xs, double ys,
                              double angle, double sep, double width) {
     note_call(DrawCall::Type::Text, [&](DrawCall& c) {
-        c.x = x;
-        c.y = y;
-        c.xscale = xs;
-        c.yscale = ys;
-        c.angle = angle;
-        c.color = st.color;
-        c.alpha = st.alpha;
+        c.set_placed(x, y, xs, ys, angle, st.color, st.alpha);
         c.frame = st.font;
         c.text = std::string(text);
     });

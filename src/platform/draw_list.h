@@ -32,6 +32,12 @@ struct DrawCall {
         color = col;
         alpha = al;
     }
+    void set_placed(double px, double py, double xs, double ys, double a, Color col, double al) {
+        set_box(px, py, x2, y2, col, al);
+        xscale = xs;
+        yscale = ys;
+        angle = a;
+    }
 };
 
 // What the list is drawn into.

@@ -2,7 +2,6 @@
 // The real renderer: a resizable window (accelerated, software as the fallback) or, offscreen,
 // a 1920 x 1080 surface without a window for screenshots. Audio through SDL_mixer.
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <map>

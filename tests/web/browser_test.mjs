@@ -919,6 +919,15 @@ await check('only what changed is drawn again, with the same pixels as the frame
   await until(page, (n) => { const d = window.ecoGame.drawing(); return d.part + d.same > n + 30; }, resized.part + resized.same, 10000);
   // a still screen, sooner or later: frames neither drawn nor shown anew
   await until(page, (n) => window.ecoGame.drawing().same > n + 20, resized.same, 15000);
+  // at rest, once the copy kept aside has taken the canvas, a frame not drawn makes no call at all
+  let busyRest = -1;
+  for (let tries = 0; tries < 6 && busyRest !== 0; ++tries) {
+    const a = await drawing();
+    await until(page, (n) => window.ecoGame.drawing().same > n + 20, a.same, 15000);
+    const b = await drawing();
+    if (b.whole === a.whole && b.dimmed === a.dimmed) busyRest = b.restWithCalls - a.restWithCalls;
+  }
+  expect(busyRest === 0, `at rest, frames not drawn still made WebGL calls (${busyRest} of 20 and more)`);
   const end = await clean('after a resize');
   await page.unroute(/\/assets\/(sprites|atlas)\//);
   console.log(`      frames: ${end.whole} whole, ${end.part} in part (${(end.partPixels / Math.max(1, end.part) / (1200 * 900) * 100).toFixed(1)} % of the canvas each), ` +

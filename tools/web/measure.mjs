@@ -18,7 +18,7 @@
 // slower, 1.6 Mbps down with 150 ms latency): the first title frame and the bytes on the wire up
 // to the lobby, on a first visit and on a second one a little later.
 // usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--desktop build/ecocaptain]
-//                                   [--software-compositing] [--phone]
+//                                   [--software-compositing] [--busy-only] [--phone]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -44,6 +44,8 @@ const desktop = desktopAt >= 0 ? args[desktopAt + 1] : '';
 const phone = args.includes('--phone');
 // as a Chromium that composites the page in software (no GPU for it) while WebGL still runs
 const softwareCompositing = args.includes('--software-compositing');
+// only the busy mission's stretch and its gaps between display frames
+const busyOnly = args.includes('--busy-only');
 const MOMENT = 'game-sa-mangrove-busy@10';
 const OVERLAY_MOMENT = 'game-sa-mangrove-won';
 
@@ -161,6 +163,25 @@ function browserMemoryMB() {
 }
 const memoryText = (m) => `${m.all.toFixed(0)} MB (` +
   Object.entries(m.by).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ') + ')';
+
+function printGaps(display, uploads) {
+  // Between display frames by the frames' own times; a long gap follows the frame whose drawing
+  // (and compositing) held the next one up.
+  const gaps = [], between = [];
+  const kind = (a, b) => b[4] > a[4] ? 'darkened over the scene kept aside' : b[1] > a[1] ? 'whole'
+    : b[2] > a[2] ? `in part (${((b[5] - a[5]) / (1920 * 1080) * 100).toFixed(1)} % of the canvas)` : 'not at all';
+  for (let i = 1; i + 1 < display.length; ++i) {
+    const gap = display[i + 1][0] - display[i][0];
+    between.push(gap);
+    // pictures that went up between this frame's callbacks and the next's
+    const up = uploads.filter((u) => u[0] >= display[i][8] - 16 && u[0] < display[i + 1][8]);
+    const upText = up.length ? `, ${up.length} picture(s) uploaded (${(up.reduce((n, u) => n + u[1], 0) / 1e6).toFixed(1)} Mpixels)` : '';
+    if (gap > 34) gaps.push(`${ms(gap)} after a frame drawn ${kind(display[i - 1], display[i])}, overlay ${display[i][6]}, fade ${display[i][7]}${upText}`);
+  }
+  console.log(`  display frames by their own times: ${between.length}, median ${ms(pct(between, 50))}, p99 ${ms(pct(between, 99))}, ` +
+    `${gaps.length} gaps over 34 ms (overlays seen: ${[...new Set(display.map((d) => d[6]))].join(', ')})`);
+  for (const g of gaps.slice(0, 24)) console.log(`    ${g}`);
+}
 
 // What the game itself holds: its decoded pictures and atlas pages as the budget counts them
 // (textures, in the GPU process), and its code's memory (in the renderer).
@@ -292,6 +313,19 @@ for (let i = 0; i < loads; ++i) {
 
 let context = await freshBrowser();
 const page = await context.newPage();
+// pictures going up to the GPU (when, how many pixels), to tell a gap an upload held up
+await page.addInitScript(() => {
+  const ups = window.ecoUploads = [];
+  for (const C of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!C) continue;
+    const real = C.prototype.texImage2D;
+    C.prototype.texImage2D = function (...a) {
+      const src = a[a.length - 1];
+      if (src && typeof src === 'object' && 'width' in src && !ArrayBuffer.isView(src)) ups.push([performance.now(), src.width * src.height]);
+      return real.apply(this, a);
+    };
+  }
+});
 // what the page asks the server for on its way to the busy mission
 const requests = { all: 0, pictures: 0 };
 page.on('request', (r) => {
@@ -309,7 +343,7 @@ await page.evaluate(() => {
   const out = window.ecoDisplay = [];
   const g = window.ecoGame;
   function frame(t) {
-    out.push([t, g.status(15), g.status(16), g.status(17), g.status(23), g.status(18), g.status(2), g.status(20)]);
+    out.push([t, g.status(15), g.status(16), g.status(17), g.status(23), g.status(18), g.status(2), g.status(20), performance.now()]);
     requestAnimationFrame(frame);
   }
   requestAnimationFrame(frame);
@@ -318,6 +352,13 @@ const cpu0 = browserCpuMs(), n0 = (await page.evaluate(() => window.ecoGame.fram
 await page.waitForTimeout(seconds * 1000);
 const frames = await page.evaluate(() => window.ecoGame.frameTimes());
 const display = await page.evaluate(() => window.ecoDisplay.slice());
+const uploads = await page.evaluate(() => window.ecoUploads.slice());
+if (busyOnly) {
+  printGaps(display, uploads);
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
 const busyCpu = (browserCpuMs() - cpu0) / Math.max(1, frames.interval.length - n0);
 const drawn1 = await drawing();
 const busyCores = await coresOver(5);
@@ -429,21 +470,7 @@ const share = (a, b, canvas) => {
 };
 console.log(`  frames: ${share(drawn0, drawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(busyCpu)}`);
-{
-  // Between display frames by the frames' own times; a long gap follows the frame whose drawing
-  // (and compositing) held the next one up.
-  const gaps = [], between = [];
-  const kind = (a, b) => b[4] > a[4] ? 'darkened over the scene kept aside' : b[1] > a[1] ? 'whole'
-    : b[2] > a[2] ? `in part (${((b[5] - a[5]) / (1920 * 1080) * 100).toFixed(1)} % of the canvas)` : 'not at all';
-  for (let i = 1; i + 1 < display.length; ++i) {
-    const gap = display[i + 1][0] - display[i][0];
-    between.push(gap);
-    if (gap > 34) gaps.push(`${ms(gap)} after a frame drawn ${kind(display[i - 1], display[i])}, overlay ${display[i][6]}, fade ${display[i][7]}`);
-  }
-  console.log(`  display frames by their own times: ${between.length}, median ${ms(pct(between, 50))}, p99 ${ms(pct(between, 99))}, ` +
-    `${gaps.length} gaps over 34 ms (overlays seen: ${[...new Set(display.map((d) => d[6]))].join(', ')})`);
-  for (const g of gaps.slice(0, 24)) console.log(`    ${g}`);
-}
+printGaps(display, uploads);
 console.log(`still title, ${stillTimes.length} display frames: between display frames median ${ms(pct(stillTimes, 50))}, p99 ${ms(pct(stillTimes, 99))}`);
 console.log(`  frames: ${share(stillDrawn0, stillDrawn1, 1920 * 1080)}`);
 console.log(`  the browser's CPU time per display frame (all its processes): ${ms(stillCpu)}`);

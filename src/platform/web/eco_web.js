@@ -236,6 +236,40 @@ mergeInto(LibraryManager.library, {
     restores: 0,
     contextLost: false,
 
+    // The copy kept aside into the canvas, texel for texel and unblended (within the scissor, if
+    // on), each channel scaled by g / 255 in the shader. Black at opacity a blended over a pixel
+    // leaves the same (255 - a) / 255 of it: the exact product is never half a step, so both
+    // round alike. Leaves the canvas's vertices bound again; the caller sets its transform.
+    kept: null,
+    blitBuf: null,
+    putCopy: function (g) {
+      var gl = ECO.gl, k = ECO.kept, W = ECO.canvas.width, H = ECO.canvas.height;
+      if (!k) return;
+      if (!ECO.blitBuf) ECO.blitBuf = gl.createBuffer();
+      var q = new Float32Array(30), c = new Uint8Array(q.buffer);
+      // corners in canvas pixels, texels with their rows from the bottom
+      var corners = [0, 0, 0, 1, W, 0, 1, 1, 0, H, 0, 0, 0, H, 0, 0, W, 0, 1, 1, W, H, 1, 0];
+      for (var v = 0; v < 6; ++v) {
+        for (var j = 0; j < 4; ++j) q[v * 5 + j] = corners[v * 4 + j];
+        c[v * 20 + 16] = c[v * 20 + 17] = c[v * 20 + 18] = g;
+        c[v * 20 + 19] = 255;
+      }
+      function vertices(buf) {
+        gl.bindBuffer(gl.ARRAY_BUFFER, buf);
+        gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+        gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
+        gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+      }
+      vertices(ECO.blitBuf);
+      gl.bufferData(gl.ARRAY_BUFFER, q, gl.STREAM_DRAW);
+      gl.uniform3f(ECO.uXf, 1, 0, 0);
+      gl.disable(gl.BLEND);
+      gl.bindTexture(gl.TEXTURE_2D, k.tex);
+      gl.drawArrays(gl.TRIANGLES, 0, 6);
+      gl.enable(gl.BLEND);
+      vertices(ECO.buf);
+    },
+
     storage: function () {
       try { return window.localStorage; } catch (e) { return null; }
     },
@@ -540,37 +574,70 @@ mergeInto(LibraryManager.library, {
     gl.disable(gl.SCISSOR_TEST);
   },
 
-  // A frame darkened over a scene kept aside (a fade, a veil changing its darkness). The copy is
-  // a texture holding the canvas's own pixels. A fill draws the scene whole, copies the canvas
-  // into it and draws the veil over it. Otherwise one unblended, unfiltered pass puts the copy back
-  // already darkened: the shader's texel x (255 - dim) / 255 gives the blender's black at dim over
-  // it (the exact product is never half a step, so both round alike); the scene's boxes that
-  // changed are drawn again, copied in and veiled, clipped. The draws above the veil follow as in
-  // the frame drawn whole, so the pixels are that frame's.
-  // scene/nscene: the scene's batches; runs and boxes (x0, y0, x1, y1, first run, runs) as in
-  // eco_draw; veil: the dimmer's batches; over: the batches after it.
-  eco_draw_aside__deps: ['$ECO'],
-  eco_draw_aside: function (verts, nverts, scene, nscene, runs, boxes, nboxes, veil, nveil, over, nover,
-                            scale, ox, oy, fill, dim) {
+  // The copy kept aside takes the boxes the game says (x0, y0, x1, y1 each, in the drawing
+  // buffer's pixels) of the canvas. The check counts its calls apart: they leave the canvas as
+  // it is.
+  eco_keep__deps: ['$ECO'],
+  eco_keep: function (boxes, nboxes) {
     var gl = ECO.gl;
-    if (!gl || ECO.contextLost) return;
-    var W = ECO.canvas.width, H = ECO.canvas.height;
-    var k = ECO.kept;
+    if (!gl || ECO.contextLost || nboxes === 0) return;
+    var c = ECO.check, calls = c ? c.calls : 0;
+    var W = ECO.canvas.width, H = ECO.canvas.height, k = ECO.kept;
     if (!k || k.w !== W || k.h !== H || k.restores !== ECO.restores) {
-      if (k && k.restores === ECO.restores) gl.deleteTexture(k.tex);
-      // the canvas has no alpha: a copy of it can only go into a texture without one
-      k = ECO.kept = { tex: gl.createTexture(), w: W, h: H, restores: ECO.restores, full: false };
+      if (k && k.restores === ECO.restores) {
+        gl.deleteTexture(k.tex);
+        if (k.fb) gl.deleteFramebuffer(k.fb);
+      }
+      k = ECO.kept = { tex: gl.createTexture(), fb: null, w: W, h: H, restores: ECO.restores };
       gl.bindTexture(gl.TEXTURE_2D, k.tex);
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_BYTE, null);
+      if (gl.blitFramebuffer) {
+        // WebGL 2 blits the canvas into a framebuffer of its own: copyTexSubImage2D into a texture
+        // without alpha (all a canvas without alpha may copy into) takes SwiftShader a slow way
+        // round that held up frames and piled up hundreds of MB in the GPU process
+        gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, W, H);
+        k.fb = gl.createFramebuffer();
+        gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, k.fb);
+        gl.framebufferTexture2D(gl.DRAW_FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, k.tex, 0);
+        gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
+      } else {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_BYTE, null);
+      }
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     }
-    if (!k.full) fill = 1;  // nothing kept yet (a new size, a context given back)
+    if (k.fb) gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, k.fb);
+    else gl.bindTexture(gl.TEXTURE_2D, k.tex);
+    for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 4) {
+      var x0 = HEAP32[bx], y0 = H - HEAP32[bx + 3], x1 = HEAP32[bx + 2], y1 = H - HEAP32[bx + 1];
+      if (x1 <= x0 || y1 <= y0) continue;
+      // the copy's rows run from the bottom, as the canvas's do
+      if (k.fb) gl.blitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, gl.COLOR_BUFFER_BIT, gl.NEAREST);
+      else gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, x0, y0, x0, y0, x1 - x0, y1 - y0);
+    }
+    if (k.fb) gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
+    if (c) c.kept += c.calls - calls;
+  },
+
+  // A frame darkened over the scene kept aside (a fade, a veil changing its darkness). A fill
+  // draws the scene whole; otherwise only the scene's boxes that changed are drawn again. The
+  // copy takes the keep boxes (x0, y0, x1, y1 each), then goes into the canvas darkened (a fill
+  // draws the veil itself), and the draws over the veil follow as in the frame drawn whole, so the
+  // pixels are that frame's. scene/nscene: the scene's batches; runs and boxes (x0, y0, x1, y1,
+  // first run, runs) as in eco_draw; veil: the dimmer's batches; over: the batches after it.
+  eco_draw_aside__deps: ['$ECO', 'eco_keep'],
+  eco_draw_aside: function (verts, nverts, scene, nscene, runs, boxes, nboxes, keep, nkeep, veil, nveil, over, nover,
+                            scale, ox, oy, fill, dim) {
+    var gl = ECO.gl;
+    if (!gl || ECO.contextLost) return;
+    var W = ECO.canvas.width, H = ECO.canvas.height;
     gl.viewport(0, 0, W, H);
     gl.clearColor(0, 0, 0, 1);
     gl.uniform2f(ECO.uVp, W, H);
+    gl.uniform3f(ECO.uXf, scale, ox, oy);
+    gl.bindBuffer(gl.ARRAY_BUFFER, ECO.buf);
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(verts, verts + nverts * 20), gl.STREAM_DRAW);
     function draw(b, n) {
       for (var i = 0; i < n; ++i, b += 3) {
         var t = ECO.textures[HEAP32[b]];
@@ -579,40 +646,9 @@ mergeInto(LibraryManager.library, {
         gl.drawArrays(gl.TRIANGLES, HEAP32[b + 1], HEAP32[b + 2]);
       }
     }
-    function verticesIn(buf) {
-      gl.bindBuffer(gl.ARRAY_BUFFER, buf);
-      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
-      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
-      gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
-    }
-    if (!fill) {
-      // the copy, texel for texel (its rows run from the bottom, as the canvas's do), darkened
-      if (!ECO.blitBuf) ECO.blitBuf = gl.createBuffer();
-      var q = new Float32Array(30), c = new Uint8Array(q.buffer), g = 255 - dim;
-      var corners = [0, 0, 0, 1, W, 0, 1, 1, 0, H, 0, 0, 0, H, 0, 0, W, 0, 1, 1, W, H, 1, 0];
-      for (var v = 0; v < 6; ++v) {
-        for (var j = 0; j < 4; ++j) q[v * 5 + j] = corners[v * 4 + j];
-        c[v * 20 + 16] = c[v * 20 + 17] = c[v * 20 + 18] = g;
-        c[v * 20 + 19] = 255;
-      }
-      verticesIn(ECO.blitBuf);
-      gl.bufferData(gl.ARRAY_BUFFER, q, gl.STREAM_DRAW);
-      gl.uniform3f(ECO.uXf, 1, 0, 0);
-      gl.disable(gl.BLEND);
-      gl.bindTexture(gl.TEXTURE_2D, k.tex);
-      gl.drawArrays(gl.TRIANGLES, 0, 6);
-      gl.enable(gl.BLEND);
-    }
-    verticesIn(ECO.buf);
-    gl.uniform3f(ECO.uXf, scale, ox, oy);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(verts, verts + nverts * 20), gl.STREAM_DRAW);
     if (fill) {
       gl.clear(gl.COLOR_BUFFER_BIT);
       draw(scene >> 2, nscene);
-      gl.bindTexture(gl.TEXTURE_2D, k.tex);
-      gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 0, 0, W, H);
-      k.full = true;
-      draw(veil >> 2, nveil);
     } else if (nboxes > 0) {
       gl.enable(gl.SCISSOR_TEST);
       for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 6) {
@@ -620,11 +656,15 @@ mergeInto(LibraryManager.library, {
         gl.scissor(x0, H - y1, x1 - x0, y1 - y0);
         gl.clear(gl.COLOR_BUFFER_BIT);
         draw((runs >> 2) + 3 * HEAP32[bx + 4], HEAP32[bx + 5]);
-        gl.bindTexture(gl.TEXTURE_2D, k.tex);
-        gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, x0, H - y1, x0, H - y1, x1 - x0, y1 - y0);
-        draw(veil >> 2, nveil);
       }
       gl.disable(gl.SCISSOR_TEST);
+    }
+    _eco_keep(keep, nkeep);
+    if (fill) {
+      draw(veil >> 2, nveil);
+    } else {
+      ECO.putCopy(255 - dim);
+      gl.uniform3f(ECO.uXf, scale, ox, oy);
     }
     ECO.lost = false;  // every pixel of the canvas was put there this frame
     draw(over >> 2, nover);
@@ -635,11 +675,14 @@ mergeInto(LibraryManager.library, {
   eco_kept_free: function () {
     var k = ECO.kept;
     if (!k) return;
-    if (ECO.gl && k.restores === ECO.restores && !ECO.contextLost) ECO.gl.deleteTexture(k.tex);
+    if (ECO.gl && k.restores === ECO.restores && !ECO.contextLost) {
+      ECO.gl.deleteTexture(k.tex);
+      if (k.fb) ECO.gl.deleteFramebuffer(k.fb);
+    }
     ECO.kept = null;
   },
 
-  // How many times a lost context came back: each time every texture is gone.
+  // How many times a lost context came back: each time every texture is gone.  // How many times a lost context came back: each time every texture is gone.
   eco_context_restores__deps: ['$ECO'],
   eco_context_restores: function () { return ECO.restores; },
 
@@ -652,7 +695,8 @@ mergeInto(LibraryManager.library, {
   eco_damage_check__deps: ['$ECO'],
   eco_damage_check: function (on) {
     var gl = ECO.gl;
-    ECO.check = { calls: 0, atPresent: 0, checked: 0, differ: 0, sameWithCalls: 0, first: '' };
+    ECO.check = { calls: 0, kept: 0, atPresent: 0, keptAtPresent: 0, checked: 0, differ: 0, sameWithCalls: 0,
+                  restWithCalls: 0, first: '' };
     if (!on || !gl || gl.counted) return;
     gl.counted = true;
     for (var k in gl) {
@@ -664,14 +708,19 @@ mergeInto(LibraryManager.library, {
   },
 
   eco_present_begin__deps: ['$ECO'],
-  eco_present_begin: function () { ECO.check.atPresent = ECO.check.calls; },
+  eco_present_begin: function () {
+    ECO.check.atPresent = ECO.check.calls;
+    ECO.check.keptAtPresent = ECO.check.kept;
+  },
 
   // kind 0: the frame was not drawn at all, 1: drawn in part. batches are the whole frame's.
   eco_check__deps: ['$ECO', 'eco_draw'],
   eco_check: function (verts, nverts, batches, nbatches, scale, ox, oy, kind) {
     var c = ECO.check, gl = ECO.gl;
     if (ECO.contextLost) return;
-    if (kind === 0 && c.calls !== c.atPresent) c.sameWithCalls++;
+    // a frame not drawn leaves the canvas alone; the copy kept aside may still take rows of it
+    if (kind === 0 && c.calls - c.kept !== c.atPresent - c.keptAtPresent) c.sameWithCalls++;
+    if (kind === 0 && c.calls !== c.atPresent) c.restWithCalls++;
     var W = ECO.canvas.width, H = ECO.canvas.height;
     var kept = new Uint8Array(W * H * 4), whole = new Uint8Array(W * H * 4);
     gl.readPixels(0, 0, W, H, gl.RGBA, gl.UNSIGNED_BYTE, kept);

@@ -24,12 +24,14 @@ char* eco_take_text();
 // nboxes 0 draws the whole frame; else boxes holds x0, y0, x1, y1, first batch, batches per box
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
               const void* boxes, int nboxes);
-// A frame darkened over the scene kept aside: the scene's batches (drawn whole into the copy when
-// fill, else the boxes, which point into runs, are drawn again into it), the dimmer's batches
-// (black at dim over the whole canvas) and those after it.
+// The copy kept aside takes these boxes of the canvas (x0, y0, x1, y1 each).
+void eco_keep(const void* boxes, int nboxes);
+// A frame darkened over the scene kept aside: the scene's batches (drawn whole when fill, else
+// the boxes, which point into runs, drawn again), the boxes the copy then takes, the dimmer's
+// batches (black at dim over the whole canvas) and those after it.
 void eco_draw_aside(const void* verts, int nverts, const void* scene, int nscene, const void* runs, const void* boxes,
-                    int nboxes, const void* veil, int nveil, const void* over, int nover, double scale, double ox,
-                    double oy, int fill, int dim);
+                    int nboxes, const void* keep, int nkeep, const void* veil, int nveil, const void* over, int nover,
+                    double scale, double ox, double oy, int fill, int dim);
 void eco_kept_free();
 int eco_canvas_lost();
 int eco_context_restores();
@@ -330,12 +332,19 @@ void WebPlatform::end_draw(std::size_t i, std::size_t v0) {
         v1 > v0 ? box_around(l * scale_ + off_x_, t * scale_ + off_y_, r * scale_ + off_x_, b * scale_ + off_y_, 2) : Box{};
 }
 
-// The batches of the draws (of the first `upto`) that reach into b, in order.
+// The copy kept aside takes what the plan says of the canvas, once the frame is drawn.
+void WebPlatform::keep_copy(const FramePlan& plan) {
+    if (plan.keep.empty()) return;
+    eco_keep(keep_.data(), static_cast<int>(plan.keep.size()));
+    kept_ = true;
+}
+
+// The batches of the draws [first_draw, upto) that reach into b, in order.
 void WebPlatform::runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out,
-                            std::size_t upto) const {
+                            std::size_t first_draw, std::size_t upto) const {
     std::size_t k = 0;
     bool joined = false;  // the last run may grow: it ends where the next draw starts
-    for (std::size_t i = 0; i < std::min(upto, looks.size()); ++i) {
+    for (std::size_t i = first_draw; i < std::min(upto, looks.size()); ++i) {
         if (!overlaps(looks[i].box, b)) {
             joined = false;
             continue;
@@ -391,7 +400,10 @@ void WebPlatform::present() {
         FramePlanner::Frame frame;
         frame.bounds = bounds;
         frame.kept_copy = true;
-        frame.copy_follows = false;  // the page takes the canvas into its copy only in frames drawn aside
+        // Following the canvas box by box (the copy ready before a fade, panels drawn by their
+        // box over it) cost the moving title a quarter of its frames: SwiftShader blits the boxes
+        // on top of drawing them. The copy is taken when a fade or a veil starts instead.
+        frame.copy_follows = false;
         plan = planner_.plan(list_.looks(), frame, [this](std::size_t i) { return list_.looks()[i].box; });
         dmg.everything = plan.kind == FramePlan::Kind::Whole;
         if (plan.kind == FramePlan::Kind::Boxes) dmg.boxes = plan.boxes;
@@ -424,7 +436,7 @@ void WebPlatform::present() {
         cut(veil.v1, verts_.size(), over_runs_);
         for (const Box& b : plan.scene_boxes) {
             const std::size_t first = runs_.size();
-            runs_into(list_.looks(), b, runs_, plan.split);
+            runs_into(list_.looks(), b, runs_, 0, plan.split);
             boxes_.insert(boxes_.end(), {b.x0, b.y0, b.x1, b.y1, static_cast<std::int32_t>(first),
                                          static_cast<std::int32_t>(runs_.size() - first)});
         }
@@ -436,6 +448,8 @@ void WebPlatform::present() {
                                      static_cast<std::int32_t>(runs_.size() - first)});
         counts_.part_pixels += b.area();
     }
+    keep_.clear();
+    for (const Box& b : plan.keep) keep_.insert(keep_.end(), {b.x0, b.y0, b.x1, b.y1});
     if (fresh_) {
         planner_.shown(list_.looks());  // the list is not drawn again, only its vertices
         list_.clear();
@@ -446,7 +460,8 @@ void WebPlatform::present() {
         ++counts_.dimmed;
         kept_ = true;
         eco_draw_aside(verts_.data(), nverts, scene_runs_.data(), static_cast<int>(scene_runs_.size()), runs_.data(),
-                       boxes_.data(), static_cast<int>(plan.scene_boxes.size()), veil_runs_.data(),
+                       boxes_.data(), static_cast<int>(plan.scene_boxes.size()), keep_.data(),
+                       static_cast<int>(plan.keep.size()), veil_runs_.data(),
                        static_cast<int>(veil_runs_.size()), over_runs_.data(), static_cast<int>(over_runs_.size()),
                        scale_, off_x_, off_y_, plan.fill ? 1 : 0, plan.dim);
         if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, 1);
@@ -455,15 +470,17 @@ void WebPlatform::present() {
     if (dmg.everything) {
         ++counts_.whole;
         eco_draw(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, nullptr, 0);
+        keep_copy(plan);
         return;
     }
     if (dmg.boxes.empty()) {
-        ++counts_.same;  // and no call at all, so the browser has no new picture to show either
+        ++counts_.same;  // and no call that touches the canvas, so the browser has no new picture to show
     } else {
         ++counts_.part;
         eco_draw(verts_.data(), nverts, runs_.data(), static_cast<int>(runs_.size()), scale_, off_x_, off_y_,
                  boxes_.data(), static_cast<int>(dmg.boxes.size()));
     }
+    keep_copy(plan);
     if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, dmg.boxes.empty() ? 0 : 1);
 }
 

@@ -125,8 +125,9 @@ private:
     void end_draw(std::size_t i, std::size_t v0);
     std::vector<QuadCorners> quads_;
     bool texture_ready(int tex) const;
-    void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out,
+    void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out, std::size_t first_draw = 0,
                    std::size_t upto = static_cast<std::size_t>(-1)) const;
+    void keep_copy(const FramePlan& plan);
 
     int gl_ = 0;  // WebGL version, 0 none
     Os os_ = Os::Web;
@@ -135,7 +136,7 @@ private:
     double pointer_w_ = 0, pointer_h_ = 0;  // the canvas size the pending pointer events were made in
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
-    // per draw of the frame: what it looks like, and its vertices
+    // per command of the frame: its vertices
     struct Span {
         std::size_t v0, v1;
     };
@@ -148,7 +149,8 @@ private:
     std::vector<Batch> runs_;                // the batches of each box drawn again
     std::vector<std::int32_t> boxes_;        // x0, y0, x1, y1, first run, runs
     std::vector<Batch> scene_runs_, veil_runs_, over_runs_;  // a darkened frame's scene, dimmer, and over it
-    bool kept_ = false;                           // the page holds a copy of the scene aside
+    bool kept_ = false;                           // the page holds a copy of the canvas aside
+    std::vector<std::int32_t> keep_;              // the boxes the copy takes: x0, y0, x1, y1
     DrawCounts counts_;
     int skipped_ = 0;
     std::vector<int> tex_of_frame_;           // per picture texture (frames, then pages), 0 not yet asked for
