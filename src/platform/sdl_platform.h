@@ -13,6 +13,7 @@
 #include "platform/picture_budget.h"
 #include "platform/platform_base.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_draw.h"
 #include "platform/sdl_pictures.h"
 
 struct SDL_Window;
@@ -127,8 +128,6 @@ public:
     long long dimmed_worst_pixels() const { return dimmed_worst_; }
 
 private:
-    void set_filter(SDL_Texture* t, bool exact);
-    SDL_Texture* forget_binding_ = nullptr;
     // What the last frame drew, to judge how much time this one has for uploads.
     long long seen_whole_ = 0, seen_dimmed_ = 0, seen_part_ = 0, seen_part_px_ = 0;
     void update_transform();
@@ -142,15 +141,11 @@ private:
     WindowSizeWatch size_watch_;
     std::uint64_t last_window_check_ms_ = 0;
     int mouse_gx_ = -1, mouse_gy_ = -1;  // where the mouse was on the screen at its last motion
-    double tx(double x) const { return org_x_ + x * scale_; }
-    double ty(double y) const { return org_y_ + y * scale_; }
     bool picture_source(int sprite, int frame, PictureSource& out) override;
     void covered_by_black() override;
-    // The list's commands through the renderer.
+    // The list's commands through the renderer (draw_).
     void run(const DrawCmd& c);
     void run_all(const DrawList& list);
-    void draw_glyphs(const TextDraw& text);
-    std::vector<SDL_Vertex> shape_verts_;
     // True if the window got a new picture.
     bool draw_recorded();
     // The picture kept aside where the window does not keep its own, made (again) at the size
@@ -223,13 +218,10 @@ private:
     bool fullscreen_ = false;
     bool focus_lost_ = false;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
-    void set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha);
-    std::vector<PlacedGlyph> glyphs_;
-    std::vector<SDL_Vertex> text_verts_;
-    std::vector<int> text_index_;
     void warm_up();
 
     SdlPictures pictures_;  // the pictures and glyph pages on the card
+    SdlDraw draw_;          // one command at a time through SDL's renderer
     SdlAudio audio_;
 };
 
