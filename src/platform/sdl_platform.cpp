@@ -1476,8 +1476,10 @@ SDL_Texture* SdlPlatform::glyph_page(int page) {
     if (g.tex && g.version == src.version) return g.tex;
     if (g.tex && (g.w != src.w || g.h != src.h)) {
         SDL_DestroyTexture(g.tex);
+        // No need to draw everything again: a page grows downwards with its glyphs in place,
+        // its sizes are powers of two (the same texels at the new height), and text is laid out
+        // afresh at every draw, so what the window keeps is what drawing it again would give.
         g.tex = nullptr;
-        planner_.redraw_all();  // glyphs moved: filtered text may pick up other neighbours
         text_bytes_ -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
     }
     g.version = src.version;
