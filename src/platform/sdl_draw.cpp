@@ -26,9 +26,8 @@ void SdlDraw::close() {
 
 // One command through the renderer's own calls: pictures are copied (the software renderer's
 // pixels of a copy are not those of the same picture as geometry), shapes are geometry.
-bool SdlDraw::run(const DrawCmd& c, const TargetFit& fit, TextEngine& text) {
+void SdlDraw::run(const DrawCmd& c, const TargetFit& fit, TextEngine& text) {
     fit_ = fit;
-    moved_ = false;
     const Uint8 alpha = a8(c.alpha);
     switch (c.kind) {
         case DrawCmd::Kind::Picture: {
@@ -81,7 +80,6 @@ bool SdlDraw::run(const DrawCmd& c, const TargetFit& fit, TextEngine& text) {
             break;
         case DrawCmd::Kind::Glyphs: draw_glyphs(c.text, text); break;
     }
-    return moved_;
 }
 
 void SdlDraw::set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha) {
@@ -117,10 +115,7 @@ void SdlDraw::draw_glyphs(const TextDraw& text, TextEngine& engine) {
     int batch_page = -1;
     const auto flush = [&] {
         if (!text_index_.empty()) {
-            bool moved = false;
-            SDL_Texture* t = pictures_.glyph_page(engine.pages(), batch_page, moved);
-            moved_ = moved_ || moved;
-            if (t)
+            if (SDL_Texture* t = pictures_.glyph_page(engine.pages(), batch_page))
                 SDL_RenderGeometry(renderer_, t, text_verts_.data(), static_cast<int>(text_verts_.size()),
                                    text_index_.data(), static_cast<int>(text_index_.size()));
         }

@@ -24,9 +24,8 @@ public:
     SdlDraw& operator=(const SdlDraw&) = delete;
     void start(SDL_Renderer* renderer);
     void close();  // before the renderer goes
-    // Draws c at this fit; true if a glyph page it used had to be made again at another size
-    // (text drawn with filtering may then pick up other neighbours: the next frame is drawn whole).
-    bool run(const DrawCmd& c, const TargetFit& fit, TextEngine& text);
+    // Draws c at this fit (text laid out by this engine).
+    void run(const DrawCmd& c, const TargetFit& fit, TextEngine& text);
 
 private:
     double tx(double x) const { return fit_.x + x * fit_.scale; }
@@ -38,7 +37,6 @@ private:
     SdlPictures& pictures_;
     SDL_Renderer* renderer_ = nullptr;
     TargetFit fit_;
-    bool moved_ = false;
     SDL_Texture* forget_binding_ = nullptr;
     std::vector<SDL_Vertex> shape_verts_;
     std::vector<PlacedGlyph> glyphs_;

@@ -817,10 +817,7 @@ void SdlPlatform::run_all(const DrawList& list) {
     for (std::size_t i = 0; i < list.size(); ++i) run(list[i]);
 }
 
-void SdlPlatform::run(const DrawCmd& c) {
-    // glyphs moved: filtered text may pick up other neighbours
-    if (draw_.run(c, target_.fit, text_)) planner_.redraw_all();
-}
+void SdlPlatform::run(const DrawCmd& c) { draw_.run(c, target_.fit, text_); }
 
 std::size_t SdlPlatform::texture_bytes() const {
     int w = 0, h = 0;
