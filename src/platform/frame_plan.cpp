@@ -49,22 +49,7 @@ FramePlan FramePlanner::plan(std::vector<DrawLook>& looks, const Frame& f, const
         redraw_all_ = false;
         return p;
     }
-    p = normal(looks, f, measure);
-    // A veil that stands (or has just appeared) over a scene the copy does not hold, in a frame
-    // drawn whole anyway: the copy takes the scene now, and a panel opening over the veil then
-    // only draws its own box.
-    const bool veiled = dim && intersect(looks[dimmer].box, f.bounds) == f.bounds && (!moving || !moved_before);
-    if (p.kind == FramePlan::Kind::Whole && dim_aside_ && f.kept_copy && f.copy_follows && veiled) {
-        p.kind = FramePlan::Kind::Aside;
-        p.split = dimmer;
-        p.dim = dim;
-        p.fill = true;
-        p.keep = {f.bounds};
-        copy_.assign(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(dimmer));
-        filled_ = f.bounds.y1 - f.bounds.y0;
-        mirrors_ = false;
-    }
-    return p;
+    return normal(looks, f, measure);
 }
 
 FramePlan FramePlanner::aside_failed(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure) {
@@ -146,13 +131,17 @@ FramePlan FramePlanner::normal(std::vector<DrawLook>& looks, const Frame& f, con
         mirrors_ = true;
         filled_ = 0;
     }
-    if (p.kind == FramePlan::Kind::Whole) filled_ = 0;
+    // Only a frame that drew little takes its boxes and a band into the copy: one that drew much
+    // is dear already, and the copy falls behind until the screen calms down.
+    const bool calm = p.kind == FramePlan::Kind::Same ||
+                      (p.kind == FramePlan::Kind::Boxes &&
+                       static_cast<double>(area_of(p.boxes)) <= kFollowShare * static_cast<double>(bounds.area()));
+    if (!calm) filled_ = 0;
     for (const Box& b : dmg.boxes) {
         const Box k = intersect(b, {bounds.x0, bounds.y0, bounds.x1, bounds.y0 + filled_});
         if (!k.empty()) p.keep.push_back(k);
     }
-    // Each frame not drawn whole, the copy takes another band of rows.
-    if (filled_ < rows && p.kind != FramePlan::Kind::Whole) {
+    if (filled_ < rows && calm) {
         const int to = std::min(rows, filled_ + kFillRows);
         p.keep.push_back({bounds.x0, bounds.y0 + filled_, bounds.x1, bounds.y0 + to});
         filled_ = to;
@@ -174,7 +163,7 @@ bool FramePlanner::cheaper_aside(const std::vector<DrawLook>& scene, const std::
     const double a = static_cast<double>(bounds.area());
     whole += a;  // the black layer
     // each box cleared and taken into the copy; the copy blended in darkened
-    aside += 2 * static_cast<double>(area_of(boxes)) + kDarkenCost * a;
+    aside += kBoxCost * static_cast<double>(area_of(boxes)) + kDarkenCost * a;
     return aside <= whole;
 }
 
@@ -199,15 +188,16 @@ bool FramePlanner::plan_aside(std::vector<DrawLook>& looks, const Frame& f, cons
     } else {
         dmg.everything = true;
     }
-    if (dmg.everything && !starts) {
-        // Filled now only if the scene changed little since the last frame: a scene that keeps
-        // changing much is drawn under the black layer as before.
-        if (!moved_before) return false;
+    // Filled now at the new screen's first darkened frame after the turn (it is drawn whole
+    // anyway), else only if the scene changed little since the last frame, so that the frames
+    // after bring the copy up to date for less than drawing it all: a scene that keeps changing
+    // much is drawn under the black layer as before.
+    if (dmg.everything && !(starts && after_turn_)) {
+        if (!starts && !moved_before) return false;
         std::vector<DrawLook> before(prev_.begin(),
                                      prev_.begin() + static_cast<std::ptrdiff_t>(std::min(prev_dimmer, prev_.size())));
         const Damage d = find_damage(before, scene, measure, bounds);
-        if (d.everything || static_cast<double>(area_of(d.boxes)) > 0.15 * static_cast<double>(bounds.area()))
-            return false;
+        if (d.everything || !cheaper_aside(scene, d.boxes, bounds)) return false;
     }
     if (dmg.everything) {
         for (std::size_t i = 0; i < scene.size(); ++i) scene[i].box = measure(i);

@@ -7,7 +7,7 @@
 // (a box at a time), never drawn into, since drawn into a texture some edges of lines and shapes
 // fall a row apart from the window's. It follows the target box by box while nothing covers
 // the scene, so it is ready when a fade or an overlay's veil starts, and takes a band of rows
-// a frame when it fell behind (after a frame drawn whole).
+// a calm frame when it fell behind (after a frame that drew much).
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -84,10 +84,15 @@ public:
     bool keeps_copy() const { return filled_ > 0; }
     // Fades may be drawn from the copy (off: over the scene every frame, to compare).
     void set_dim_aside(bool on) { dim_aside_ = on; }
-    // Rows of the copy filled in a frame not drawn whole.
+    // Rows of the copy filled in a calm frame, and the share of the screen a frame drawn in part
+    // may draw and still be calm.
     static constexpr int kFillRows = 136;
-    // A darkened copy blends: it costs about this many plain full-screen passes.
-    static constexpr double kDarkenCost = 1.25;
+    static constexpr double kFollowShare = 0.15;
+    // What a darkened copy costs against a plain full-screen pass (it blends), and what a box
+    // of the scene drawn again costs beyond its draws (cleared, then copied into the copy);
+    // measured on llvmpipe's two threads: a fade over a menu moving in a fifth of the screen
+    // costs as much from the copy as drawn whole.
+    static constexpr double kDarkenCost = 1.5, kBoxCost = 3;
 
     // Grows the boxes until every draw that a clip would shift lies wholly inside or outside.
     static void widen_for_clip(Damage& dmg, const std::vector<DrawLook>& looks, const Box& bounds);

@@ -1,16 +1,12 @@
 #include "platform/sdl_platform.h"
 #include "platform/data_index.h"
-#include "platform/work_queue.h"
+#include "platform/sdl_loaders.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_mixer.h>
 #include <webp/decode.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -38,8 +34,6 @@ namespace eco {
 namespace {
 // Time the drawing thread gives uploads of pictures decoded ahead (picture_budget.h).
 constexpr UploadPolicy kUploads = desktop_upload_policy();
-// Recorded lines kept decoded (a line said again, a lesson stepped back).
-constexpr std::size_t kVoiceLinesKept = 4;
 
 Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
@@ -217,22 +211,6 @@ Decoded decode_picture(const std::string& file, long long key) {
 
 // Pictures decoded on a few worker threads, in the order asked; the render thread only uploads.
 // Decoded pictures wait, up to a cap, for the render thread to take them.
-// Work done ahead (pictures, the guide's lines) must not take the cores from the frame being
-// drawn: a small laptop has two, and llvmpipe draws on both.
-void work_behind_the_frame() {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-}
-
-// A loader's queue: its workers run behind the frame and leave nothing in SDL's storage for their
-// thread (a failed load leaves its error text there).
-template <class Job, class Result>
-typename WorkQueue<Job, Result>::Setup loader_setup() {
-    typename WorkQueue<Job, Result>::Setup s;
-    s.thread_start = work_behind_the_frame;
-    s.thread_end = [] { SDL_TLSCleanup(); };
-    return s;
-}
-
 // A decode asked for, and its picture once decoded.
 struct PictureJob {
     long long key = 0;
@@ -317,72 +295,6 @@ private:
 
 }  // namespace
 
-// The guide's lines, decoded on a thread of their own: a fact's line is seconds of speech, 20 to
-// 30 ms to decode, asked for on the very frame its overlay opens. Only the line asked for last
-// waits to be decoded; the game hears it a frame or two later.
-class SdlPlatform::VoiceLoader {
-public:
-    struct Line {
-        std::string clip, file;
-        Mix_Chunk* chunk = nullptr;
-    };
-    void want(std::string clip, std::string file) {
-        if (q_.running([&](const Line& l) { return l.clip == clip; })) return;
-        q_.replace(Line{std::move(clip), std::move(file), nullptr});
-    }
-    // A line decoded since the last call, if any.
-    bool take(Line& out) { return q_.take(out); }
-    void wait_idle() { q_.wait_idle(); }
-
-private:
-    static WorkQueue<Line, Line>::Setup setup() {
-        auto s = loader_setup<Line, Line>();
-        s.run = [](Line& l) {
-            l.chunk = Mix_LoadWAV(l.file.c_str());
-            return std::move(l);
-        };
-        s.drop = [](Line& l) {
-            if (l.chunk) Mix_FreeChunk(l.chunk);
-        };
-        return s;
-    }
-    WorkQueue<Line, Line> q_{setup()};
-};
-
-// The sounds decode on a thread of their own from the start, the title's music first: a music file
-// takes 40 to 120 ms to decode, and was decoded on the frame that first played it.
-class SdlPlatform::SoundLoader {
-public:
-    struct Loaded {
-        int sound = 0;
-        std::string file;
-        Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;  // music streams from its file as it plays
-    };
-    explicit SoundLoader(std::vector<std::pair<int, std::string>> order) {
-        for (auto& [sound, file] : order) q_.push(Loaded{sound, std::move(file), nullptr, nullptr});
-    }
-    // A sound decoded since the last call, if any.
-    bool take(Loaded& out) { return q_.take(out); }
-    void wait_idle() { q_.wait_idle(); }
-
-private:
-    static WorkQueue<Loaded, Loaded>::Setup setup() {
-        auto s = loader_setup<Loaded, Loaded>();
-        s.run = [](Loaded& l) {
-            if (is_music(l.sound)) l.music = Mix_LoadMUS(l.file.c_str());
-            else l.chunk = Mix_LoadWAV(l.file.c_str());
-            return std::move(l);
-        };
-        s.drop = [](Loaded& l) {
-            if (l.chunk) Mix_FreeChunk(l.chunk);
-            if (l.music) Mix_FreeMusic(l.music);
-        };
-        return s;
-    }
-    WorkQueue<Loaded, Loaded> q_{setup()};
-};
-
 struct SdlPlatform::Upload {
     long long key = 0;
     Decoded d;
@@ -391,7 +303,8 @@ struct SdlPlatform::Upload {
     std::size_t bytes() const { return static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4; }
 };
 
-SdlPlatform::SdlPlatform(Mode mode, std::string save_dir) : PlatformBase(std::move(save_dir)), mode_(mode) {
+SdlPlatform::SdlPlatform(Mode mode, std::string save_dir)
+    : PlatformBase(std::move(save_dir)), mode_(mode), audio_(*this) {
     lists_ = true;
 }
 
@@ -491,25 +404,7 @@ void SdlPlatform::open(bool start_fullscreen) {
     load_sound_lengths(cat.dir());
 
     if (mode_ == Mode::Window) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-            audio_ok_ = true;
-            Mix_AllocateChannels(SOUND_COUNT + 1);
-            chunks_.assign(SOUND_COUNT, nullptr);
-            musics_.assign(SOUND_COUNT, nullptr);
-            chunk_loaded_.assign(SOUND_COUNT, false);
-            pending_.assign(SOUND_COUNT, 0);
-            // the title's music, the effects (small), then the other music in the order it is met
-            std::vector<std::pair<int, std::string>> order;
-            const auto add = [&](int snd) { order.emplace_back(snd, sound_file(cat.dir(), snd)); };
-            add(music_mainmenu);
-            for (int snd = 0; snd < SOUND_COUNT; ++snd)
-                if (snd != music_mainmenu && snd != music_lobby && snd != music_gameplay) add(snd);
-            add(music_lobby);
-            add(music_gameplay);
-            sound_loader_ = std::make_unique<SoundLoader>(std::move(order));
-        } else {
-            log(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
-        }
+        audio_.open(cat.dir());
         const int audio_ms = ms_since(t1);
         const auto t2 = clk::now();
         SDL_StartTextInput();
@@ -539,20 +434,7 @@ SdlPlatform::~SdlPlatform() {
     drop_scene();
     if (spare_) SDL_DestroyTexture(spare_);
     if (forget_binding_) SDL_DestroyTexture(forget_binding_);
-    if (audio_ok_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        sound_loader_.reset();  // its thread joined before the mixer closes
-        for (Mix_Chunk* c : chunks_)
-            if (c) Mix_FreeChunk(c);
-        for (Mix_Music* m : musics_)
-            if (m) Mix_FreeMusic(m);
-        voice_loader_.reset();  // its thread joined before the mixer closes
-        for (auto& [k, c] : voice_chunks_)
-            if (c) Mix_FreeChunk(c);
-        if (spoken_) Mix_FreeChunk(spoken_);
-        Mix_CloseAudio();
-    }
+    audio_.close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -583,8 +465,7 @@ void SdlPlatform::update_transform() {
 }
 
 bool SdlPlatform::poll_events() {
-    take_voice_lines();
-    take_sounds();
+    audio_.take_loaded();
     bool running = true;
     SDL_Event e;
     auto to_canvas = [&](int px, int py) {
@@ -1663,184 +1544,54 @@ void SdlPlatform::draw_glyphs(const TextDraw& text) {
     flush();
 }
 
-void SdlPlatform::take_sounds() {
-    if (!sound_loader_) return;
-    SoundLoader::Loaded l;
-    while (sound_loader_->take(l)) {
-        const auto i = static_cast<std::size_t>(l.sound);
-        chunks_[i] = l.chunk;
-        musics_[i] = l.music;
-        chunk_loaded_[i] = true;
-        if (!l.chunk && !l.music) log("sound missing: " + l.file);
-        // played before it was decoded: it starts now
-        if (pending_[i] != 0) start_sound(l.sound, pending_[i] == 2);
-        pending_[i] = 0;
-    }
-}
-
-int SdlPlatform::mix_volume(int s) const {
-    return static_cast<int>(std::lround(clamp(sound_gain(s), 0, 1) * MIX_MAX_VOLUME));
-}
-
-void SdlPlatform::start_sound(int s, bool loop) {
-    const auto i = static_cast<std::size_t>(s);
-    if (Mix_Music* m = musics_[i]) {
-        Mix_VolumeMusic(mix_volume(s));
-        if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) music_now_ = s;
-    } else if (Mix_Chunk* c = chunks_[i]) {
-        Mix_Volume(s, mix_volume(s));
-        Mix_PlayChannel(s, c, loop ? -1 : 0);
-    }
-}
-
 void SdlPlatform::sound_play(int s, bool loop) {
     PlatformBase::sound_play(s, loop);
-    if (!audio_ok_ || !valid(s)) return;
-    take_sounds();
-    const auto i = static_cast<std::size_t>(s);
-    if (!chunk_loaded_[i]) {
-        pending_[i] = loop ? 2 : 1;
-        return;
-    }
-    start_sound(s, loop);
+    audio_.play(s, loop);
 }
 
 void SdlPlatform::sound_stop(int s) {
     PlatformBase::sound_stop(s);
-    if (!audio_ok_ || !valid(s)) return;
-    pending_[static_cast<std::size_t>(s)] = 0;
-    if (is_music(s)) {
-        if (music_now_ == s) {
-            Mix_HaltMusic();
-            music_now_ = -1;
-        }
-    } else {
-        Mix_HaltChannel(s);
-    }
+    audio_.stop(s);
 }
 
 bool SdlPlatform::sound_is_playing(int s) {
-    if (!audio_ok_ || !valid(s)) return PlatformBase::sound_is_playing(s);
-    const auto i = static_cast<std::size_t>(s);
-    bool p = false;
-    if (musics_[i]) p = music_now_ == s && Mix_PlayingMusic() != 0;
-    else if (chunks_[i]) p = Mix_Playing(s) != 0;  // a sound with a chunk plays on its own channel
-    else return PlatformBase::sound_is_playing(s);
-    if (!p) tracks_[i].playing = false;
-    return p;
+    const std::optional<bool> p = audio_.playing(s);
+    if (!p) return PlatformBase::sound_is_playing(s);
+    if (!*p) tracks_[static_cast<std::size_t>(s)].playing = false;
+    return *p;
 }
 
 void SdlPlatform::sound_set_gain(int s, double gain) {
     PlatformBase::sound_set_gain(s, gain);
-    if (!audio_ok_ || !valid(s)) return;
-    if (!is_music(s)) Mix_Volume(s, mix_volume(s));
-    else if (music_now_ == s) Mix_VolumeMusic(mix_volume(s));
+    audio_.set_gain(s);
 }
 
 void SdlPlatform::voice_play(std::string_view clip) {
     PlatformBase::voice_play(clip);
-    if (!audio_ok_) return;
-    Mix_HaltChannel(kVoiceChannel);
-    voice_waiting_.clear();
-    take_voice_lines();
-    auto it = voice_chunks_.find(clip);
-    if (it != voice_chunks_.end()) {
-        start_voice(it->first);
-        return;
-    }
-    if (!voice_loader_) voice_loader_ = std::make_unique<VoiceLoader>();
-    voice_waiting_ = std::string(clip);
-    voice_loader_->want(voice_waiting_, voice_file(Catalog::global().dir(), clip));
+    audio_.voice_play(clip);
 }
 
 void SdlPlatform::wait_decoded() { Decoder::get().wait_idle(); }
 
-void SdlPlatform::finish_sound_loading() {
-    if (sound_loader_) sound_loader_->wait_idle();
-    take_sounds();
-    if (voice_loader_) voice_loader_->wait_idle();
-    take_voice_lines();
-}
+void SdlPlatform::finish_sound_loading() { audio_.finish_loading(); }
 
-void SdlPlatform::take_voice_lines() {
-    if (!voice_loader_) return;
-    VoiceLoader::Line l;
-    while (voice_loader_->take(l)) {
-        if (!l.chunk) log("voice line missing: " + l.file);
-        if (l.clip != voice_waiting_ || voice_chunks_.count(l.clip)) {
-            // stopped or replaced before it was ready
-            if (l.chunk) Mix_FreeChunk(l.chunk);
-            continue;
-        }
-        voice_waiting_.clear();
-        voice_chunks_.emplace(l.clip, l.chunk);
-        start_voice(l.clip);
-    }
-}
-
-void SdlPlatform::start_voice(const std::string& clip) {
-    // the voice channel is halted: none of the older lines is playing
-    std::erase(voice_recent_, clip);
-    voice_recent_.push_back(clip);
-    while (voice_recent_.size() > kVoiceLinesKept) {
-        auto old = voice_chunks_.find(voice_recent_.front());
-        if (old != voice_chunks_.end()) {
-            if (old->second) Mix_FreeChunk(old->second);
-            voice_chunks_.erase(old);
-        }
-        voice_recent_.erase(voice_recent_.begin());
-    }
-    auto it = voice_chunks_.find(clip);
-    if (it == voice_chunks_.end() || !it->second) return;
-    Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(voice_gain(), 0, 1) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(kVoiceChannel, it->second, 0);
-}
-
-bool SdlPlatform::voice_speak(std::string_view words) {
-    if (!audio_ok_) return false;
-    std::vector<std::int16_t> pcm;
-    if (!speech_.say(words, pcm)) return false;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels)) return false;
-    voice_waiting_.clear();  // these words replace a line still being decoded
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, speech_.rate(), format, static_cast<Uint8>(channels), rate) < 0)
-        return false;
-    const int len = static_cast<int>(pcm.size() * sizeof(std::int16_t));
-    std::vector<std::uint8_t> buf(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(buf.data(), pcm.data(), static_cast<std::size_t>(len));
-    cvt.buf = buf.data();
-    cvt.len = len;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
-    buf.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : len));
-    Mix_HaltChannel(kVoiceChannel);
-    if (spoken_) Mix_FreeChunk(spoken_);
-    spoken_pcm_ = std::move(buf);
-    spoken_ = Mix_QuickLoad_RAW(spoken_pcm_.data(), static_cast<Uint32>(spoken_pcm_.size()));
-    if (!spoken_) return false;
-    Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(voice_gain(), 0, 1) * MIX_MAX_VOLUME)));
-    return Mix_PlayChannel(kVoiceChannel, spoken_, 0) >= 0;
-}
+bool SdlPlatform::voice_speak(std::string_view words) { return audio_.voice_speak(words); }
 
 void SdlPlatform::voice_stop() {
     PlatformBase::voice_stop();
-    voice_waiting_.clear();
-    if (audio_ok_) Mix_HaltChannel(kVoiceChannel);
+    audio_.voice_stop();
 }
 
 bool SdlPlatform::voice_is_playing() {
-    if (!audio_ok_) return PlatformBase::voice_is_playing();
-    take_voice_lines();
-    // a line still being decoded counts as said: what follows it waits for it
-    const bool p = !voice_waiting_.empty() || Mix_Playing(kVoiceChannel) != 0;
-    if (!p) voice_playing_ = false;
-    return p;
+    const std::optional<bool> p = audio_.voice_playing();
+    if (!p) return PlatformBase::voice_is_playing();
+    if (!*p) voice_playing_ = false;
+    return *p;
 }
 
 void SdlPlatform::voice_set_gain(double gain) {
     PlatformBase::voice_set_gain(gain);
-    if (audio_ok_) Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(clamp(gain, 0, 1) * MIX_MAX_VOLUME)));
+    audio_.set_voice_gain(gain);
 }
 
 void SdlPlatform::set_fullscreen(bool on) {
@@ -1871,7 +1622,7 @@ void SdlPlatform::fit_window() {
 }
 
 void SdlPlatform::close_window_now() {
-    if (audio_ok_) Mix_HaltChannel(-1);
+    audio_.halt_all();
     if (window_) SDL_HideWindow(window_);
 }
 

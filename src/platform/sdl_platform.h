@@ -1,6 +1,6 @@
 #pragma once
 // The real renderer: a resizable window (accelerated, software as the fallback) or, offscreen,
-// a 1920 x 1080 surface without a window for screenshots. Audio through SDL_mixer.
+// a 1920 x 1080 surface without a window for screenshots. Its sound is SdlAudio's.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -15,7 +15,7 @@
 #include "platform/frame_plan.h"
 #include "platform/picture_budget.h"
 #include "platform/platform_base.h"
-#include "platform/speech.h"
+#include "platform/sdl_audio.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,8 +23,6 @@ struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Vertex;
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace eco {
 
@@ -287,35 +285,9 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::vector<SDL_Vertex> text_verts_;
     std::vector<int> text_index_;
-
-    bool audio_ok_ = false;
-    std::vector<Mix_Chunk*> chunks_;
-    // Music plays one piece at a time and streams from its file: decoded whole, each piece
-    // held some 10 MB for the whole run.
-    std::vector<Mix_Music*> musics_;
-    int music_now_ = -1;              // the music playing (one at a time)
-    int mix_volume(int sound) const;
-    std::vector<bool> chunk_loaded_;  // decoded (the chunk may still be missing)
-    std::vector<int> pending_;        // played before decoded: 1 once, 2 looped
-    class SoundLoader;
-    std::unique_ptr<SoundLoader> sound_loader_;
-    void take_sounds();
-    void start_sound(int sound, bool loop);
-    // The voice plays on the channel after the sounds' own.
-    static constexpr int kVoiceChannel = SOUND_COUNT;
-    std::map<std::string, Mix_Chunk*, std::less<>> voice_chunks_;
-    // Lines decoded lately, oldest first: a campaign says some 650 s of lines, over 100 MB
-    // decoded, and a line is seldom said twice in a row.
-    std::vector<std::string> voice_recent_;
-    class VoiceLoader;
-    std::unique_ptr<VoiceLoader> voice_loader_;
-    std::string voice_waiting_;  // asked for, still being decoded
-    void take_voice_lines();
     void warm_up();
-    void start_voice(const std::string& clip);
-    Speech speech_;
-    Mix_Chunk* spoken_ = nullptr;  // the words said last, freed when replaced
-    std::vector<std::uint8_t> spoken_pcm_;
+
+    SdlAudio audio_;
 };
 
 }  // namespace eco
