@@ -598,8 +598,7 @@ bool SdlPictures::source(int sprite, int frame, PictureSource& out) {
     return true;
 }
 
-SDL_Texture* SdlPictures::glyph_page(const std::vector<GlyphPage>& pages, int page, bool& moved) {
-    moved = false;
+SDL_Texture* SdlPictures::glyph_page(const std::vector<GlyphPage>& pages, int page) {
     const GlyphPage& src = pages[static_cast<std::size_t>(page)];
     if (glyph_tex_.size() < pages.size()) glyph_tex_.resize(pages.size());
     GlyphTex& g = glyph_tex_[static_cast<std::size_t>(page)];
@@ -607,7 +606,6 @@ SDL_Texture* SdlPictures::glyph_page(const std::vector<GlyphPage>& pages, int pa
     if (g.tex && (g.w != src.w || g.h != src.h)) {
         SDL_DestroyTexture(g.tex);
         g.tex = nullptr;
-        moved = true;
         text_bytes_ -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
     }
     g.version = src.version;

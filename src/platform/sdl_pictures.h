@@ -56,9 +56,10 @@ public:
     // Releases the pictures drawn least lately until the pictures fit the budget, with room
     // for this many bytes more.
     void make_room(std::size_t coming = 0);
-    // The glyph page's texture, uploaded again when the page changed. moved: its size changed,
-    // so filtered text may pick up other neighbours.
-    SDL_Texture* glyph_page(const std::vector<GlyphPage>& pages, int page, bool& moved);
+    // The glyph page's texture, uploaded again when the page changed. Nothing drawn before needs
+    // drawing again: a page grows downwards with its glyphs in place, its sizes are powers of two
+    // (the same texels at the new height), and text is laid out afresh at every draw.
+    SDL_Texture* glyph_page(const std::vector<GlyphPage>& pages, int page);
 
     void finish_loading();
     void wait_decoded();

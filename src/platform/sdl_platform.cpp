@@ -914,10 +914,7 @@ void SdlPlatform::draw_glyphs(const TextDraw& text) {
     int batch_page = -1;
     const auto flush = [&] {
         if (!text_index_.empty()) {
-            bool moved = false;
-            SDL_Texture* t = pictures_.glyph_page(text_.pages(), batch_page, moved);
-            if (moved) planner_.redraw_all();  // glyphs moved: filtered text may pick up other neighbours
-            if (t)
+            if (SDL_Texture* t = pictures_.glyph_page(text_.pages(), batch_page))
                 SDL_RenderGeometry(renderer_, t, text_verts_.data(), static_cast<int>(text_verts_.size()),
                                    text_index_.data(), static_cast<int>(text_index_.size()));
         }
