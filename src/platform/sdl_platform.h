@@ -1,6 +1,8 @@
 #pragma once
 // The real renderer: a resizable window (accelerated, software as the fallback) or, offscreen,
-// a 1920 x 1080 surface without a window for screenshots. Its sound is SdlAudio's.
+// a 1920 x 1080 surface without a window for screenshots. Here: the window, its input and what
+// each frame draws again (the kept picture, the copy kept aside). The pictures on the card are
+// SdlPictures', each command through the renderer SdlDraw's, the sound SdlAudio's.
 #include <cstdint>
 #include <memory>
 #include <string>
