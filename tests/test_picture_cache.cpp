@@ -1,6 +1,7 @@
 // The real renderer's picture cache and draw list: pictures stay within their budget, pictures
 // asked for ahead are there when first drawn, and draws hidden under a full-canvas opaque
-// picture are left out. The guide's lines and the sounds decode off the drawing thread.
+// picture are left out. The guide's lines and the sounds decode off the drawing thread; a
+// platform closed mid-way leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -301,4 +302,42 @@ TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
     // once decoded, a sound starts on the frame it is played
     p.sound_play(snd_click, false);
     EXPECT_NE(Mix_Playing(snd_click), 0);
+}
+
+// Closed in the middle of its work (a picture half up, another decoded and waiting, the music
+// and a line still decoding), a platform lets go of all of it before its renderer and mixer
+// close; the next one finds none of it waiting and loads what it draws itself.
+TEST(Closing, APlatformClosedMidWayLeavesNothingBehind) {
+    {
+        Renderer r;
+        ASSERT_TRUE(r.p.ok()) << r.p.error();
+        r.p.set_upload_cap(0);
+        r.p.preload_sprite(spr_bg_lobby);
+        r.p.preload_sprite(kFacts[0], 0);
+        r.p.wait_decoded();
+        for (int i = 0; i < 20 && r.p.bytes_uploaded() == 0; ++i) {
+            r.p.begin_draw_frame();
+            r.p.present();
+        }
+        ASSERT_GT(r.p.bytes_uploaded(), 0) << "never decoded";
+        ASSERT_EQ(r.p.textures_loaded(), 0) << "the fixture must close with a picture half up";
+    }
+    {
+        Renderer r;
+        r.draw(spr_bg_lobby, 0);
+        r.draw(kFacts[0], 0);
+        EXPECT_EQ(r.p.pictures_loaded_late(), 2) << "a picture decoded for the closed platform was taken";
+        EXPECT_EQ(static_cast<std::size_t>(r.p.bytes_uploaded()), r.p.picture_bytes());
+    }
+    {
+        WithSound w;
+        ASSERT_TRUE(w.p.ok()) << w.p.error();
+        w.p.sound_play(music_gameplay, true);  // decoded last of all
+        w.p.voice_play("voice_fact_asia_0");
+    }
+    WithSound w;
+    w.p.sound_play(music_gameplay, true);
+    w.p.finish_sound_loading();
+    EXPECT_TRUE(w.p.sound_is_playing(music_gameplay));
+    EXPECT_NE(Mix_PlayingMusic(), 0);
 }

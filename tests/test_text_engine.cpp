@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "core/text_engine.h"
 #include "core/utf8.h"
@@ -135,6 +136,45 @@ TEST(TextEngine, QuadsSitOnTheirPagesAndSpaceLikeTheMetrics) {
     std::vector<GlyphQuad> q;
     e.layout(2, 44, "Ab c", q);
     for (std::size_t i = 0; i < versions.size(); ++i) EXPECT_EQ(e.pages()[i].version, versions[i]);
+}
+
+// The window keeps what it drew and draws text again only where it changed, so a page that grows
+// must leave every glyph where it was, with the same coverage, at texel coordinates that stay
+// exact at the new height (powers of two).
+TEST(TextEngine, AGrowingPageKeepsItsGlyphsInPlace) {
+    Engine t;
+    TextEngine& e = t.e;
+    const auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    std::vector<GlyphQuad> first;
+    e.layout(2, 300, "Ab", first);
+    ASSERT_EQ(first.size(), 2u);
+    const int page = first[0].page;
+    const auto ink = [&](const GlyphQuad& q) {
+        const GlyphPage& p = e.pages()[static_cast<std::size_t>(q.page)];
+        std::vector<std::uint8_t> out;
+        for (int v = q.v0; v < q.v1; ++v)
+            for (int u = q.u0; u < q.u1; ++u) out.push_back(p.alpha[static_cast<std::size_t>(v * p.w + u)]);
+        return out;
+    };
+    const auto before = ink(first[0]);
+    const int h0 = e.pages()[static_cast<std::size_t>(page)].h;
+    // every other glyph of the font at the same size: the page fills and grows
+    std::string more;
+    for (char c = '!'; c <= '~'; ++c) more += c;
+    std::vector<GlyphQuad> q;
+    e.layout(2, 300, more, q);
+    const GlyphPage& grown = e.pages()[static_cast<std::size_t>(page)];
+    ASSERT_GT(grown.h, h0) << "the fixture must make the page grow";
+    EXPECT_TRUE(pow2(grown.w) && pow2(grown.h)) << grown.w << " x " << grown.h;
+    std::vector<GlyphQuad> again;
+    e.layout(2, 300, "Ab", again);
+    ASSERT_EQ(again.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(again[i].page, first[i].page);
+        EXPECT_EQ(std::tie(again[i].u0, again[i].v0, again[i].u1, again[i].v1),
+                  std::tie(first[i].u0, first[i].v0, first[i].u1, first[i].v1));
+    }
+    EXPECT_EQ(ink(again[0]), before);
 }
 
 TEST(TextEngine, ManySizesKeepABoundedAtlas) {

@@ -1,24 +1,14 @@
 #include "platform/sdl_platform.h"
-#include "platform/data_index.h"
-#include "platform/sdl_loaders.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <webp/decode.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <fstream>
-#include <iterator>
-#include <thread>
-#include <unordered_set>
-#include <mutex>
 #include <cmath>
 
 #include "core/audio.h"
@@ -27,15 +17,10 @@
 #include "platform/real_window.h"
 #include "core/helpers.h"
 #include "core/utf8.h"
-#include "core/visible_box.h"
 
 namespace eco {
 
 namespace {
-// Time the drawing thread gives uploads of pictures decoded ahead (picture_budget.h).
-constexpr UploadPolicy kUploads = desktop_upload_policy();
-
-Uint8 a8(double a) { return static_cast<Uint8>(std::lround(clamp(a, 0, 1) * 255)); }
 
 Key map_key(SDL_Keycode k, Uint16 mod, bool& known) {
     known = true;
@@ -84,227 +69,8 @@ Key map_pad_button(Uint8 b, bool& known) {
 
 }  // namespace
 
-struct Decoded {
-    SDL_Surface* surface = nullptr;
-    int full_w = 0, full_h = 0;  // the frame's file size before cutting
-    SDL_Rect crop{0, 0, 0, 0};   // what the surface holds of it
-};
-
-namespace {
-
-long long frame_key(int sprite, int frame) { return static_cast<long long>(sprite) * 1024 + frame; }
-// Atlas pages share the decoder and the texture table with the frames, above every frame's key.
-constexpr long long kPageKey = 1LL << 40;
-long long page_key(int page) { return kPageKey + page; }
-
-
-// A WebP decoded straight into the layout its texture takes (ARGB8888, or RGB888 where it has no
-// alpha): no second copy to convert, which on a worker is time and, twice over, memory.
-// Null for anything else.
-SDL_Surface* load_webp(const std::vector<std::uint8_t>& data) {
-    WebPBitstreamFeatures f;
-    if (data.empty() || WebPGetFeatures(data.data(), data.size(), &f) != VP8_STATUS_OK) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, f.width, f.height, 32,
-                                                    f.has_alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
-    if (!s) return nullptr;
-    // BGRA in memory is ARGB8888 read as little-endian words
-    if (!WebPDecodeBGRAInto(data.data(), data.size(), static_cast<std::uint8_t*>(s->pixels),
-                            static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h), s->pitch)) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
-}
-
-// The pixel size the catalogue gives the picture of key: an atlas page's, or a frame's.
-void catalogue_size(long long key, int& w, int& h) {
-    const Catalog& cat = Catalog::global();
-    if (key >= kPageKey) {
-        const auto page = static_cast<std::size_t>(key - kPageKey);
-        w = page < cat.pages().size() ? cat.pages()[page].width : 0;
-        h = page < cat.pages().size() ? cat.pages()[page].height : 0;
-        return;
-    }
-    const SpriteInfo& s = cat.sprite(static_cast<int>(key / 1024));
-    w = static_cast<int>(std::lround(s.width));
-    h = static_cast<int>(std::lround(s.height));
-}
-
-// The file's bytes, if its header claims the size the catalogue knows: memory is taken for what
-// a picture says it holds only once that is what it should hold.
-bool read_picture(const std::string& file, long long key, std::vector<std::uint8_t>& data) {
-    std::ifstream in(file, std::ios::binary);
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int w = 0, h = 0, want_w = 0, want_h = 0;
-    catalogue_size(key, want_w, want_h);
-    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    return picture_header_size(bytes, w, h) && w == want_w && h == want_h;
-}
-
-// Decodes a picture, cut down to the box of its visible pixels (an overlay that covers a corner of
-// the screen is drawn at the size of that corner). One without a single see-through pixel comes
-// back without an alpha channel, so drawing it needs no blending.
-// An atlas page (`whole`) is kept as it is: its frames were cut at build time.
-Decoded decode_picture(const std::string& file, long long key) {
-    Decoded d;
-    const bool whole = key >= kPageKey;
-    std::vector<std::uint8_t> data;
-    if (!read_picture(file, key, data)) return d;
-    SDL_Surface* s = load_webp(data);
-    if (!s) s = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
-    if (!s) return d;
-    d.full_w = s->w;
-    d.full_h = s->h;
-    d.crop = {0, 0, s->w, s->h};
-    if (whole) {
-        if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            d.surface = s;
-        } else {
-            d.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-        }
-        return d;
-    }
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
-        // in the texture's own format, so the drawing thread only copies it
-        if (s->format->format == SDL_PIXELFORMAT_RGB888) {
-            d.surface = s;
-        } else {
-            d.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
-            SDL_FreeSurface(s);
-        }
-        return d;
-    }
-    SDL_Surface* argb = s;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-    }
-    if (!argb) return d;
-    const Uint8* px = static_cast<const Uint8*>(argb->pixels);
-    const VisibleBox v = visible_box(argb->w, argb->h, [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(px + y * argb->pitch)[x] >> 24;
-    });
-    if (v.opaque) {
-        d.surface = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0);
-        SDL_FreeSurface(argb);
-        return d;
-    }
-    if (v.w == argb->w && v.h == argb->h) {
-        d.surface = argb;  // hardly any margin: not worth a copy
-        return d;
-    }
-    const SDL_Rect box{v.x, v.y, v.w, v.h};
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (cut) {
-        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-        SDL_Rect src = box;
-        SDL_BlitSurface(argb, &src, cut, nullptr);
-        SDL_FreeSurface(argb);
-        d.surface = cut;
-        d.crop = box;
-    } else {
-        d.surface = argb;
-    }
-    return d;
-}
-
-// Pictures decoded on a few worker threads, in the order asked; the render thread only uploads.
-// Decoded pictures wait, up to a cap, for the render thread to take them.
-// A decode asked for, and its picture once decoded.
-struct PictureJob {
-    long long key = 0;
-    std::string file;
-};
-struct DecodedPicture {
-    long long key = 0;
-    Decoded d;
-};
-
-class Decoder {
-public:
-    static Decoder& get() {
-        static Decoder d;
-        return d;
-    }
-    ~Decoder() { q_.stop(); }
-    // Queues a decode unless it is queued, running or waiting to be taken.
-    void start(long long key, std::string file) {
-        if (wanted(key)) return;
-        q_.push({key, std::move(file)});
-    }
-    bool wanted(long long key) {
-        return q_.any([&](const PictureJob& j) { return j.key == key; },
-                      [&](const DecodedPicture& r) { return r.key == key; });
-    }
-    // The picture for key if its decode was asked for: decoded here if still queued, else
-    // waited for. False if nobody asked.
-    bool take(long long key, Decoded& out) {
-        PictureJob job;
-        if (q_.pull([&](const PictureJob& j) { return j.key == key; }, job)) {
-            out = decode_picture(job.file, key);
-            return true;
-        }
-        DecodedPicture r;
-        if (!q_.take_when_done([&](const PictureJob& j) { return j.key == key; },
-                               [&](const DecodedPicture& p) { return p.key == key; }, r))
-            return false;
-        out = r.d;
-        return true;
-    }
-    // The finished picture asked for first, without waiting: the screen's own pictures are
-    // asked for before what it leads to.
-    bool take_any(long long& key, Decoded& out) {
-        DecodedPicture r;
-        if (!q_.take(r)) return false;
-        key = r.key;
-        out = r.d;
-        return true;
-    }
-    // Waits until nothing is queued or running.
-    void wait_idle() { q_.wait_idle(); }
-    // A picture taken but still held while it goes up counts toward the cap until let go.
-    void hold(std::size_t bytes) { q_.hold(bytes); }
-    void let_go(std::size_t bytes) { q_.let_go(bytes); }
-    bool idle() { return q_.idle(); }
-    void drop_all() { q_.drop_all(); }
-
-private:
-    // Decoded, being decoded or going up, not yet a texture; the workers wait above this. Two
-    // full-screen pictures: the drawing thread takes one in a frame or two, and each waiting one
-    // is memory held twice. A decode in flight counts as a full-screen picture: each holds its
-    // pixels until taken.
-    static constexpr std::size_t kFullScreen = 1920u * 1080 * 4;
-    static std::size_t bytes(const Decoded& d) {
-        return d.surface ? static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) : 0;
-    }
-    static WorkQueue<PictureJob, DecodedPicture>::Setup setup() {
-        auto s = loader_setup<PictureJob, DecodedPicture>();
-        s.workers = 2;
-        s.run = [](PictureJob& j) { return DecodedPicture{j.key, decode_picture(j.file, j.key)}; };
-        s.drop = [](DecodedPicture& r) {
-            if (r.d.surface) SDL_FreeSurface(r.d.surface);
-        };
-        s.cost = [](const DecodedPicture& r) { return bytes(r.d); };
-        s.cap = 2 * kFullScreen;
-        s.running_cost = kFullScreen;
-        return s;
-    }
-    WorkQueue<PictureJob, DecodedPicture> q_{setup()};
-};
-
-}  // namespace
-
-struct SdlPlatform::Upload {
-    long long key = 0;
-    Decoded d;
-    SDL_Texture* t = nullptr;
-    int rows = 0;  // uploaded so far, from the top
-    std::size_t bytes() const { return static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4; }
-};
-
 SdlPlatform::SdlPlatform(Mode mode, std::string save_dir)
-    : PlatformBase(std::move(save_dir)), mode_(mode), audio_(*this) {
+    : PlatformBase(std::move(save_dir)), mode_(mode), pictures_(*this), draw_(pictures_), audio_(*this) {
     lists_ = true;
 }
 
@@ -325,7 +91,6 @@ void SdlPlatform::open(bool start_fullscreen) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     const Catalog& cat = load_catalog();
-    missing_logged_.assign(static_cast<std::size_t>(SPRITE_COUNT), false);
     if (mode_ == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL_Init: ") + SDL_GetError();
@@ -387,15 +152,8 @@ void SdlPlatform::open(bool start_fullscreen) {
         }
     }
     update_transform();
-    // Small pictures (buttons, icons, the mini-games' pieces) are cheap to hold and many a
-    // screen shows a dozen new ones at once: they are all decoded from the start, and their
-    // atlas pages are held for the whole run.
-    for (int p = 0; p < static_cast<int>(cat.pages().size()) && mode_ == Mode::Window; ++p) start_page(p);
-    for (int s = 0; s < SPRITE_COUNT && mode_ == Mode::Window; ++s) {
-        const SpriteInfo& info = cat.sprite(s);
-        if (info.atlas.empty() && info.width * info.height <= 512.0 * 512.0)
-            for (int f = 0; f < info.frames; ++f) Decoder::get().start(frame_key(s, f), cat.sprite_file(s, f));
-    }
+    pictures_.start(renderer_, mode_ == Mode::Window);
+    draw_.start(renderer_);
     const int video_ms = ms_since(t0);
     const auto t_warm = clk::now();
     if (mode_ == Mode::Window) warm_up();
@@ -418,22 +176,10 @@ void SdlPlatform::open(bool start_fullscreen) {
 }
 
 SdlPlatform::~SdlPlatform() {
-    Decoder::get().drop_all();
-    if (upload_) {
-        Decoder::get().let_go(upload_->bytes());
-        SDL_DestroyTexture(upload_->t);
-        SDL_FreeSurface(upload_->d.surface);
-        upload_.reset();
-    }
-    holds_.clear();
-    for (auto& [k, t] : textures_)
-        if (t.t) SDL_DestroyTexture(t.t);
-    for (GlyphTex& g : glyph_tex_)
-        if (g.tex) SDL_DestroyTexture(g.tex);
+    pictures_.close();
     if (canvas_) SDL_DestroyTexture(canvas_);
     drop_scene();
-    if (spare_) SDL_DestroyTexture(spare_);
-    if (forget_binding_) SDL_DestroyTexture(forget_binding_);
+    draw_.close();
     audio_.close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -619,14 +365,14 @@ bool SdlPlatform::is_fullscreen() const {
 }
 
 void SdlPlatform::begin_draw_frame() {
-    ++draw_frame_;
+    pictures_.next_frame();
     // A frame much like the last one is likely: after one drawn whole, little time for uploads;
     // after one that drew little or nothing, most of it (a frame not drawn at all counts as calm).
     // a frame dimmed over the scene kept aside costs a full-screen copy at least
     LastFrame last;
     last.whole = frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_;
     if (frames_part_ > seen_part_) last.screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
-    const double ms = upload_time(kUploads, last);
+    const double ms = upload_time(SdlPictures::kUploads, last);
     // Past the turn of a fade the new screen's pictures are in place (it was drawn, hidden, under
     // the black): what still comes is for later, and these frames cost most already.
     const bool fading_in = planner_.after_turn() && (frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_);
@@ -635,7 +381,7 @@ void SdlPlatform::begin_draw_frame() {
     seen_part_ = frames_part_;
     seen_part_px_ = pixels_part_;
     black_turn_ = false;
-    if (!fading_in) upload_ahead(ms);
+    if (!fading_in) pictures_.upload_ahead(ms);
     start_list();  // a frame drawn but never shown
 }
 
@@ -866,7 +612,7 @@ bool SdlPlatform::ensure_copy(const Box& bounds) {
     if (scene_) return true;
     // It shares the pictures' room: those drawn least lately make way for it, as for a picture;
     // the screen asks again for what it still needs.
-    make_room(static_cast<std::size_t>(bounds.area()) * 4);
+    pictures_.make_room(static_cast<std::size_t>(bounds.area()) * 4);
     scene_ = gl_.blit ? make_target(bounds.x1, bounds.y1)
                       : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bounds.x1, bounds.y1);
     if (!scene_) return false;
@@ -1053,357 +799,16 @@ void SdlPlatform::present_bare() {
     if (window_keeps_) planner_.redraw_all();  // the window was the kept picture
 }
 
+void SdlPlatform::prefetch(const std::vector<int>& sprites) { SdlPictures::prefetch(sprites); }
 
-void SdlPlatform::prefetch(const std::vector<int>& sprites) {
-    load_catalog();
-    for (int s : sprites) {
-        if (s < 0 || s >= SPRITE_COUNT) continue;
-        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
-            if (const AtlasFrame* a = Catalog::global().atlas_frame(s, f))
-                Decoder::get().start(page_key(a->page), Catalog::global().page_file(a->page));
-            else
-                Decoder::get().start(frame_key(s, f), Catalog::global().sprite_file(s, f));
-        }
-    }
-}
-
-void SdlPlatform::start_page(int page) {
-    if (!textures_.count(page_key(page))) Decoder::get().start(page_key(page), Catalog::global().page_file(page));
-}
-
-SdlPlatform::Tex& SdlPlatform::store(long long key, Decoded& d, SDL_Texture* made) {
-    // a banded upload counted its bytes as it went
-    const bool counted = made == nullptr;
-    if (key >= kPageKey) {
-        Tex tex;
-        tex.page = tex.pinned = true;
-        if (d.surface) {
-            tex.t = made ? made : SDL_CreateTextureFromSurface(renderer_, d.surface);
-            if (tex.t) tex.bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
-            SDL_FreeSurface(d.surface);
-            d.surface = nullptr;
-        }
-        if (!tex.t) log("picture missing: " + Catalog::global().page_file(static_cast<int>(key - kPageKey)));
-        else SDL_SetTextureBlendMode(tex.t, SDL_BLENDMODE_BLEND);
-        tex.used = draw_frame_;
-        if (counted) uploaded_ += static_cast<long long>(tex.bytes);
-        picture_bytes_ += tex.bytes;
-        peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
-        return textures_[key] = tex;
-    }
-    const int sprite = static_cast<int>(key / 1024);
-    Tex tex;
-    if (d.surface) {
-        tex.t = made ? made : SDL_CreateTextureFromSurface(renderer_, d.surface);
-        tex.opaque = !SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format);
-        if (tex.t) tex.bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
-        SDL_FreeSurface(d.surface);
-        d.surface = nullptr;
-        // file pixels per canvas unit, and the visible box in canvas units
-        const SpriteInfo& s = Catalog::global().sprite(sprite);
-        tex.kx = d.full_w / s.width;
-        tex.ky = d.full_h / s.height;
-        tex.cl = d.crop.x / tex.kx;
-        tex.ct = d.crop.y / tex.ky;
-        tex.cw = d.crop.w / tex.kx;
-        tex.ch = d.crop.h / tex.ky;
-    }
-    if (!tex.t && !missing_logged_[static_cast<std::size_t>(sprite)]) {
-        missing_logged_[static_cast<std::size_t>(sprite)] = true;
-        log("picture missing: " + Catalog::global().sprite_file(sprite, static_cast<int>(key % 1024)));
-    }
-    if (tex.t) SDL_SetTextureBlendMode(tex.t, tex.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    tex.used = draw_frame_;
-    auto h = holds_.find(key);
-    if (h != holds_.end()) {
-        tex.hold = h->second.first;
-        tex.asked = h->second.second;
-        holds_.erase(h);
-    }
-    if (counted) uploaded_ += static_cast<long long>(tex.bytes);
-    picture_bytes_ += tex.bytes;
-    peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
-    return textures_[key] = tex;
-}
-
-void SdlPlatform::make_room(std::size_t coming) {
-    coming = std::min(coming, kPictureBudget);
-    release_until(kPictureBudget - coming, false);
-    // Past the ceiling even pictures asked for ahead go, those drawn least lately first: a
-    // screen asks for its pictures again twice a second, so they come back decoded ahead.
-    release_until(kPictureCeiling - coming, true);
-}
-
-void SdlPlatform::release_until(std::size_t limit, bool held_too) {
-    while (picture_bytes_ > limit) {
-        auto victim = textures_.end();
-        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-            const Tex& t = it->second;
-            if (!t.t || !may_release(t, draw_frame_, held_too)) continue;
-            if (victim == textures_.end() || goes_before(t, victim->second, held_too)) victim = it;
-        }
-        if (victim == textures_.end()) return;  // all of it is wanted now: over budget for a while
-        // One of the size and format of the picture about to go up is kept for it: its memory
-        // is taken already.
-        Uint32 format = 0;
-        int w = 0, h = 0;
-        if (!spare_ && reuse_w_ > 0 && SDL_QueryTexture(victim->second.t, &format, nullptr, &w, &h) == 0 &&
-            format == reuse_format_ && w == reuse_w_ && h == reuse_h_)
-            spare_ = victim->second.t;
-        else
-            SDL_DestroyTexture(victim->second.t);
-        picture_bytes_ -= victim->second.bytes;
-        ++released_;
-        textures_.erase(victim);
-    }
-}
-
-void SdlPlatform::upload_ahead(double ms) {
-    if (upload_cap_ms_ >= 0) ms = std::min(ms, upload_cap_ms_);
-    using clk = std::chrono::steady_clock;
-    const auto t0 = clk::now();
-    bool stored = false;
-    const auto spent = [&] { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); };
-    do {
-        if (!upload_) {
-            // Starting a picture (room made, its texture taken) costs more than a band: only
-            // first thing in a frame, or with the time for it left.
-            if (stored && spent() + kUploads.start_ms > ms) break;
-            long long key = 0;
-            Decoded d;
-            if (!Decoder::get().take_any(key, d)) break;
-            if (textures_.count(key)) {
-                if (d.surface) SDL_FreeSurface(d.surface);
-                continue;
-            }
-            const bool banded =
-                d.surface && static_cast<std::size_t>(d.surface->pitch) * static_cast<std::size_t>(d.surface->h) > kUploads.band;
-            // room first: old pictures go before the new one's memory is taken
-            if (banded) {
-                reuse_format_ = d.surface->format->format;
-                reuse_w_ = d.surface->w;
-                reuse_h_ = d.surface->h;
-            }
-            if (d.surface) make_room(static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4);
-            reuse_w_ = 0;
-            SDL_Texture* t = std::exchange(spare_, nullptr);
-            if (banded && !t)
-                t = SDL_CreateTexture(renderer_, d.surface->format->format, SDL_TEXTUREACCESS_STATIC, d.surface->w,
-                                      d.surface->h);
-            if (!t) {  // small, or a format the renderer takes only through a conversion
-                store(key, d);
-                stored = true;
-                continue;
-            }
-            upload_ = std::make_unique<Upload>();
-            upload_->key = key;
-            upload_->d = d;
-            upload_->t = t;
-            Decoder::get().hold(upload_->bytes());
-            picture_bytes_ += upload_->bytes();  // held already, if not drawn yet
-            peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
-        }
-        SDL_Surface* s = upload_->d.surface;
-        const int rows = std::min(s->h - upload_->rows, std::max(1, static_cast<int>(kUploads.band / static_cast<std::size_t>(s->pitch))));
-        const SDL_Rect band{0, upload_->rows, s->w, rows};
-        SDL_UpdateTexture(upload_->t, &band, static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(upload_->rows) * s->pitch,
-                          s->pitch);
-        upload_->rows += rows;
-        uploaded_ += static_cast<long long>(rows) * s->w * 4;
-        if (upload_->rows == s->h) {
-            finish_upload();
-            stored = true;
-        }
-    } while (spent() < ms);
-    if (stored) make_room();
-}
-
-void SdlPlatform::finish_upload() {
-    if (!upload_) return;
-    std::unique_ptr<Upload> u = std::move(upload_);
-    SDL_Surface* s = u->d.surface;
-    if (u->rows < s->h) {
-        const SDL_Rect rest{0, u->rows, s->w, s->h - u->rows};
-        SDL_UpdateTexture(u->t, &rest, static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(u->rows) * s->pitch, s->pitch);
-        uploaded_ += static_cast<long long>(s->h - u->rows) * s->w * 4;
-    }
-    picture_bytes_ -= u->bytes();  // store counts it again
-    Decoder::get().let_go(u->bytes());
-    store(u->key, u->d, u->t);
-}
-
-void SdlPlatform::finish_loading() {
-    finish_upload();
-    do {
-        Decoder::get().wait_idle();
-        long long key = 0;
-        Decoded d;
-        while (Decoder::get().take_any(key, d)) {
-            if (textures_.count(key)) {
-                if (d.surface) SDL_FreeSurface(d.surface);
-                continue;
-            }
-            store(key, d);
-        }
-        make_room();
-    } while (!Decoder::get().idle());
-}
-
-void SdlPlatform::load_now(const std::vector<int>& sprites) {
-    for (int s : sprites) {
-        if (s < 0 || s >= SPRITE_COUNT) continue;
-        for (int f = 0; f < Catalog::global().sprite(s).frames; ++f) {
-            const AtlasFrame* a = Catalog::global().atlas_frame(s, f);
-            const long long key = a ? page_key(a->page) : frame_key(s, f);
-            if (textures_.count(key)) continue;
-            if (upload_ && upload_->key == key) {
-                finish_upload();
-                continue;
-            }
-            Decoded d;
-            if (!Decoder::get().take(key, d))
-                d = decode_picture(a ? Catalog::global().page_file(a->page) : Catalog::global().sprite_file(s, f), key);
-            store(key, d);
-        }
-    }
-    make_room();
-}
-
-const SdlPlatform::Tex* SdlPlatform::page_texture(int page, int sprite, int frame) {
-    const long long key = page_key(page);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second.used = draw_frame_;
-        return it->second.t ? &it->second : nullptr;
-    }
-    if (upload_ && upload_->key == key) {
-        finish_upload();
-        return page_texture(page, sprite, frame);
-    }
-    Decoded d;
-    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().page_file(page), key);
-    ++loaded_late_;
-    if (late_names_.size() < 4096)
-        late_names_.push_back(Catalog::global().sprite(sprite).name + "_" + std::to_string(frame) + " (page " +
-                              std::to_string(page) + ")");
-    Tex& stored = store(key, d);
-    make_room();
-    return stored.t ? &stored : nullptr;
-}
-
-const SdlPlatform::Tex* SdlPlatform::texture(int sprite, int frame) {
-    if (sprite < 0 || sprite >= SPRITE_COUNT) return nullptr;
-    const long long key = frame_key(sprite, frame);
-    if (const AtlasFrame* a = Catalog::global().atlas_frame(sprite, frame)) {
-        const Tex* pg = page_texture(a->page, sprite, frame);
-        if (!pg) return nullptr;
-        auto v = atlas_frames_.find(key);
-        if (v == atlas_frames_.end()) {
-            Tex t;
-            t.page = t.pinned = true;
-            t.opaque = a->opaque;
-            t.sx = a->x;
-            t.sy = a->y;
-            t.sw = a->w;
-            t.sh = a->h;
-            t.cl = a->left;
-            t.ct = a->top;
-            t.cw = a->w;
-            t.ch = a->h;
-            v = atlas_frames_.emplace(key, t).first;
-        }
-        v->second.t = pg->t;
-        return &v->second;
-    }
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second.used = it->second.shown = draw_frame_;
-        return it->second.t ? &it->second : nullptr;
-    }
-    if (upload_ && upload_->key == key) {  // on its way up: the rest of it now
-        finish_upload();
-        return texture(sprite, frame);
-    }
-    // Not asked for ahead (or not decoded yet): needed now, so wait for it.
-    Decoded d;
-    if (!Decoder::get().take(key, d)) d = decode_picture(Catalog::global().sprite_file(sprite, frame), key);
-    ++loaded_late_;
-    if (late_names_.size() < 4096) late_names_.push_back(Catalog::global().sprite(sprite).name + "_" + std::to_string(frame));
-    Tex& stored = store(key, d);
-    stored.shown = draw_frame_;
-    make_room();
-    return stored.t ? &stored : nullptr;
-}
-
-void SdlPlatform::set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha) {
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, a8(alpha));
-    // a page is shared by opaque frames and see-through ones
-    if (src.opaque) SDL_SetTextureBlendMode(t, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    else if (src.shared) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-}
-
-void SdlPlatform::set_filter(SDL_Texture* t, bool exact) {
-    // asked of the texture: an atlas page serves many pictures
-    const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-    SDL_ScaleMode now = SDL_ScaleModeLinear;
-    if (SDL_GetTextureScaleMode(t, &now) == 0 && now == mode) return;
-    // The filter is the texture's, not the draw's: draws queued before keep theirs.
-    SDL_RenderFlush(renderer_);
-    SDL_SetTextureScaleMode(t, mode);
-    // SDL's OpenGL renderer binds the texture to set its filter without noting it, so the next
-    // draw of the texture it thinks is bound would sample this one; updating another texture
-    // makes it forget what is bound.
-    if (!forget_binding_)
-        forget_binding_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    const Uint32 px = 0;
-    if (forget_binding_) SDL_UpdateTexture(forget_binding_, nullptr, &px, 4);
-}
-
-void SdlPlatform::preload_sprite(int sprite, int frame) {
-    if (sprite < 0 || sprite >= SPRITE_COUNT) return;
-    const SpriteInfo& info = Catalog::global().sprite(sprite);
-    const int first = frame < 0 ? 0 : frame % info.frames, last = frame < 0 ? info.frames - 1 : first;
-    for (int f = first; f <= last; ++f) {
-        if (const AtlasFrame* a = Catalog::global().atlas_frame(sprite, f)) {
-            start_page(a->page);
-            continue;
-        }
-        const long long key = frame_key(sprite, f);
-        ++asks_;
-        auto it = textures_.find(key);
-        if (it != textures_.end()) {
-            it->second.hold = draw_frame_ + kPictureHoldFrames;
-            it->second.asked = asks_;
-            continue;
-        }
-        holds_[key] = {draw_frame_ + kPictureHoldFrames, asks_};
-        Decoder::get().start(key, Catalog::global().sprite_file(sprite, f));
-    }
-}
+void SdlPlatform::preload_sprite(int sprite, int frame) { pictures_.preload(sprite, frame); }
 
 bool SdlPlatform::picture_source(int sprite, int frame, PictureSource& out) {
-    const Tex* t = texture(sprite, frame);
-    if (!t) return false;
-    out.tex = reinterpret_cast<std::intptr_t>(t->t);
-    out.ready = true;
-    out.opaque = t->opaque;
-    out.shared = t->page;
-    out.left = t->cl;
-    out.top = t->ct;
-    out.w = t->cw;
-    out.h = t->ch;
-    out.sx = t->sx;
-    out.sy = t->sy;
-    out.sw = t->sw;
-    out.sh = t->sh;
-    out.kx = t->kx;
-    out.ky = t->ky;
-    return true;
+    return pictures_.source(sprite, frame, out);
 }
 
 void SdlPlatform::covered_by_black() {
-    upload_ahead(kUploads.dark_ms);
+    pictures_.upload_ahead(SdlPictures::kUploads.dark_ms);
     black_turn_ = true;
     planner_.set_turn();
 }
@@ -1412,136 +817,12 @@ void SdlPlatform::run_all(const DrawList& list) {
     for (std::size_t i = 0; i < list.size(); ++i) run(list[i]);
 }
 
-// One command through the renderer's own calls: pictures are copied (the software renderer's
-// pixels of a copy are not those of the same picture as geometry), shapes are geometry.
-void SdlPlatform::run(const DrawCmd& c) {
-    const Uint8 alpha = a8(c.alpha);
-    switch (c.kind) {
-        case DrawCmd::Kind::Picture: {
-            const PictureDraw& p = c.pic;
-            SDL_Texture* t = reinterpret_cast<SDL_Texture*>(p.src.tex);
-            set_texture_look(t, p.src, c.color, c.alpha);
-            set_filter(t, p.exact);
-            const SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
-            const SDL_FRect dst{p.dx, p.dy, p.dw, p.dh};
-            if (p.part) {
-                SDL_RenderCopyF(renderer_, t, &src, &dst);
-            } else {
-                const SDL_FPoint centre{p.cx, p.cy};
-                const int flip = (p.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (p.flip_y ? SDL_FLIP_VERTICAL : 0);
-                SDL_RenderCopyExF(renderer_, t, src.w > 0 ? &src : nullptr, &dst, -p.angle, &centre,
-                                  static_cast<SDL_RendererFlip>(flip));
-            }
-            break;
-        }
-        case DrawCmd::Kind::Rect: {
-            const SDL_FRect r{static_cast<float>(tx(c.l)), static_cast<float>(ty(c.t)), static_cast<float>(c.w * scale_),
-                              static_cast<float>(c.h * scale_)};
-            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, alpha);
-            if (c.outline)
-                SDL_RenderDrawRectF(renderer_, &r);
-            else
-                SDL_RenderFillRectF(renderer_, &r);
-            break;
-        }
-        case DrawCmd::Kind::Fan: {
-            std::vector<SDL_Vertex>& v = shape_verts_;
-            v.clear();
-            const SDL_Color col{c.color.r, c.color.g, c.color.b, alpha};
-            auto vert = [&](const Vec2& p) {
-                return SDL_Vertex{SDL_FPoint{static_cast<float>(tx(p.x)), static_cast<float>(ty(p.y))}, col, SDL_FPoint{0, 0}};
-            };
-            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i) {
-                v.push_back(vert(c.pts[0]));
-                v.push_back(vert(c.pts[i]));
-                v.push_back(vert(c.pts[i + 1]));
-            }
-            SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
-            break;
-        }
-        case DrawCmd::Kind::Rim:
-            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, alpha);
-            for (std::size_t i = 1; i + 1 < c.pts.size(); ++i)
-                SDL_RenderDrawLineF(renderer_, static_cast<float>(tx(c.pts[i].x)), static_cast<float>(ty(c.pts[i].y)),
-                                    static_cast<float>(tx(c.pts[i + 1].x)), static_cast<float>(ty(c.pts[i + 1].y)));
-            break;
-        case DrawCmd::Kind::Glyphs: draw_glyphs(c.text); break;
-    }
-}
-
-SDL_Texture* SdlPlatform::glyph_page(int page) {
-    const GlyphPage& src = text_.pages()[static_cast<std::size_t>(page)];
-    if (glyph_tex_.size() < text_.pages().size()) glyph_tex_.resize(text_.pages().size());
-    GlyphTex& g = glyph_tex_[static_cast<std::size_t>(page)];
-    if (g.tex && g.version == src.version) return g.tex;
-    if (g.tex && (g.w != src.w || g.h != src.h)) {
-        SDL_DestroyTexture(g.tex);
-        g.tex = nullptr;
-        planner_.redraw_all();  // glyphs moved: filtered text may pick up other neighbours
-        text_bytes_ -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
-    }
-    g.version = src.version;
-    g.w = src.w;
-    g.h = src.h;
-    if (src.w <= 0 || src.h <= 0) return nullptr;
-    if (!g.tex) {
-        g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, src.w, src.h);
-        if (!g.tex) return nullptr;
-        text_bytes_ += static_cast<std::size_t>(src.w) * static_cast<std::size_t>(src.h) * 4;
-        SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
-    }
-    // white, with the glyphs' coverage as alpha: the vertex colour tints it
-    std::vector<Uint32> px(src.alpha.size());
-    for (std::size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<Uint32>(src.alpha[i]) << 24) | 0xFFFFFFu;
-    SDL_UpdateTexture(g.tex, nullptr, px.data(), src.w * 4);
-    return g.tex;
-}
+void SdlPlatform::run(const DrawCmd& c) { draw_.run(c, target_.fit, text_); }
 
 std::size_t SdlPlatform::texture_bytes() const {
     int w = 0, h = 0;
     if (scene_) SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
-    return picture_bytes_ + text_bytes_ + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-}
-
-int SdlPlatform::glyph_textures() const {
-    int n = 0;
-    for (const GlyphTex& g : glyph_tex_) n += g.tex ? 1 : 0;
-    return n;
-}
-
-void SdlPlatform::draw_glyphs(const TextDraw& text) {
-    lay_out(text, text_, target_.fit, glyphs_);
-    const SDL_Color col{text.style.color.r, text.style.color.g, text.style.color.b, a8(text.style.alpha)};
-    text_verts_.clear();
-    text_index_.clear();
-    int batch_page = -1;
-    const auto flush = [&] {
-        if (!text_index_.empty()) {
-            if (SDL_Texture* t = glyph_page(batch_page))
-                SDL_RenderGeometry(renderer_, t, text_verts_.data(), static_cast<int>(text_verts_.size()),
-                                   text_index_.data(), static_cast<int>(text_index_.size()));
-        }
-        text_verts_.clear();
-        text_index_.clear();
-    };
-    for (const PlacedGlyph& g : glyphs_) {
-        if (g.page != batch_page) {
-            flush();
-            batch_page = g.page;
-        }
-        const int first = static_cast<int>(text_verts_.size());
-        for (int c = 0; c < 4; ++c) {
-            SDL_Vertex v;
-            v.position.x = static_cast<float>(g.x[c]);
-            v.position.y = static_cast<float>(g.y[c]);
-            v.color = col;
-            v.tex_coord.x = g.u[c];
-            v.tex_coord.y = g.v[c];
-            text_verts_.push_back(v);
-        }
-        for (int k : {0, 1, 2, 0, 2, 3}) text_index_.push_back(first + k);
-    }
-    flush();
+    return pictures_.bytes() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
 void SdlPlatform::sound_play(int s, bool loop) {
@@ -1571,7 +852,6 @@ void SdlPlatform::voice_play(std::string_view clip) {
     audio_.voice_play(clip);
 }
 
-void SdlPlatform::wait_decoded() { Decoder::get().wait_idle(); }
 
 void SdlPlatform::finish_sound_loading() { audio_.finish_loading(); }
 

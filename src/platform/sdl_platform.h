@@ -2,11 +2,8 @@
 // The real renderer: a resizable window (accelerated, software as the fallback) or, offscreen,
 // a 1920 x 1080 surface without a window for screenshots. Its sound is SdlAudio's.
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +13,8 @@
 #include "platform/picture_budget.h"
 #include "platform/platform_base.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_draw.h"
+#include "platform/sdl_pictures.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -26,16 +25,12 @@ struct SDL_Vertex;
 
 namespace eco {
 
-struct Decoded;
-
 class SdlPlatform : public PlatformBase {
 public:
     enum class Mode { Window, Offscreen };
-    // Pictures kept as textures, by the rule every backend shares (picture_budget.h); those on
-    // show or asked for lately stay, even if that means going over for a while.
-    static constexpr std::size_t kPictureBudget = desktop_picture_budget().budget;
-    // Never more than this while any picture not on show could go.
-    static constexpr std::size_t kPictureCeiling = desktop_picture_budget().ceiling;
+    // The pictures' budget and ceiling (sdl_pictures.h).
+    static constexpr std::size_t kPictureBudget = SdlPictures::kBudget;
+    static constexpr std::size_t kPictureCeiling = SdlPictures::kCeiling;
     SdlPlatform(Mode mode, std::string save_dir, bool start_fullscreen);
     // The save area only: the window opens with open(), once the save file could be asked how.
     SdlPlatform(Mode mode, std::string save_dir);
@@ -82,30 +77,30 @@ public:
     bool save_png(const std::string& path, bool with_alpha = true);
 
     // Waits for every picture asked for ahead and uploads it (tests and tools want a settled state).
-    void finish_loading();
+    void finish_loading() { pictures_.finish_loading(); }
     // Waits for the sounds and the guide's lines asked for and takes them, as the next frame
     // would (tests want a settled state).
     void finish_sound_loading();
     // Waits until the pictures asked for ahead are decoded, and leaves their upload to the
     // frames as usual (tests that watch the uploads).
-    void wait_decoded();
+    void wait_decoded() { pictures_.wait_decoded(); }
     // Waits for these pictures and uploads them: what the first frame shows, ready before it is
     // drawn, so the game's first moments run at their pace.
-    void load_now(const std::vector<int>& sprites);
+    void load_now(const std::vector<int>& sprites) { pictures_.load_now(sprites); }
     // At most this long for uploads in a frame (0: a single band), for tests; below zero, no cap.
-    void set_upload_cap(double ms) { upload_cap_ms_ = ms; }
-    int textures_loaded() const { return static_cast<int>(textures_.size()); }
-    int glyph_textures() const;  // glyph pages held as textures
+    void set_upload_cap(double ms) { pictures_.set_upload_cap(ms); }
+    int textures_loaded() const { return pictures_.textures_loaded(); }
+    int glyph_textures() const { return pictures_.glyph_textures(); }  // glyph pages held as textures
     // Memory of the textures held now: pictures and glyph pages, 4 bytes a pixel.
     std::size_t texture_bytes() const;
-    std::size_t picture_bytes() const { return picture_bytes_; }
+    std::size_t picture_bytes() const { return pictures_.picture_bytes(); }
     // Pictures decoded on the drawing thread because nobody asked for them in time, and
     // pictures released to stay in budget.
-    long long pictures_loaded_late() const { return loaded_late_; }
-    long long pictures_released() const { return released_; }
+    long long pictures_loaded_late() const { return pictures_.loaded_late(); }
+    long long pictures_released() const { return pictures_.released(); }
     // bytes of pictures uploaded into textures so far
-    long long bytes_uploaded() const { return uploaded_; }
-    const std::vector<std::string>& pictures_loaded_late_names() const { return late_names_; }
+    long long bytes_uploaded() const { return pictures_.uploaded(); }
+    const std::vector<std::string>& pictures_loaded_late_names() const { return pictures_.late_names(); }
     // Draws left out because a later opaque draw hid the whole canvas.
     long long hidden_draws() const { return list_.hidden(); }
     // The window draws into a kept picture and draws again only where this frame's draws differ
@@ -133,44 +128,8 @@ public:
     long long dimmed_worst_pixels() const { return dimmed_worst_; }
 
 private:
-    // A picture frame on the card: only its visible box, placed inside the frame.
-    // Its use, in draw frames, as the budget's rule reads it.
-    struct Tex : PictureUse {
-        SDL_Texture* t = nullptr;
-        bool opaque = false;       // drawn without blending unless faded
-        double kx = 1, ky = 1;     // file pixels per canvas unit
-        double cl = 0, ct = 0, cw = 0, ch = 0;  // visible box within the frame, canvas units
-        std::size_t bytes = 0;
-        int sx = 0, sy = 0, sw = 0, sh = 0;  // the frame's pixels in an atlas page (sw 0: the whole texture)
-        bool page = false;         // an atlas page: held for the whole run
-    };
-    void set_filter(SDL_Texture* t, bool exact);
-    SDL_Texture* forget_binding_ = nullptr;
-    // made: the texture already holding d's pixels (uploaded a band at a time), else made here.
-    Tex& store(long long key, Decoded& d, SDL_Texture* made = nullptr);
-    // Releases the pictures drawn least lately until the pictures fit the budget, with room
-    // for this many bytes more.
-    void make_room(std::size_t coming = 0);
-    void release_until(std::size_t limit, bool held_too);
-    // Uploads what the workers decoded ahead for about this long (at least one band).
-    void upload_ahead(double ms);
-    // A big picture goes into its texture a band of rows at a time, over as many frames as it
-    // takes, so no frame pays for a whole full-screen copy.
-    struct Upload;
-    std::unique_ptr<Upload> upload_;
-    void finish_upload();
     // What the last frame drew, to judge how much time this one has for uploads.
     long long seen_whole_ = 0, seen_dimmed_ = 0, seen_part_ = 0, seen_part_px_ = 0;
-    double upload_cap_ms_ = -1;
-    // A released texture taken over by the picture going up next, when they match.
-    SDL_Texture* spare_ = nullptr;
-    std::uint32_t reuse_format_ = 0;
-    int reuse_w_ = 0, reuse_h_ = 0;
-    const Tex* texture(int sprite, int frame);
-    // An atlas page's texture, decoded now if nobody asked for it in time.
-    const Tex* page_texture(int page, int sprite, int frame);
-    void start_page(int page);
-    std::unordered_map<long long, Tex> atlas_frames_;  // frames on pages: their part of the page
     void update_transform();
     // Makes a window (not fullscreen) that is too large for the usable screen, its frame counted,
     // fit inside it.
@@ -182,15 +141,11 @@ private:
     WindowSizeWatch size_watch_;
     std::uint64_t last_window_check_ms_ = 0;
     int mouse_gx_ = -1, mouse_gy_ = -1;  // where the mouse was on the screen at its last motion
-    double tx(double x) const { return org_x_ + x * scale_; }
-    double ty(double y) const { return org_y_ + y * scale_; }
     bool picture_source(int sprite, int frame, PictureSource& out) override;
     void covered_by_black() override;
-    // The list's commands through the renderer.
+    // The list's commands through the renderer (draw_).
     void run(const DrawCmd& c);
     void run_all(const DrawList& list);
-    void draw_glyphs(const TextDraw& text);
-    std::vector<SDL_Vertex> shape_verts_;
     // True if the window got a new picture.
     bool draw_recorded();
     // The picture kept aside where the window does not keep its own, made (again) at the size
@@ -263,30 +218,10 @@ private:
     bool fullscreen_ = false;
     bool focus_lost_ = false;
     int win_w_ = CANVAS_W, win_h_ = CANVAS_H;
-    std::unordered_map<long long, Tex> textures_;
-    std::size_t picture_bytes_ = 0, text_bytes_ = 0, peak_picture_bytes_ = 0;
-    long long draw_frame_ = 0;
-    long long loaded_late_ = 0, released_ = 0, uploaded_ = 0;
-    std::vector<std::string> late_names_;
-    // asked for, not yet uploaded: until when it is held, and when it was asked for
-    std::unordered_map<long long, std::pair<long long, long long>> holds_;
-    long long asks_ = 0;  // pictures asked for ahead so far
-    void set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha);
-    std::vector<bool> missing_logged_;
-
-    // One texture per glyph page of the text engine, uploaded again when the page changes.
-    struct GlyphTex {
-        SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;
-        std::uint32_t version = 0;
-    };
-    std::vector<GlyphTex> glyph_tex_;
-    SDL_Texture* glyph_page(int page);
-    std::vector<PlacedGlyph> glyphs_;
-    std::vector<SDL_Vertex> text_verts_;
-    std::vector<int> text_index_;
     void warm_up();
 
+    SdlPictures pictures_;  // the pictures and glyph pages on the card
+    SdlDraw draw_;          // one command at a time through SDL's renderer
     SdlAudio audio_;
 };
 

@@ -198,7 +198,9 @@ class Game:
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self.id = None
         try:
-            display.wait_for(self.find_window, "the game's window on the screen", timeout=30)
+            # a sanitised build on a loaded machine may take long to start; the wait ends as soon
+            # as the window is there
+            display.wait_for(self.find_window, "the game's window on the screen", timeout=90)
         except RuntimeError as e:
             ids = display.run("xdotool", "search", "--pid", str(self.proc.pid)).split()
             raise RuntimeError(f"{e}; its windows {ids}{display.server_state()}; it said:\n{self.output()}") from None

@@ -454,7 +454,7 @@ const desktopCores = desktop ? await desktopTitleCores(desktop, 5) : { all: NaN,
 
 const size = downloadSize();
 const mb = (b) => (b / 1e6).toFixed(1) + ' MB';
-console.log(`first title frame after the page starts loading: median ${ms(pct(first, 50))}, worst ${ms(Math.max(...first))} (${loads} loads)`);
+if (first.length) console.log(`first title frame after the page starts loading: median ${ms(pct(first, 50))}, worst ${ms(Math.max(...first))} (${loads} loads)`);
 console.log(`busy mission (${MOMENT}), ${frames.work.length} display frames at 1920x1080:`);
 console.log(`  game work per display frame: median ${ms(pct(frames.work, 50))}, p99 ${ms(pct(frames.work, 99))}`);
 console.log(`  between display frames:      median ${ms(pct(frames.interval, 50))}, p99 ${ms(pct(frames.interval, 99))}`);

@@ -537,8 +537,10 @@ mergeInto(LibraryManager.library, {
   // Draws the frame: whole (nboxes 0), or only the boxes that changed (the canvas keeps its
   // pixels, so the rest of it is the last frame's). Each box is cleared and gets, in order, the
   // batches of every draw that reaches into it; the scissor keeps the rest as it was.
+  // With fromCopy each box gets the copy kept aside (the pixels of the draws under the ones in
+  // its batches) instead of a clear.
   eco_draw__deps: ['$ECO'],
-  eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy, boxes, nboxes) {
+  eco_draw: function (verts, nverts, batches, nbatches, scale, ox, oy, boxes, nboxes, fromCopy) {
     var gl = ECO.gl;
     if (!gl || ECO.contextLost) return;  // and the canvas stays to be drawn whole
     var W = ECO.canvas.width, H = ECO.canvas.height;
@@ -568,7 +570,12 @@ mergeInto(LibraryManager.library, {
     for (var i = 0, bx = boxes >> 2; i < nboxes; ++i, bx += 6) {
       var x0 = HEAP32[bx], y0 = HEAP32[bx + 1], x1 = HEAP32[bx + 2], y1 = HEAP32[bx + 3];
       gl.scissor(x0, H - y1, x1 - x0, y1 - y0);  // from the bottom, in the drawing buffer's pixels
-      gl.clear(gl.COLOR_BUFFER_BIT);
+      if (fromCopy) {
+        ECO.putCopy(255);
+        gl.uniform3f(ECO.uXf, scale, ox, oy);
+      } else {
+        gl.clear(gl.COLOR_BUFFER_BIT);
+      }
       draw((batches >> 2) + 3 * HEAP32[bx + 4], HEAP32[bx + 5]);
     }
     gl.disable(gl.SCISSOR_TEST);

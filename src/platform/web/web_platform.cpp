@@ -21,9 +21,10 @@ int eco_os();
 void eco_canvas_size(double* out);
 int eco_poll(double* out, int cap);
 char* eco_take_text();
-// nboxes 0 draws the whole frame; else boxes holds x0, y0, x1, y1, first batch, batches per box
+// nboxes 0 draws the whole frame; else boxes holds x0, y0, x1, y1, first batch, batches per box,
+// each cleared first, or given the copy kept aside (from_copy)
 void eco_draw(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
-              const void* boxes, int nboxes);
+              const void* boxes, int nboxes, int from_copy);
 // The copy kept aside takes these boxes of the canvas (x0, y0, x1, y1 each).
 void eco_keep(const void* boxes, int nboxes);
 // A frame darkened over the scene kept aside: the scene's batches (drawn whole when fill, else
@@ -400,10 +401,6 @@ void WebPlatform::present() {
         FramePlanner::Frame frame;
         frame.bounds = bounds;
         frame.kept_copy = true;
-        // Following the canvas box by box (the copy ready before a fade, panels drawn by their
-        // box over it) cost the moving title a quarter of its frames: SwiftShader blits the boxes
-        // on top of drawing them. The copy is taken when a fade or a veil starts instead.
-        frame.copy_follows = false;
         plan = planner_.plan(list_.looks(), frame, [this](std::size_t i) { return list_.looks()[i].box; });
         dmg.everything = plan.kind == FramePlan::Kind::Whole;
         if (plan.kind == FramePlan::Kind::Boxes) dmg.boxes = plan.boxes;
@@ -443,7 +440,7 @@ void WebPlatform::present() {
     }
     for (const Box& b : dmg.boxes) {
         const std::size_t first = runs_.size();
-        runs_into(list_.looks(), b, runs_);
+        runs_into(list_.looks(), b, runs_, plan.from_copy);
         boxes_.insert(boxes_.end(), {b.x0, b.y0, b.x1, b.y1, static_cast<std::int32_t>(first),
                                      static_cast<std::int32_t>(runs_.size() - first)});
         counts_.part_pixels += b.area();
@@ -469,7 +466,7 @@ void WebPlatform::present() {
     }
     if (dmg.everything) {
         ++counts_.whole;
-        eco_draw(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, nullptr, 0);
+        eco_draw(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, nullptr, 0, 0);
         keep_copy(plan);
         return;
     }
@@ -478,7 +475,7 @@ void WebPlatform::present() {
     } else {
         ++counts_.part;
         eco_draw(verts_.data(), nverts, runs_.data(), static_cast<int>(runs_.size()), scale_, off_x_, off_y_,
-                 boxes_.data(), static_cast<int>(dmg.boxes.size()));
+                 boxes_.data(), static_cast<int>(dmg.boxes.size()), plan.from_copy > 0 ? 1 : 0);
     }
     keep_copy(plan);
     if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, dmg.boxes.empty() ? 0 : 1);
