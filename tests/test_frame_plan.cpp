@@ -46,6 +46,7 @@ struct Case {
 };
 
 const DrawLook bg = draw("menu", kCanvas);
+const DrawLook sea = draw("sea over the menu", kCanvas);
 const DrawLook button = draw("button", {100, 100, 300, 160});
 const DrawLook button_lit = draw("button lit", {100, 100, 300, 160});
 const DrawLook fish = draw("fish", {800, 500, 900, 560});
@@ -122,6 +123,33 @@ TEST(FramePlan, FramesInARow) {
           {{bg, button_lit, veil(51)}, Kind::Aside, {button.box}, false, 0, std::vector<Box>{button.box}}},
          true,
          {bg, button}},
+        {"a fade before the copy is filled: the first step fills it whole",
+         {{{bg, button}, Kind::Whole},
+          {{bg, button, veil(17)}, Kind::Aside, {}, true, 0, std::vector<Box>{kCanvas}},
+          {{bg, button, veil(34)}, Kind::Aside, {}, false}}},
+        {"without a copy fades are drawn whole and nothing is kept",
+         {{{bg, button}, Kind::Whole}, {{bg, button, veil(17)}, Kind::Whole}, {{bg, button, veil(34)}, Kind::Whole},
+          {{bg, button_lit, veil(34)}, Kind::Boxes, {button.box}}},
+         false},
+        {"a panel scaling in over a veil: the veil darkens the copy, then only the panel's box is drawn",
+         {{{bg, sea, fish, veil(128), panel_small}, Kind::Aside, {}, false},
+          {{bg, sea, fish, veil(128), panel_big}, Kind::Boxes, {panel_big.box}, false, 3},
+          {{bg, sea, fish, veil(128), panel_big}, Kind::Same},
+          // the scene itself changed: drawn as usual, and the copy follows the window again
+          {{bg, sea, fish_on, veil(128), panel_big}, Kind::Boxes, {kFishBoth}, false, 0, std::vector<Box>{rows(0, 136)}}},
+         true,
+         {bg, sea, fish}},
+        {"a scene of one picture under the panel is drawn again rather than copied in",
+         {{{bg, fish, veil(128), panel_small}, Kind::Aside, {}, false},
+          {{bg, fish, veil(128), panel_big}, Kind::Boxes, {panel_big.box}, false, 0}},
+         true,
+         {bg, fish}},
+        {"the fade ends: the scene comes back whole from the copy",
+         {{{bg, sea, fish, veil(34)}, Kind::Aside, {}, false},
+          {{bg, sea, fish, veil(17)}, Kind::Aside, {}, false},
+          {{bg, sea, fish}, Kind::Boxes, {kCanvas}, false, 3}},
+         true,
+         {bg, sea, fish}},
         {"a menu moving under the fade brings the copy up to date by its boxes",
          {{{bg, fish, veil(17)}, Kind::Aside, {}, false},
           {{bg, fish_on, menu_part, veil(34)}, Kind::Aside, {menu_part.box, kFishBoth}, false},

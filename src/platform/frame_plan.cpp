@@ -91,7 +91,8 @@ FramePlan FramePlanner::normal(std::vector<DrawLook>& looks, const Frame& f, con
     redraw_all_ = false;
     // The copy holds the scene under what changed (a panel opening over it): each box takes the
     // copy's pixels and only the draws above the scene are drawn there.
-    if (f.kept_copy && f.copy_follows && filled_ == rows && copy_is_prefix(looks)) {
+    if (f.kept_copy && f.copy_follows && filled_ == rows && copy_is_prefix(looks) &&
+        worth_copying(looks, copy_looks().size(), dmg.everything ? std::vector<Box>{bounds} : dmg.boxes, bounds)) {
         const std::size_t s = copy_looks().size();
         if (dmg.everything) {
             dmg.everything = false;
@@ -167,6 +168,16 @@ bool FramePlanner::cheaper_aside(const std::vector<DrawLook>& scene, const std::
     return aside <= whole;
 }
 
+// A box copied in from the copy costs about what two layers of the scene drawn into it do: it
+// pays where the scene under the box is deeper than that.
+bool FramePlanner::worth_copying(const std::vector<DrawLook>& looks, std::size_t s, const std::vector<Box>& boxes,
+                                 const Box& bounds) {
+    double under = 0;
+    for (std::size_t i = 0; i < s && i < looks.size(); ++i)
+        for (const Box& b : boxes) under += static_cast<double>(intersect(intersect(looks[i].box, bounds), b).area());
+    return under >= 2 * static_cast<double>(area_of(boxes));
+}
+
 bool FramePlanner::plan_aside(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure,
                               std::size_t dimmer, std::size_t prev_dimmer, bool starts, bool moved_before,
                               FramePlan& out) {
@@ -201,7 +212,8 @@ bool FramePlanner::plan_aside(std::vector<DrawLook>& looks, const Frame& f, cons
     }
     if (dmg.everything) {
         for (std::size_t i = 0; i < scene.size(); ++i) scene[i].box = measure(i);
-    } else if (!cheaper_aside(scene, dmg.boxes, bounds)) {
+    } else if (static_cast<double>(area_of(dmg.boxes)) > kFollowShare * static_cast<double>(bounds.area()) ||
+               !cheaper_aside(scene, dmg.boxes, bounds)) {
         return false;
     }
     for (std::size_t i = 0; i < looks.size(); ++i) looks[i].box = i < dimmer ? scene[i].box : measure(i);

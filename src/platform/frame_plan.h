@@ -101,6 +101,8 @@ private:
     FramePlan normal(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure);
     bool plan_aside(std::vector<DrawLook>& looks, const Frame& f, const Measure& measure, std::size_t dimmer,
                     std::size_t prev_dimmer, bool starts, bool moved_before, FramePlan& out);
+    static bool worth_copying(const std::vector<DrawLook>& looks, std::size_t s, const std::vector<Box>& boxes,
+                              const Box& bounds);
     static bool cheaper_aside(const std::vector<DrawLook>& scene, const std::vector<Box>& boxes, const Box& bounds);
     bool copy_is_prefix(const std::vector<DrawLook>& looks) const;
     const std::vector<DrawLook>& copy_looks() const { return mirrors_ ? prev_ : copy_; }

@@ -49,9 +49,8 @@ struct LastFrame {
 };
 // The desktop on two llvmpipe threads, where a full-screen picture takes some 15 ms to upload.
 constexpr UploadPolicy desktop_upload_policy() { return {12, 2.5, 14, 4, 512u * 1024}; }
-// The browser uploads in the browser (eco_web.js) as pictures arrive; these are its figures for
-// when the page spreads them over frames, as the desktop does.
-constexpr UploadPolicy browser_upload_policy() { return desktop_upload_policy(); }
+// The browser has no figures of its own: it uploads each picture as it arrives (eco_web.js), since
+// spreading them by this policy measured no better there (docs/picture-budget.md).
 // The time this frame may give uploads.
 double upload_time(const UploadPolicy& p, const LastFrame& last);
 
