@@ -95,7 +95,10 @@ class Display:
             with os.fdopen(read) as f:
                 number = f.readline().strip()
             self.name = ":" + number
-            self.env = dict(os.environ, DISPLAY=self.name)
+            # A desktop has a session bus; without one, libdbus would fork a helper to start one
+            # (SDL asks for it at start), and a child forked while the sanitised build's picture
+            # workers hold the allocator's lock waits for it for ever.
+            self.env = dict(os.environ, DISPLAY=self.name, DBUS_SESSION_BUS_ADDRESS="disabled:")
             # A server that could not make its own socket may still answer through another
             # server's: the display is then not ours, whatever xprop says.
             if number and subprocess.run(["xprop", "-root", "-display", self.name], capture_output=True,
