@@ -307,7 +307,6 @@ SdlPictures::Tex& SdlPictures::store(long long key, Decoded& d, SDL_Texture* mad
         tex.used = frame_;
         if (counted) uploaded_ += static_cast<long long>(tex.bytes);
         picture_bytes_ += tex.bytes;
-        peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         return textures_[key] = tex;
     }
     const int sprite = static_cast<int>(key / 1024);
@@ -341,7 +340,6 @@ SdlPictures::Tex& SdlPictures::store(long long key, Decoded& d, SDL_Texture* mad
     }
     if (counted) uploaded_ += static_cast<long long>(tex.bytes);
     picture_bytes_ += tex.bytes;
-    peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
     return textures_[key] = tex;
 }
 
@@ -420,7 +418,6 @@ void SdlPictures::upload_ahead(double ms) {
             upload_->t = t;
             Decoder::get().hold(upload_->bytes());
             picture_bytes_ += upload_->bytes();  // held already, if not drawn yet
-            peak_picture_bytes_ = std::max(peak_picture_bytes_, picture_bytes_);
         }
         SDL_Surface* s = upload_->d.surface;
         const int rows = std::min(s->h - upload_->rows, std::max(1, static_cast<int>(kUploads.band / static_cast<std::size_t>(s->pitch))));

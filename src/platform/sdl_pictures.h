@@ -111,7 +111,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool closed_ = false;
     std::unordered_map<long long, Tex> textures_;
-    std::size_t picture_bytes_ = 0, text_bytes_ = 0, peak_picture_bytes_ = 0;
+    std::size_t picture_bytes_ = 0, text_bytes_ = 0;
     long long frame_ = 0;
     long long loaded_late_ = 0, released_ = 0, uploaded_ = 0;
     std::vector<std::string> late_names_;
