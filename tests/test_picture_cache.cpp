@@ -289,6 +289,10 @@ TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
     WithSound w;
     SdlPlatform& p = w.p;
     ASSERT_TRUE(p.ok()) << p.error();
+    // The decoders are registered before the loaders start: the mixer's list of them has no
+    // lock, and a loader adding to it while the other reads it crashed a run.
+    const int music_decoders = Mix_GetNumMusicDecoders(), chunk_decoders = Mix_GetNumChunkDecoders();
+    EXPECT_TRUE(Mix_HasMusicDecoder("MP3"));
     // Asked for at once, these are most likely not loaded yet; either way the outcome is the same.
     p.sound_play(music_lobby, true);
     p.sound_stop(music_lobby);
@@ -302,6 +306,10 @@ TEST(Sounds, APlayedSoundStartsOnceDecodedAndOneStoppedFirstNever) {
     // once decoded, a sound starts on the frame it is played
     p.sound_play(snd_click, false);
     EXPECT_NE(Mix_Playing(snd_click), 0);
+    p.voice_play("voice_fact_asia_0");
+    p.finish_sound_loading();
+    EXPECT_EQ(Mix_GetNumMusicDecoders(), music_decoders) << "a loader registered a decoder";
+    EXPECT_EQ(Mix_GetNumChunkDecoders(), chunk_decoders) << "a loader registered a decoder";
 }
 
 // Closed in the middle of its work (a picture half up, another decoded and waiting, the music

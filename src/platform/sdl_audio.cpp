@@ -98,6 +98,11 @@ bool SdlAudio::open(const std::string& asset_dir) {
         platform_.log(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         return false;
     }
+    // The mixer registers a format's decoders the first time it loads one, in a list no lock
+    // guards; the two loaders below decode at once. Registered here, on this thread, before they
+    // start, the loaders only read it.
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        platform_.log(std::string("no MP3 decoder (") + Mix_GetError() + "): the game runs silent");
     ok_ = true;
     Mix_AllocateChannels(SOUND_COUNT + 1);
     chunks_.assign(SOUND_COUNT, nullptr);
@@ -132,6 +137,7 @@ void SdlAudio::close() {
     voice_chunks_.clear();
     if (spoken_) Mix_FreeChunk(std::exchange(spoken_, nullptr));
     Mix_CloseAudio();
+    Mix_Quit();
 }
 
 void SdlAudio::take_loaded() {
