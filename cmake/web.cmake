@@ -62,7 +62,7 @@ target_link_options(ecocaptain PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eco_dump,_eco_status,_eco_resume,_eco_frame_times,_eco_take_over,_eco_certificate_ready,_eco_certificate,_eco_spoken,_eco_set_switch,_eco_switch_seconds,_eco_set_reduced_motion"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eco_dump,_eco_status,_eco_resume,_eco_frame_times,_eco_take_over,_eco_certificate_ready,_eco_certificate,_eco_spoken,_eco_set_switch,_eco_switch_seconds,_eco_set_reduced_motion,_eco_draw_texts"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
 # the data file is packed at the link: a changed font or index links again
 set_target_properties(ecocaptain PROPERTIES LINK_DEPENDS "${ECO_WEB_JS};${ECO_WEB_PRELOAD}.stamp" SUFFIX ".js"

@@ -158,6 +158,7 @@ TEST(TextEngine, AGrowingPageKeepsItsGlyphsInPlace) {
     };
     const auto before = ink(first[0]);
     const int h0 = e.pages()[static_cast<std::size_t>(page)].h;
+    const GlyphPageMark taken = mark_of(e.pages()[static_cast<std::size_t>(page)]);
     // every other glyph of the font at the same size: the page fills and grows
     std::string more;
     for (char c = '!'; c <= '~'; ++c) more += c;
@@ -166,6 +167,8 @@ TEST(TextEngine, AGrowingPageKeepsItsGlyphsInPlace) {
     const GlyphPage& grown = e.pages()[static_cast<std::size_t>(page)];
     ASSERT_GT(grown.h, h0) << "the fixture must make the page grow";
     EXPECT_TRUE(pow2(grown.w) && pow2(grown.h)) << grown.w << " x " << grown.h;
+    // so a texture of the page may take the new rows without anything drawn from it changing
+    EXPECT_EQ(page_change(taken, grown), PageChange::InPlace);
     std::vector<GlyphQuad> again;
     e.layout(2, 300, "Ab", again);
     ASSERT_EQ(again.size(), 2u);
@@ -193,6 +196,41 @@ TEST(TextEngine, ManySizesKeepABoundedAtlas) {
     q.clear();
     e.layout(0, 299, "GREAT JOB!", q);
     for (const GlyphQuad& g : q) EXPECT_GT(e.pages()[static_cast<std::size_t>(g.page)].w, 0);
+}
+
+// A texture of a page holds glyphs of one size; once the page is released, or given to another
+// size with the same dimensions, those glyphs are gone from it, whatever its size says.
+TEST(TextEngine, APageWhoseGlyphsWentIsToldApartFromOneThatGrew) {
+    Engine t;
+    TextEngine& e = t.e;
+    std::vector<GlyphQuad> q;
+    e.layout(0, 40, "GREAT JOB!", q);
+    const int page = q.at(0).page;
+    const auto now = [&] { return e.pages()[static_cast<std::size_t>(page)]; };
+    const GlyphPageMark taken = mark_of(now());
+    EXPECT_EQ(page_change(taken, now()), PageChange::None);
+    q.clear();
+    e.layout(0, 40, "W", q);  // one glyph more, on the same page
+    ASSERT_EQ(q.at(0).page, page);
+    EXPECT_EQ(page_change(taken, now()), PageChange::InPlace);
+    // other sizes, until 40 is the least recently used of all those kept
+    for (int px = 10; px < 10 + TextEngine::kMaxSizes - 1; ++px) {
+        q.clear();
+        e.layout(2, px, "GREAT JOB!", q);
+    }
+    ASSERT_EQ(page_change(taken, now()), PageChange::InPlace) << "size 40 must still be kept";
+    // one more: 40 is released and its page given to 41, whose pages have the same size
+    q.clear();
+    e.layout(0, 41, "GREAT JOB!", q);
+    ASSERT_EQ(q.at(0).page, page);
+    ASSERT_TRUE(now().w == taken.w && now().h == taken.h) << now().w << " x " << now().h;
+    EXPECT_EQ(page_change(taken, now()), PageChange::Replaced);
+    // a font replaced releases its sizes too
+    const GlyphPageMark again = mark_of(now());
+    std::string err;
+    ASSERT_TRUE(e.set_font(0, font_bytes("Dosis-ExtraBold.otf"), 54, err)) << err;
+    EXPECT_EQ(now().w, 0);
+    EXPECT_EQ(page_change(again, now()), PageChange::Replaced);
 }
 
 TEST(TextEngine, BytesThatAreNoFontAreRefused) {

@@ -152,6 +152,7 @@ struct TextEngine::Impl {
             p.w = p.h = 0;
             p.alpha = {};
             ++p.version;
+            ++p.generation;
             free_pages.push_back(id);
         }
     }
@@ -404,5 +405,12 @@ double TextEngine::layout(int font, int px, std::string_view line, std::vector<G
 }
 
 const std::vector<GlyphPage>& TextEngine::pages() const { return impl_->pages; }
+
+PageChange page_change(const GlyphPageMark& then, const GlyphPage& now) {
+    if (now.version == then.version && now.generation == then.generation) return PageChange::None;
+    // A page only grows downwards, its rows kept, so the texels taken are where they were.
+    const bool kept = now.generation == then.generation && then.w > 0 && now.w == then.w && now.h >= then.h;
+    return kept ? PageChange::InPlace : PageChange::Replaced;
+}
 
 }  // namespace eco

@@ -24,7 +24,22 @@ struct GlyphPage {
     int w = 0, h = 0;
     std::vector<std::uint8_t> alpha;  // w * h coverage values, row by row
     std::uint32_t version = 0;        // changes with every glyph added, growth or release
+    std::uint32_t generation = 0;     // changes when its glyphs go: released, or given to others
 };
+
+// A page as a texture took it, to tell later what became of the glyphs the texture holds.
+struct GlyphPageMark {
+    int w = 0, h = 0;
+    std::uint32_t version = 0, generation = 0;
+};
+inline GlyphPageMark mark_of(const GlyphPage& p) { return {p.w, p.h, p.version, p.generation}; }
+
+enum class PageChange {
+    None,      // as taken
+    InPlace,   // glyphs added, or grown downwards: what was taken keeps its texels
+    Replaced,  // its glyphs went or moved: released, given to other glyphs, or of another width
+};
+PageChange page_change(const GlyphPageMark& then, const GlyphPage& now);
 
 struct GlyphQuad {
     int page = 0;

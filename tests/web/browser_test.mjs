@@ -958,6 +958,32 @@ await check('pictures that arrive while fast play holds its moment appear, and s
   await context.close();
 });
 
+await check('a glyph page that grows under text laid out before in the frame: drawn from the grown page as it is, and only the text that changed drawn again', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  // ?check: every frame is also built a second time, when no page grows, and drawn whole from that
+  const page = await open(context, '?check');
+  // The guide's font at a size of its own: "Ab" on a fresh page, then glyphs enough to grow it;
+  // the next frame, straight after, the same "Ab" (left as it is) and other glyphs that grow it again.
+  const frames = await page.evaluate(() => {
+    const g = window.ecoGame;
+    const now = () => ({ grew: g.status(24), ...g.drawing() });
+    const glyphs = (from, to) => { let s = ''; for (let c = from; c < to; ++c) s += String.fromCharCode(c); return s; };
+    const draw = (text) => {
+      Module.ccall('eco_draw_texts', null, ['number', 'number', 'string', 'string'], [2, 0.77, 'Ab', text]);
+      return now();
+    };
+    return [now(), draw(glyphs(33, 127)), draw(glyphs(161, 256))];
+  });
+  const [start, first, second] = frames;
+  expect(first.grew > start.grew && second.grew > first.grew, `pages grew under "Ab" in ${second.grew - start.grew} of 2 frames`);
+  expect(second.whole === first.whole && second.part === first.part + 1, `the second frame was drawn whole: ${JSON.stringify(frames)}`);
+  await waitFrames(page, 5);  // and the game's own frames after them
+  const d = await page.evaluate(() => window.ecoGame.drawing());
+  expect(d.differ === 0, `${d.differ} of ${d.checked} frames differ from drawn whole or built again, the first ${d.first}`);
+  expect(page.errors.length === 0, page.errors.join('; '));
+  await context.close();
+});
+
 await check('nothing is saved when the page is hidden or closed: music muted in the open settings keeps its old value', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   for (const way of ['hidden', 'closed']) {

@@ -720,7 +720,8 @@ mergeInto(LibraryManager.library, {
     ECO.check.keptAtPresent = ECO.check.kept;
   },
 
-  // kind 0: the frame was not drawn at all, 1: drawn in part. batches are the whole frame's.
+  // kind 0: the frame was not drawn at all, 1: drawn in part, 2: drawn whole from vertices that the
+  // frame built once more gave otherwise. verts and batches are the whole frame's, from that build.
   eco_check__deps: ['$ECO', 'eco_draw'],
   eco_check: function (verts, nverts, batches, nbatches, scale, ox, oy, kind) {
     var c = ECO.check, gl = ECO.gl;
@@ -738,7 +739,7 @@ mergeInto(LibraryManager.library, {
       if (kept[i] !== whole[i] || kept[i + 1] !== whole[i + 1] || kept[i + 2] !== whole[i + 2]) {
         c.differ++;
         var p = i >> 2;
-        if (!c.first) c.first = (kind ? 'drawn in part' : 'not drawn') + ' at ' + (p % W) + ',' + (H - 1 - Math.floor(p / W));
+        if (!c.first) c.first = ['not drawn', 'drawn in part', 'built again'][kind] + ' at ' + (p % W) + ',' + (H - 1 - Math.floor(p / W));
         break;
       }
     }

@@ -288,6 +288,10 @@ EMSCRIPTEN_KEEPALIVE double eco_status(int what) {
         case 21: return g_web->game->screenA_to;
         case 22: return static_cast<double>(g_web->plat->picture_budget()) / (1 << 20);  // MB
         case 23: return static_cast<double>(g_web->plat->draw_counts().dimmed);  // over the scene kept aside
+        // frames built again because a glyph page grew under text laid out before in the frame,
+        // and glyph pages uploaded again with other glyphs than text drawn before took from them
+        case 24: return static_cast<double>(g_web->plat->draw_counts().built_again);
+        case 25: return static_cast<double>(g_web->plat->draw_counts().glyph_pages_replaced);
         case 9:
         case 10:
         case 11:
@@ -384,6 +388,20 @@ EMSCRIPTEN_KEEPALIVE int eco_certificate() {
     eco::draw_certificate(*g_web->game, headline);
     p.present();
     return 1;
+}
+
+// Test hook: one frame of two texts in a font, at a scale of its size, drawn over the game's (which
+// comes back at its next frame). The second may add glyphs enough to grow the page under the first.
+EMSCRIPTEN_KEEPALIVE void eco_draw_texts(int font, double scale, const char* first, const char* second) {
+    if (!g_web || !g_web->game || !first || !second) return;
+    eco::WebPlatform& p = *g_web->plat;
+    eco::TextStyle st;
+    st.font = font;
+    p.set_render_enabled(true);
+    p.begin_draw_frame();
+    p.draw_text(st, 100, 100, first, scale, scale, 0, -1, -1);
+    p.draw_text(st, 100, 400, second, scale, scale, 0, -1, 1600);
+    p.present();
 }
 
 }  // extern "C"

@@ -38,7 +38,8 @@ int eco_canvas_lost();
 int eco_context_restores();
 void eco_damage_check(int on);
 void eco_present_begin();
-// kind 0: a frame not drawn, 1: drawn in part; batches are the whole frame's
+// kind 0: a frame not drawn, 1: drawn in part, 2: drawn whole from vertices that a second build
+// of the frame gave otherwise; batches are the whole frame's, from that build
 void eco_check(const void* verts, int nverts, const void* batches, int nbatches, double scale, double ox, double oy,
                int kind);
 void eco_tex_load(int id, const char* url, std::uint8_t* state, std::int32_t* pixels);
@@ -267,13 +268,28 @@ bool WebPlatform::texture_ready(int tex) const {
 
 // The frame's list as vertices in canvas units (the shader scales them) and batches by texture.
 void WebPlatform::build_frame() {
-    verts_.clear();
-    batches_.clear();
-    spans_.clear();
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        const std::size_t v0 = verts_.size();
-        emit(list_[i]);
-        end_draw(i, v0);
+    // Text takes its texels from a glyph page as the page is when the text is laid out. A later
+    // text of the frame that grows the page (or has its glyphs given to others) leaves the earlier
+    // text pointing at rows of the old page in the texture drawn from, so the frame is built again:
+    // that pass finds every glyph placed and changes no page.
+    for (int pass = 0; pass < 3; ++pass) {
+        ++builds_;
+        pages_moved_ = false;
+        glyph_pages_taken_.clear();
+        verts_.clear();
+        batches_.clear();
+        spans_.clear();
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            const std::size_t v0 = verts_.size();
+            emit(list_[i]);
+            end_draw(i, v0);
+        }
+        // a page that took glyphs after the frame last drew from it is not the texture drawn from
+        for (const int p : glyph_pages_taken_)
+            if (glyph_[static_cast<std::size_t>(p)].mark.version != text_.pages()[static_cast<std::size_t>(p)].version)
+                pages_moved_ = true;
+        if (!pages_moved_) break;
+        ++counts_.built_again;
     }
 }
 
@@ -368,6 +384,8 @@ void WebPlatform::present() {
     if (!gl_) return;
     check_restored();  // a frame held on show meets it here
     if (fresh_) build_frame();
+    // Checked, the frame is built once more: drawn from that, it must show the same pixels.
+    const bool built_apart = check_ && fresh_ && build_again();
     ++presents_;
     // What is on show counts as drawn, also a frame shown again without being drawn anew (held,
     // or at the end of fast play): the budget must not take its pictures away.
@@ -461,13 +479,14 @@ void WebPlatform::present() {
                        static_cast<int>(plan.keep.size()), veil_runs_.data(),
                        static_cast<int>(veil_runs_.size()), over_runs_.data(), static_cast<int>(over_runs_.size()),
                        scale_, off_x_, off_y_, plan.fill ? 1 : 0, plan.dim);
-        if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, 1);
+        if (check_) check(1);
         return;
     }
     if (dmg.everything) {
         ++counts_.whole;
         eco_draw(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, nullptr, 0, 0);
         keep_copy(plan);
+        if (built_apart) check(2);  // else drawing it again would give the same pixels by itself
         return;
     }
     if (dmg.boxes.empty()) {
@@ -478,7 +497,26 @@ void WebPlatform::present() {
                  boxes_.data(), static_cast<int>(dmg.boxes.size()), plan.from_copy > 0 ? 1 : 0);
     }
     keep_copy(plan);
-    if (check_) eco_check(verts_.data(), nverts, batches_.data(), nbatches, scale_, off_x_, off_y_, dmg.boxes.empty() ? 0 : 1);
+    if (check_) check(dmg.boxes.empty() ? 0 : 1);
+}
+
+bool WebPlatform::build_again() {
+    verts_.swap(again_.verts);
+    batches_.swap(again_.batches);
+    spans_.swap(again_.spans);
+    build_frame();
+    verts_.swap(again_.verts);
+    batches_.swap(again_.batches);
+    spans_.swap(again_.spans);
+    const auto differ = [](const auto& a, const auto& b) {
+        return a.size() != b.size() || (!a.empty() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) != 0);
+    };
+    return differ(verts_, again_.verts) || differ(batches_, again_.batches);
+}
+
+void WebPlatform::check(int kind) {
+    eco_check(again_.verts.data(), static_cast<int>(again_.verts.size()), again_.batches.data(),
+              static_cast<int>(again_.batches.size()), scale_, off_x_, off_y_, kind);
 }
 
 int WebPlatform::tex_id(int sprite, int frame) const {
@@ -684,7 +722,7 @@ void WebPlatform::context_restored() {
     std::fill(tex_state_.begin(), tex_state_.end(), 0);
     std::fill(tex_pixels_.begin(), tex_pixels_.end(), 0);
     for (const int id : held) request(id);
-    glyph_version_.assign(glyph_version_.size(), 0);
+    for (GlyphTex& g : glyph_) g.uploaded = false;
     for (std::size_t p = 0; p < text_.pages().size(); ++p) glyph_tex(static_cast<int>(p));
     redraw_all_ = true;
     log("the drawing context came back: " + std::to_string(held.size()) + " pictures fetched again");
@@ -693,18 +731,34 @@ void WebPlatform::context_restored() {
 int WebPlatform::glyph_tex(int page) {
     const GlyphPage& pg = text_.pages()[static_cast<std::size_t>(page)];
     if (pg.w <= 0 || pg.h <= 0) return -1;
-    if (glyph_version_.size() < text_.pages().size()) glyph_version_.resize(text_.pages().size(), 0);
+    if (glyph_.size() < text_.pages().size()) glyph_.resize(text_.pages().size());
     const int id = frame_base_[SPRITE_COUNT] + 1 + page;
-    std::uint32_t& seen = glyph_version_[static_cast<std::size_t>(page)];
-    if (seen != pg.version + 1) {
-        // A page that grew, or was freed and given to other glyphs, may change what text drawn
-        // before samples, though its draws stay the same: rare enough to draw everything again.
-        if (seen != 0) redraw_all_ = true;
+    GlyphTex& g = glyph_[static_cast<std::size_t>(page)];
+    const PageChange change = g.uploaded ? page_change(g.mark, pg) : PageChange::Replaced;
+    if (change != PageChange::None) {
+        if (g.uploaded) {
+            // A page that took glyphs or grew changes no text drawn before: it grows downwards with
+            // its glyphs in place, its sizes are powers of two (the same texels at the new height),
+            // each glyph keeps an empty texel round it inside the page (filtering reads nothing of
+            // the new rows), and text is laid out afresh at every draw. One whose glyphs went or
+            // moved (rare) has everything drawn again.
+            if (change == PageChange::Replaced) {
+                redraw_all_ = true;
+                ++counts_.glyph_pages_replaced;
+            }
+            // text of this frame laid out on it before takes texels of the page as it was
+            if (g.build == builds_ && (change == PageChange::Replaced || g.mark.h != pg.h)) pages_moved_ = true;
+        }
         // white with the coverage as alpha, premultiplied: both channels carry the coverage
         glyph_upload_.resize(pg.alpha.size() * 2);
         for (std::size_t i = 0; i < pg.alpha.size(); ++i) glyph_upload_[2 * i] = glyph_upload_[2 * i + 1] = pg.alpha[i];
         eco_tex_alpha(id, pg.w, pg.h, glyph_upload_.data());
-        seen = pg.version + 1;
+        g.mark = mark_of(pg);
+        g.uploaded = true;
+    }
+    if (g.build != builds_) {
+        g.build = builds_;
+        glyph_pages_taken_.push_back(page);
     }
     return id;
 }

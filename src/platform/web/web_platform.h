@@ -94,10 +94,12 @@ public:
     struct DrawCounts {
         long long whole = 0, part = 0, same = 0, part_pixels = 0;
         long long dimmed = 0;  // darkened over the scene kept aside
+        long long built_again = 0;  // frames built twice: a glyph page grew under text laid out before
+        long long glyph_pages_replaced = 0;  // uploaded with other glyphs than those drawn from it
     };
     const DrawCounts& draw_counts() const { return counts_; }
-    // Every frame drawn in part or not at all is drawn whole as well and the pixels compared (the
-    // page counts the frames that differ); slow, for tests.
+    // Every frame drawn in part or not at all is drawn whole as well, from its list built a second
+    // time, and the pixels compared (the page counts the frames that differ); slow, for tests.
     void set_damage_check(bool on);
     // Pictures the last frame shown wanted but could not draw yet.
     int pictures_skipped() const { return skipped_; }
@@ -124,6 +126,10 @@ private:
     // Command i's vertices, from v0 to the end, and the device pixels they may touch.
     void end_draw(std::size_t i, std::size_t v0);
     std::vector<QuadCorners> quads_;
+    // Checked frames: the list built once more, into again_; whether it came out otherwise.
+    bool build_again();
+    // The canvas against the frame drawn whole from that second build (kind as eco_check's).
+    void check(int kind);
     bool texture_ready(int tex) const;
     void runs_into(const std::vector<DrawLook>& looks, const Box& b, std::vector<Batch>& out, std::size_t first_draw = 0,
                    std::size_t upto = static_cast<std::size_t>(-1)) const;
@@ -142,6 +148,11 @@ private:
     };
     FramePlanner planner_;  // what a frame draws again, as on the desktop
     std::vector<Span> spans_;
+    struct Built {
+        std::vector<Vertex> verts;
+        std::vector<Batch> batches;
+        std::vector<Span> spans;
+    } again_;
     bool fresh_ = false;      // drawn anew since the last present (else the last frame is shown again)
     bool redraw_all_ = true;  // the canvas holds nothing to keep
     bool check_ = false;
@@ -170,7 +181,15 @@ private:
     std::vector<bool> missing_logged_;
     // the text engine's glyph pages, as textures after the pictures' ones
     int glyph_tex(int page);
-    std::vector<std::uint32_t> glyph_version_;
+    struct GlyphTex {
+        bool uploaded = false;
+        GlyphPageMark mark;      // the page as uploaded
+        unsigned long long build = 0;  // the last build of a frame that drew from it
+    };
+    std::vector<GlyphTex> glyph_;
+    std::vector<int> glyph_pages_taken_;  // by the frame being built
+    unsigned long long builds_ = 0;
+    bool pages_moved_ = false;  // under text the frame being built laid out before
     std::vector<std::uint8_t> glyph_upload_;
     std::vector<PlacedGlyph> glyphs_;
     std::string prefix_;
