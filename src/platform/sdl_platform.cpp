@@ -676,14 +676,18 @@ void SdlPlatform::boxes_from_copy(const std::vector<Box>& boxes, std::size_t fro
 }
 
 void SdlPlatform::draw_dimmed(const FramePlan& plan) {
-    // the scene brought up to date in the window, where the copy takes it
     if (plan.fill) {
+        // The scene is drawn whole anyway: the copy takes it, and the black layer goes over it as
+        // in the frame drawn whole, a plain fill where darkening the copy in would blend a picture.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         for (std::size_t i = 0; i < plan.split; ++i) run(list_[i]);
-    } else {
-        redraw_boxes(plan.scene_boxes, plan.split);
+        keep_in_copy(plan.keep);
+        for (std::size_t i = plan.split; i < list_.size(); ++i) run(list_[i]);
+        return;
     }
+    // the scene brought up to date in the window, where the copy takes it
+    redraw_boxes(plan.scene_boxes, plan.split);
     keep_in_copy(plan.keep);
     copy_darkened(plan.dim);
     for (std::size_t i = plan.split + 1; i < list_.size(); ++i) run(list_[i]);
