@@ -18,7 +18,7 @@
 // slower, 1.6 Mbps down with 150 ms latency): the first title frame and the bytes on the wire up
 // to the lobby, on a first visit and on a second one a little later.
 // usage: node tools/web/measure.mjs [build/web/page] [--loads N] [--seconds S] [--desktop build/ecocaptain]
-//                                   [--software-compositing] [--busy-only] [--phone]
+//                                   [--software-compositing] [--busy-only] [--settled] [--phone]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -46,6 +46,10 @@ const phone = args.includes('--phone');
 const softwareCompositing = args.includes('--software-compositing');
 // only the busy mission's stretch and its gaps between display frames
 const busyOnly = args.includes('--busy-only');
+// the busy stretch starts once no picture the game asked for is still on its way, the game held
+// at its moment meanwhile (fast play to it leaves dozens decoding, which a player who got there in
+// real time would not meet); a page from before the option starts at once
+const settled = args.includes('--settled');
 const MOMENT = 'game-sa-mangrove-busy@10';
 const OVERLAY_MOMENT = 'game-sa-mangrove-won';
 
@@ -332,7 +336,7 @@ page.on('request', (r) => {
   ++requests.all;
   if (/\/assets\/(sprites|atlas)\//.test(r.url())) ++requests.pictures;
 });
-await page.goto(`${url}?autoplay&fast&seed=20261224&measure=${encodeURIComponent(MOMENT)}`);
+await page.goto(`${url}?autoplay&fast&seed=20261224&measure=${encodeURIComponent(MOMENT)}${settled ? '&settled' : ''}`);
 await page.waitForFunction(() => window.ecoGame && window.ecoGame.measuring, null, { timeout: 60000, polling: 100 });
 // (a build from before drawing in part has no such counts)
 const drawing = () => page.evaluate(() => window.ecoGame.drawing ? window.ecoGame.drawing() : null);

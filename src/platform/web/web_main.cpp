@@ -42,6 +42,9 @@ struct WebOptions {
     // Like hold_at, but from that moment on the game runs in real time and each display frame's
     // cost is recorded, for measuring.
     bool measure = false;
+    // Measuring starts once no picture asked for is on its way: fast play to the moment leaves
+    // dozens decoding, which a player who got there in real time would not meet.
+    bool settled = false;
     long long picture_budget = 0;  // bytes; 0: by the device's memory
     double device_memory_gb = 0;   // as the browser tells it; 0 when it does not say
     bool check_damage = false;     // every frame drawn in part is drawn whole too and compared
@@ -79,6 +82,7 @@ struct WebGame {
     bool started = false;
     bool first_drawn = false;
     bool holding = false;     // at the hold moment, until the page resumes
+    bool settling = false;    // held at the moment to measure until its pictures came
     bool hold_now = false;    // the bot just reached it
     bool black_now = false;   // the fade just reached its last frame before the cut
     bool held_once = false;
@@ -158,6 +162,15 @@ struct WebGame {
         }
     }
 
+    // From here on one display frame at a time, as a player sees it.
+    void start_measuring() {
+        opt.fast = false;
+        measuring = true;
+        last_ms = -1;
+        catch_up = FrameCatchUp{};
+        eco_report("measure", static_cast<double>(frame));
+    }
+
     void run(double now) {
         if (!started) {
             // The title's pictures first, so the first frame is the whole title.
@@ -169,6 +182,10 @@ struct WebGame {
         if (holding || (opt.fast && bot && bot->done())) {
             // frozen where the test looks: pictures that arrive meanwhile still appear
             plat->present();
+            if (settling && plat->textures_loading() == 0) {
+                settling = holding = false;
+                start_measuring();
+            }
             return;
         }
         const std::size_t typed_before = plat->keyboard_string().size();
@@ -218,11 +235,10 @@ struct WebGame {
         }
         if (hold_now) {
             hold_now = false;
-            if (opt.measure) {
-                // from here on one display frame at a time, as a player sees it
-                opt.fast = false;
-                measuring = true;
-                eco_report("measure", static_cast<double>(frame));
+            if (opt.measure && opt.settled) {
+                holding = settling = true;  // until the pictures came
+            } else if (opt.measure) {
+                start_measuring();
             } else {
                 // this very moment stays on show until the page says go on
                 holding = true;
@@ -400,6 +416,8 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && i + 1 < argc) {
             web.opt.seed = std::strtoull(argv[++i], nullptr, 10);
             web.opt.seeded = true;
+        } else if (a == "--settled") {
+            web.opt.settled = true;
         } else if ((a == "--hold-at" || a == "--measure-at") && i + 1 < argc) {
             web.opt.hold_at = argv[++i];
             web.opt.measure = a == "--measure-at";
