@@ -8,6 +8,9 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <sched.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -348,4 +351,35 @@ TEST(Closing, APlatformClosedMidWayLeavesNothingBehind) {
     w.p.finish_sound_loading();
     EXPECT_TRUE(w.p.sound_is_playing(music_gameplay));
     EXPECT_NE(Mix_PlayingMusic(), 0);
+}
+
+// Mesa's software OpenGL draws with two threads a core on a machine of up to four cores (with one
+// a core, our own threads held one up and the frame waited for it); a count the player set stays.
+TEST(SoftwareGl, TwoThreadsACoreOnFewCoresAndThePlayersOwnCountStays) {
+    for (const auto& [cores, threads] : std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {2, 4}, {4, 8}, {5, 0}, {64, 0}})
+        EXPECT_EQ(software_gl_threads(cores), threads) << cores << " cores";
+
+    cpu_set_t all, two;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&two);
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &two);
+            ++n;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    ::unsetenv("LP_NUM_THREADS");
+    {
+        WithSound w;
+        ASSERT_TRUE(w.p.ok()) << w.p.error();
+        ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "4") << "two cores";
+    }
+    ::setenv("LP_NUM_THREADS", "3", 1);
+    {
+        WithSound w;
+        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+    }
+    ::unsetenv("LP_NUM_THREADS");
+    sched_setaffinity(0, sizeof all, &all);
 }

@@ -5,11 +5,16 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
+#include <string>
 
 #include "core/audio.h"
 #include "core/catalog.h"
@@ -21,6 +26,21 @@
 namespace eco {
 
 namespace {
+
+// Mesa's software OpenGL draws with one thread a core. On a machine of few cores our own threads
+// (the game's, the decoders', the sound's) then hold up one of them now and then, and the frame
+// waits for it: on two cores a full-screen blend took 6 ms or 10 at random, and 5 ms every time
+// with two threads a core. A player's own choice stands.
+void share_software_gl_cores() {
+#if defined(__linux__)
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    const int threads = software_gl_threads(CPU_COUNT(&set));
+    if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
+}
 
 Key map_key(SDL_Keycode k, Uint16 mod, bool& known) {
     known = true;
@@ -69,6 +89,8 @@ Key map_pad_button(Uint8 b, bool& known) {
 
 }  // namespace
 
+int software_gl_threads(int cores) { return cores >= 1 && cores <= 4 ? 2 * cores : 0; }
+
 SdlPlatform::SdlPlatform(Mode mode, std::string save_dir)
     : PlatformBase(std::move(save_dir)), mode_(mode), pictures_(*this), draw_(pictures_), audio_(*this) {
     lists_ = true;
@@ -92,6 +114,7 @@ void SdlPlatform::open(bool start_fullscreen) {
 #endif
     const Catalog& cat = load_catalog();
     if (mode_ == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    else share_software_gl_cores();  // read when OpenGL starts
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL_Init: ") + SDL_GetError();
         return;
@@ -676,14 +699,18 @@ void SdlPlatform::boxes_from_copy(const std::vector<Box>& boxes, std::size_t fro
 }
 
 void SdlPlatform::draw_dimmed(const FramePlan& plan) {
-    // the scene brought up to date in the window, where the copy takes it
     if (plan.fill) {
+        // The scene is drawn whole anyway: the copy takes it, and the black layer goes over it as
+        // in the frame drawn whole, a plain fill where darkening the copy in would blend a picture.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         for (std::size_t i = 0; i < plan.split; ++i) run(list_[i]);
-    } else {
-        redraw_boxes(plan.scene_boxes, plan.split);
+        keep_in_copy(plan.keep);
+        for (std::size_t i = plan.split; i < list_.size(); ++i) run(list_[i]);
+        return;
     }
+    // the scene brought up to date in the window, where the copy takes it
+    redraw_boxes(plan.scene_boxes, plan.split);
     keep_in_copy(plan.keep);
     copy_darkened(plan.dim);
     for (std::size_t i = plan.split + 1; i < list_.size(); ++i) run(list_[i]);

@@ -27,6 +27,10 @@ struct SDL_Vertex;
 
 namespace eco {
 
+// The threads Mesa's software OpenGL should draw with on this many cores, or 0 for its own choice
+// (one a core): on a few cores it draws steadier with two a core.
+int software_gl_threads(int cores);
+
 class SdlPlatform : public PlatformBase {
 public:
     enum class Mode { Window, Offscreen };
