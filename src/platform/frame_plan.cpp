@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace eco {
 
@@ -41,14 +42,19 @@ FramePlan FramePlanner::plan(std::vector<DrawLook>& looks, const Frame& f, const
     const bool moved_before = dim_moved_last_;
     last_dim_ = dim;
     if (!moving && !f.black_turn) after_turn_ = false;  // the darkness stands still: the fade is over
+    if (!moving || (starts && after_turn_)) fill_lost_ = false;
     dim_moved_last_ = moving;
     const std::size_t prev_dimmer = prev_dimmer_;
     prev_dimmer_ = dimmer;
+    const bool filled_last = std::exchange(filled_last_, false);
     FramePlan p;
     if (aside && plan_aside(looks, f, measure, dimmer, prev_dimmer, starts, moved_before, p)) {
         redraw_all_ = false;
+        if (filled_last && p.fill) fill_lost_ = true;
+        filled_last_ = p.fill;
         return p;
     }
+    if (filled_last) fill_lost_ = true;
     return normal(looks, f, measure);
 }
 
@@ -204,7 +210,7 @@ bool FramePlanner::plan_aside(std::vector<DrawLook>& looks, const Frame& f, cons
     // after bring the copy up to date for less than drawing it all: a scene that keeps changing
     // much is drawn under the black layer as before.
     if (dmg.everything && !(starts && after_turn_)) {
-        if (!starts && !moved_before) return false;
+        if ((!starts && !moved_before) || fill_lost_) return false;
         std::vector<DrawLook> before(prev_.begin(),
                                      prev_.begin() + static_cast<std::ptrdiff_t>(std::min(prev_dimmer, prev_.size())));
         const Damage d = find_damage(before, scene, measure, bounds);

@@ -120,6 +120,11 @@ private:
     int last_dim_ = 0;  // the darkness of the last shown frame's dimmer
     bool dim_moved_last_ = false;
     bool after_turn_ = false;
+    // A copy filled whole is a bet that the frames after it come from the copy; under a scene that
+    // changes much every other frame the next one is drawn whole anyway. Lost once, not made again
+    // until the darkness stands still (the turn's new screen bets afresh).
+    bool filled_last_ = false;
+    bool fill_lost_ = false;
     std::size_t prev_dimmer_ = 0;  // where the last frame's dimmer was in prev_
     bool was_redraw_all_ = false;  // before a plan from the copy, should it fail
 };
