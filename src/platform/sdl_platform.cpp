@@ -29,8 +29,8 @@ namespace {
 
 // Mesa's software OpenGL draws with one thread a core. On a machine of few cores our own threads
 // (the game's, the decoders', the sound's) then hold up one of them now and then, and the frame
-// waits for it: on two cores a full-screen blend took 6 ms or 10 at random, and 5 ms every time
-// with two threads a core. A player's own choice stands.
+// waits for it: on two cores a full-screen blend took 6 ms or 10 at random, and 5 to 6 ms every
+// time with two threads a core. A player's own choice stands.
 void share_software_gl_cores() {
 #if defined(__linux__)
     if (std::getenv("LP_NUM_THREADS")) return;
