@@ -179,7 +179,8 @@ private:
     void boxes_from_copy(const std::vector<Box>& boxes, std::size_t from);
     // While a fade or an overlay's dimming changes its darkness, every pixel changes each
     // frame: the copy goes into the window darkened (the same sum as the black rectangle over
-    // the scene), one copy instead of the scene and a blended layer drawn again.
+    // the scene), one copy instead of the scene and a blended layer drawn again. A frame that
+    // fills the copy draws the scene and the black layer as drawn whole, the copy taking the scene.
     void draw_dimmed(const FramePlan& plan);
     // Copies the copy in as if black at opacity dim (0 to 255) lay over it.
     void copy_darkened(int dim);
