@@ -3,12 +3,18 @@
 // would not pay is drawn whole. A draw of a part of the picture takes the pieces cut to it.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/catalog.h"
+#include "harness.h"
 #include "platform/picture_pieces.h"
+#include "platform/sdl_pictures.h"
+#include "platform/sdl_platform.h"
 
 using namespace eco;
 
@@ -82,6 +88,8 @@ TEST(PicturePieces, ClearIsLeftOutOpaqueUnblendedTheRestBlended) {
         {"a single pixel just short of opaque is blended",
          [](int x, int y) { return x == 699 && y == 299 ? 254u : x >= 350 ? 255u : 0u; },
          320LL * 300, (700 - 352) * 300 - 28 * 12},
+        {"opaque above soft in the same columns: two pieces, not one",
+         [](int x, int y) { return x < 224 ? 0u : y < 160 ? 255u : 128u; }, 224LL * 300, 476LL * 160},
         {"opaque only in the short last column", [](int x, int) { return x >= 672 ? 255u : 0u; },
          672LL * 300, 28LL * 300},
     };
@@ -154,4 +162,48 @@ TEST(PicturePieces, APartOfThePictureTakesThePiecesCutToIt) {
                 << "," << g.dy;
         }
     }
+}
+
+TEST(PicturePieces, ABigPictureKeepsItsPiecesHoweverItWentUp) {
+    test::TempDir save;
+    SdlPlatform host{SdlPlatform::Mode::Offscreen, save.str(), false};
+    host.echo_log = false;
+    ASSERT_TRUE(host.ok()) << host.error();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        SdlPictures pictures(host);
+        pictures.start(renderer, false);
+        // asked for ahead and going up a band at a time when drawn; the other needed at once
+        pictures.preload(spr_bg_na_g3, 0);
+        pictures.wait_decoded();
+        pictures.upload_ahead(0);
+        struct Case {
+            const char* what;
+            int sprite;
+            bool pieces;
+        };
+        const Case cases[] = {
+            {"partly clear, partly opaque, in bands", spr_bg_na_g3, true},
+            {"partly clear, partly opaque, at once", spr_bg_mapselection, true},
+            {"opaque: drawn unblended whole", spr_bg_game_asia, false},
+        };
+        for (const Case& k : cases) {
+            PictureSource src;
+            ASSERT_TRUE(pictures.source(k.sprite, 0, src)) << k.what;
+            const std::vector<PicturePiece>* pieces = pictures.pieces(k.sprite, 0, src.tex);
+            EXPECT_EQ(pieces != nullptr, k.pieces) << k.what;
+            if (!pieces) continue;
+            // within the texture, which holds the picture's visible box
+            int w = 0, h = 0;
+            SDL_QueryTexture(reinterpret_cast<SDL_Texture*>(src.tex), nullptr, nullptr, &w, &h);
+            for (const PicturePiece& q : *pieces)
+                EXPECT_TRUE(q.x >= 0 && q.y >= 0 && q.x + q.w <= w && q.y + q.h <= h) << k.what;
+            EXPECT_EQ(pictures.pieces(k.sprite, 0, src.tex + 1), nullptr) << k.what << ": another texture";
+        }
+        pictures.close();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
