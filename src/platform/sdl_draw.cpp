@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "core/helpers.h"
@@ -18,7 +19,12 @@ SdlDraw::SdlDraw(SdlPictures& pictures) : pictures_(pictures) {}
 
 SdlDraw::~SdlDraw() { close(); }
 
-void SdlDraw::start(SDL_Renderer* renderer) { renderer_ = renderer; }
+void SdlDraw::start(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    // The software renderer keeps its own rounding of copies: drawn whole there, as ever.
+    SDL_RendererInfo info;
+    in_pieces_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") != 0;
+}
 
 void SdlDraw::close() {
     if (forget_binding_) SDL_DestroyTexture(std::exchange(forget_binding_, nullptr));
@@ -37,6 +43,7 @@ void SdlDraw::run(const DrawCmd& c, const TargetFit& fit, TextEngine& text) {
             set_filter(t, p.exact);
             const SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
             const SDL_FRect dst{p.dx, p.dy, p.dw, p.dh};
+            if (draw_pieces(p, t, alpha)) break;
             if (p.part) {
                 SDL_RenderCopyF(renderer_, t, &src, &dst);
             } else {
@@ -80,6 +87,30 @@ void SdlDraw::run(const DrawCmd& c, const TargetFit& fit, TextEngine& text) {
             break;
         case DrawCmd::Kind::Glyphs: draw_glyphs(c.text, text); break;
     }
+}
+
+// A picture copied pixel for pixel onto whole pixels samples the same texel at each pixel drawn
+// whole or in pieces, so its clear pieces are left out and its opaque ones need no blending.
+// Off whole pixels, texel edges could fall differently: drawn whole.
+bool SdlDraw::draw_pieces(const PictureDraw& p, SDL_Texture* t, std::uint8_t alpha) {
+    if (!in_pieces_ || !pieces_on_ || !p.exact || p.angle != 0 || p.flip_x || p.flip_y) return false;
+    if (p.dx != std::floor(p.dx) || p.dy != std::floor(p.dy)) return false;
+    const std::vector<PicturePiece>* pieces = pictures_.pieces(p.sprite, p.frame, p.src.tex);
+    if (!pieces) return false;
+    SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
+    if (src.w <= 0 && SDL_QueryTexture(t, nullptr, nullptr, &src.w, &src.h) != 0) return false;
+    if (p.dw != static_cast<float>(src.w) || p.dh != static_cast<float>(src.h)) return false;
+    piece_copies(*pieces, src.x, src.y, src.w, src.h, static_cast<int>(p.dx), static_cast<int>(p.dy), copies_);
+    for (const PieceCopy& c : copies_) {
+        // the renderer takes a copy's blending with it when queued
+        SDL_SetTextureBlendMode(t, c.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect s{c.sx, c.sy, c.w, c.h};
+        const SDL_FRect d{static_cast<float>(c.dx), static_cast<float>(c.dy), static_cast<float>(c.w),
+                          static_cast<float>(c.h)};
+        SDL_RenderCopyF(renderer_, t, &s, &d);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlDraw::set_texture_look(SDL_Texture* t, const PictureSource& src, Color tint, double alpha) {

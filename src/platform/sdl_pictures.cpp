@@ -14,6 +14,7 @@
 #include "core/visible_box.h"
 #include "platform/asset_dir.h"
 #include "platform/data_index.h"
+#include "platform/picture_pieces.h"
 #include "platform/platform_base.h"
 #include "platform/sdl_loaders.h"
 
@@ -23,6 +24,7 @@ struct Decoded {
     SDL_Surface* surface = nullptr;
     int full_w = 0, full_h = 0;  // the frame's file size before cutting
     SDL_Rect crop{0, 0, 0, 0};   // what the surface holds of it
+    std::vector<PicturePiece> pieces;  // drawn in these when copied pixel for pixel; none: whole
 };
 
 namespace {
@@ -121,20 +123,22 @@ Decoded decode_picture(const std::string& file, long long key) {
     }
     if (v.w == argb->w && v.h == argb->h) {
         d.surface = argb;  // hardly any margin: not worth a copy
-        return d;
-    }
-    const SDL_Rect box{v.x, v.y, v.w, v.h};
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (cut) {
-        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-        SDL_Rect src = box;
-        SDL_BlitSurface(argb, &src, cut, nullptr);
-        SDL_FreeSurface(argb);
-        d.surface = cut;
-        d.crop = box;
     } else {
-        d.surface = argb;
+        const SDL_Rect box{v.x, v.y, v.w, v.h};
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (cut) {
+            SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+            SDL_Rect src = box;
+            SDL_BlitSurface(argb, &src, cut, nullptr);
+            SDL_FreeSurface(argb);
+            d.surface = cut;
+            d.crop = box;
+        } else {
+            d.surface = argb;
+        }
     }
+    d.pieces = picture_pieces(static_cast<const std::uint32_t*>(d.surface->pixels), d.surface->w, d.surface->h,
+                              d.surface->pitch / 4);
     return d;
 }
 
@@ -325,6 +329,7 @@ SdlPictures::Tex& SdlPictures::store(long long key, Decoded& d, SDL_Texture* mad
         tex.ct = d.crop.y / tex.ky;
         tex.cw = d.crop.w / tex.kx;
         tex.ch = d.crop.h / tex.ky;
+        tex.pieces = std::move(d.pieces);
     }
     if (!tex.t && !missing_logged_[static_cast<std::size_t>(sprite)]) {
         missing_logged_[static_cast<std::size_t>(sprite)] = true;
@@ -593,6 +598,13 @@ bool SdlPictures::source(int sprite, int frame, PictureSource& out) {
     out.kx = t->kx;
     out.ky = t->ky;
     return true;
+}
+
+const std::vector<PicturePiece>* SdlPictures::pieces(int sprite, int frame, std::intptr_t tex) const {
+    auto it = textures_.find(frame_key(sprite, frame));
+    if (it == textures_.end() || it->second.pieces.empty() || reinterpret_cast<std::intptr_t>(it->second.t) != tex)
+        return nullptr;
+    return &it->second.pieces;
 }
 
 SDL_Texture* SdlPictures::glyph_page(const std::vector<GlyphPage>& pages, int page) {

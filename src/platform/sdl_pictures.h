@@ -13,6 +13,7 @@
 #include "core/text_engine.h"
 #include "platform/draw_list.h"
 #include "platform/picture_budget.h"
+#include "platform/picture_pieces.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,6 +52,8 @@ public:
     void preload(int sprite, int frame);
     // How the texture holds this frame, uploaded now if nobody asked for it in time.
     bool source(int sprite, int frame, PictureSource& out);
+    // The pieces this frame is drawn in when copied pixel for pixel from tex, or null: whole.
+    const std::vector<PicturePiece>* pieces(int sprite, int frame, std::intptr_t tex) const;
     // Uploads what the workers decoded ahead for about this long (at least one band).
     void upload_ahead(double ms);
     // Releases the pictures drawn least lately until the pictures fit the budget, with room
@@ -89,6 +92,7 @@ private:
         std::size_t bytes = 0;
         int sx = 0, sy = 0, sw = 0, sh = 0;  // the frame's pixels in an atlas page (sw 0: the whole texture)
         bool page = false;         // an atlas page: held for the whole run
+        std::vector<PicturePiece> pieces;
     };
     // made: the texture already holding d's pixels (uploaded a band at a time), else made here.
     Tex& store(long long key, Decoded& d, SDL_Texture* made = nullptr);

@@ -760,13 +760,15 @@ void SdlPlatform::drop_scene() {
 
 void SdlPlatform::check_against_whole(int w, int h, bool dimmed) {
     // The frame is drawn whole over the same target: a window and a texture may round lines
-    // and filtering differently.
+    // and filtering differently. Its pictures are drawn whole too, so the pieces are proved as well.
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<Uint32> kept(n), whole(n);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), w * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    draw_.set_pieces(false);
     run_all(list_);
+    draw_.set_pieces(true);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), w * 4);
     // only the colour is seen; a window without an alpha channel reads back opaque
     for (std::size_t i = 0; i < n; ++i) {
