@@ -2,6 +2,7 @@
 // their atlas pages, the bound on cached sizes, and the same answers from every backend.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <tuple>
@@ -231,6 +232,63 @@ TEST(TextEngine, APageWhoseGlyphsWentIsToldApartFromOneThatGrew) {
     ASSERT_TRUE(e.set_font(0, font_bytes("Dosis-ExtraBold.otf"), 54, err)) << err;
     EXPECT_EQ(now().w, 0);
     EXPECT_EQ(page_change(again, now()), PageChange::Replaced);
+}
+
+// A texture that took a page only needs the rows that changed since: every other row must be
+// the very bytes it took, and a page that grew or was given to others is all new.
+TEST(TextEngine, OnlyTheRowsOfNewGlyphsChange) {
+    Engine t;
+    TextEngine& e = t.e;
+    std::vector<GlyphQuad> q;
+    e.layout(0, 40, "GREAT", q);
+    const int page = q.at(0).page;
+    const auto now = [&]() -> const GlyphPage& { return e.pages()[static_cast<std::size_t>(page)]; };
+    const GlyphPage taken = now();
+    EXPECT_EQ(changed_rows(now(), taken.version).y1, 0) << "nothing changed yet";
+    // a new texture takes the rows that hold glyphs; every other row is empty
+    const RowSpan first = changed_rows(taken, 0);
+    EXPECT_LT(first.y0, first.y1);
+    EXPECT_LT(first.y1, taken.h) << "a page taller than its one shelf";
+    for (int y = 0; y < taken.h; ++y) {
+        if (y >= first.y0 && y < first.y1) continue;
+        for (int x = 0; x < taken.w; ++x) ASSERT_EQ(taken.alpha[static_cast<std::size_t>(y) * taken.w + x], 0) << "row " << y;
+    }
+    GlyphPage before = taken;
+    // two glyphs on the shelf, a few more, then enough to need new shelves and a taller page
+    for (const char* text : {"JOB", "!?", "WXYZ0123456789qwertyuiopasdfghjklzxcvbnm"}) {
+        q.clear();
+        e.layout(0, 40, text, q);
+        const GlyphPage& p = now();
+        if (p.w != before.w || p.h != before.h) {
+            // grown: the texture is made again, and the rows it held are still the same
+            for (int y = 0; y < before.h; ++y)
+                EXPECT_EQ(0, std::memcmp(&p.alpha[static_cast<std::size_t>(y) * p.w], &before.alpha[static_cast<std::size_t>(y) * before.w],
+                                         static_cast<std::size_t>(p.w)))
+                    << text << ": row " << y;
+            const RowSpan all = changed_rows(p, 0);
+            for (int y = 0; y < p.h; ++y) {
+                if (y >= all.y0 && y < all.y1) continue;
+                for (int x = 0; x < p.w; ++x) ASSERT_EQ(p.alpha[static_cast<std::size_t>(y) * p.w + x], 0) << text << ": row " << y;
+            }
+            before = p;
+            continue;
+        }
+        const RowSpan r = changed_rows(p, before.version);
+        EXPECT_LT(r.y0, r.y1) << text;
+        EXPECT_LT(r.y1 - r.y0, p.h) << text << ": only the shelf of the new glyphs";
+        for (const GlyphQuad& g : q) {
+            if (g.page == page) {
+                EXPECT_TRUE(g.v0 >= r.y0 && g.v1 <= r.y1) << text << ": a new glyph's rows";
+            }
+        }
+        for (int y = 0; y < p.h; ++y) {
+            if (y >= r.y0 && y < r.y1) continue;
+            EXPECT_EQ(0, std::memcmp(&p.alpha[static_cast<std::size_t>(y) * p.w], &before.alpha[static_cast<std::size_t>(y) * p.w],
+                                         static_cast<std::size_t>(p.w)))
+                << text << ": row " << y << " changed outside the span";
+        }
+        before = p;
+    }
 }
 
 TEST(TextEngine, BytesThatAreNoFontAreRefused) {

@@ -110,6 +110,7 @@ struct TextEngine::Impl {
     std::vector<int> free_pages;
     std::unordered_map<long long, Atlas> atlases;
     std::list<long long> lru;  // most recent first
+    Made made;
 
     struct WrapKey {
         int font, width;
@@ -143,6 +144,7 @@ struct TextEngine::Impl {
         p.h = h;
         p.alpha.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
         ++p.version;
+        p.row_version.assign(static_cast<std::size_t>(h), 0);  // no glyph yet: nothing to take
         return id;
     }
 
@@ -151,6 +153,7 @@ struct TextEngine::Impl {
             GlyphPage& p = pages[static_cast<std::size_t>(id)];
             p.w = p.h = 0;
             p.alpha = {};
+            p.row_version = {};
             ++p.version;
             ++p.generation;
             free_pages.push_back(id);
@@ -171,6 +174,7 @@ struct TextEngine::Impl {
             lru.pop_back();
         }
         Font& fo = *fonts[static_cast<std::size_t>(f)];
+        ++made.sizes;
         Atlas a;
         a.font = f;
         a.px = px;
@@ -205,6 +209,7 @@ struct TextEngine::Impl {
                     p.alpha.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(nh), 0);
                     p.h = nh;
                     ++p.version;
+                    p.row_version.resize(static_cast<std::size_t>(nh), 0);
                     continue;
                 }
             }
@@ -230,6 +235,9 @@ struct TextEngine::Impl {
             stbtt_MakeGlyphBitmap(&fo.info, p.alpha.data() + static_cast<std::size_t>(pl.v) * static_cast<std::size_t>(p.w) + pl.u,
                                   w, h, p.w, a.scale, a.scale, index);
             ++p.version;
+            ++made.glyphs;
+            for (int y = std::max(0, pl.v - kPad); y < std::min(p.h, pl.v + h + kPad); ++y)
+                p.row_version[static_cast<std::size_t>(y)] = p.version;
             pl.w = w;
             pl.h = h;
             pl.xoff = x0;
@@ -405,6 +413,19 @@ double TextEngine::layout(int font, int px, std::string_view line, std::vector<G
 }
 
 const std::vector<GlyphPage>& TextEngine::pages() const { return impl_->pages; }
+
+const TextEngine::Made& TextEngine::made() const { return impl_->made; }
+
+RowSpan changed_rows(const GlyphPage& page, std::uint32_t since) {
+    RowSpan r{page.h, 0};
+    for (int y = 0; y < static_cast<int>(page.row_version.size()); ++y)
+        if (page.row_version[static_cast<std::size_t>(y)] > since) {
+            r.y0 = std::min(r.y0, y);
+            r.y1 = y + 1;
+        }
+    if (r.y1 <= r.y0) r = {};
+    return r;
+}
 
 PageChange page_change(const GlyphPageMark& then, const GlyphPage& now) {
     if (now.version == then.version && now.generation == then.generation) return PageChange::None;

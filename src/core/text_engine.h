@@ -25,6 +25,7 @@ struct GlyphPage {
     std::vector<std::uint8_t> alpha;  // w * h coverage values, row by row
     std::uint32_t version = 0;        // changes with every glyph added, growth or release
     std::uint32_t generation = 0;     // changes when its glyphs go: released, or given to others
+    std::vector<std::uint32_t> row_version;  // per row: the version that last changed it (0: no glyph)
 };
 
 // A page as a texture took it, to tell later what became of the glyphs the texture holds.
@@ -40,6 +41,14 @@ enum class PageChange {
     Replaced,  // its glyphs went or moved: released, given to other glyphs, or of another width
 };
 PageChange page_change(const GlyphPageMark& then, const GlyphPage& now);
+
+// The rows [y0, y1) of a page that changed after version `since` (y0 == y1: none): a texture
+// that took the page then and changed in place only needs these rows again, and a new texture
+// only the rows since 0 (texels outside every glyph and its border are never sampled).
+struct RowSpan {
+    int y0 = 0, y1 = 0;
+};
+RowSpan changed_rows(const GlyphPage& page, std::uint32_t since);
 
 struct GlyphQuad {
     int page = 0;
@@ -74,6 +83,11 @@ public:
     // Glyph quads of one line drawn px pixels tall (its em); returns the line's advance in pixels.
     double layout(int font, int px, std::string_view line, std::vector<GlyphQuad>& out);
     const std::vector<GlyphPage>& pages() const;
+    // Work done so far: sizes set up, glyphs rasterised (to find what a slow frame paid for).
+    struct Made {
+        long long sizes = 0, glyphs = 0;
+    };
+    const Made& made() const;
     // Sizes kept rasterised at once; the least recently used size is released beyond it.
     static constexpr int kMaxSizes = 48;
 

@@ -163,7 +163,7 @@ int run_frame_stats(const RunOptions& o) {
         Bot bot;
         bool draw = true;
         clock::time_point t0, tp, t1;  // the frame begins, its present begins, it is shown
-        long long whole0 = 0, part0 = 0, dimmed0 = 0, differ0 = 0, px0 = 0, up0 = 0, late0 = 0;
+        long long whole0 = 0, part0 = 0, dimmed0 = 0, differ0 = 0, px0 = 0, up0 = 0, late0 = 0, scene0 = 0, glyphs0 = 0, glyph_up0 = 0;
         std::size_t late_named0 = 0;
         int fade = 0, overlay_count = 0;
         Probe(SdlPlatform& p, const BotOptions& b) : plat(p), bot(b) {}
@@ -178,6 +178,9 @@ int run_frame_stats(const RunOptions& o) {
             dimmed0 = plat.frames_redrawn_dimmed();
             differ0 = plat.redraw_mismatches() + plat.dimmed_mismatches();
             px0 = plat.pixels_redrawn_part();
+            scene0 = plat.pixels_redrawn_scene();
+            glyphs0 = plat.text_made().glyphs;
+            glyph_up0 = plat.glyph_bytes_uploaded();
             up0 = plat.bytes_uploaded();
             late0 = plat.pictures_loaded_late();
             late_named0 = plat.pictures_loaded_late_names().size();
@@ -201,7 +204,7 @@ int run_frame_stats(const RunOptions& o) {
     std::ofstream trace;
     if (const char* t = std::getenv("ECO_FRAME_LOG")) {
         trace.open(t, std::ios::binary | std::ios::trunc);
-        trace << "frame\tplace\tms\tdrawn\tpart_px\tuploaded_kb\tlate\tfade\toverlay_count\ttextures_mb\tdiffers\tpresent_ms\tlate_names\n";
+        trace << "frame\tplace\tms\tdrawn\tpart_px\tuploaded_kb\tlate\tfade\toverlay_count\ttextures_mb\tdiffers\tpresent_ms\tscene_px\tglyphs_made\tglyph_kb\tlate_names\n";
     }
     constexpr long long kCap = 2LL * 60 * 60 * FPS;
     const long long frames = o.frames >= 0 ? o.frames : kCap;
@@ -252,11 +255,13 @@ int run_frame_stats(const RunOptions& o) {
             const auto& late = plat.pictures_loaded_late_names();
             for (std::size_t i = probe.late_named0; i < late.size(); ++i) names += (names.empty() ? "" : " ") + late[i];
             char row[352];
-            std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\t%lld\t%.2f\t", f, place.c_str(),
+            std::snprintf(row, sizeof row, "%lld\t%s\t%.2f\t%s\t%lld\t%lld\t%lld\t%d\t%d\t%.0f\t%lld\t%.2f\t%lld\t%lld\t%lld\t", f, place.c_str(),
                           ms(probe.t0, probe.t1), kind, plat.pixels_redrawn_part() - probe.px0,
                           (plat.bytes_uploaded() - probe.up0) / 1024, plat.pictures_loaded_late() - probe.late0, probe.fade,
                           probe.overlay_count, static_cast<double>(plat.texture_bytes()) / (1024.0 * 1024.0),
-                          plat.redraw_mismatches() + plat.dimmed_mismatches() - probe.differ0, ms(probe.tp, probe.t1));
+                          plat.redraw_mismatches() + plat.dimmed_mismatches() - probe.differ0, ms(probe.tp, probe.t1),
+                          plat.pixels_redrawn_scene() - probe.scene0, plat.text_made().glyphs - probe.glyphs0,
+                          (plat.glyph_bytes_uploaded() - probe.glyph_up0) / 1024);
             trace << row << names << '\n';
         }
         // The floor, sampled all through the run so both see the same machine load.

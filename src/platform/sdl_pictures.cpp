@@ -612,12 +612,17 @@ SDL_Texture* SdlPictures::glyph_page(const std::vector<GlyphPage>& pages, int pa
     if (glyph_tex_.size() < pages.size()) glyph_tex_.resize(pages.size());
     GlyphTex& g = glyph_tex_[static_cast<std::size_t>(page)];
     if (g.tex && g.version == src.version) return g.tex;
+    // Glyphs only ever go into rows of their own: a texture of the same page and size takes the
+    // rows that changed since, a new one the rows that hold glyphs, not the whole page.
+    const bool same = g.tex && g.w == src.w && g.h == src.h && g.generation == src.generation;
+    const RowSpan rows = changed_rows(src, same ? g.version : 0);
     if (g.tex && (g.w != src.w || g.h != src.h)) {
         SDL_DestroyTexture(g.tex);
         g.tex = nullptr;
         text_bytes_ -= static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h) * 4;
     }
     g.version = src.version;
+    g.generation = src.generation;
     g.w = src.w;
     g.h = src.h;
     if (src.w <= 0 || src.h <= 0) return nullptr;
@@ -627,10 +632,15 @@ SDL_Texture* SdlPictures::glyph_page(const std::vector<GlyphPage>& pages, int pa
         text_bytes_ += static_cast<std::size_t>(src.w) * static_cast<std::size_t>(src.h) * 4;
         SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
     }
+    if (rows.y1 <= rows.y0) return g.tex;
     // white, with the glyphs' coverage as alpha: the vertex colour tints it
-    std::vector<Uint32> px(src.alpha.size());
-    for (std::size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<Uint32>(src.alpha[i]) << 24) | 0xFFFFFFu;
-    SDL_UpdateTexture(g.tex, nullptr, px.data(), src.w * 4);
+    const std::size_t from = static_cast<std::size_t>(rows.y0) * static_cast<std::size_t>(src.w);
+    const std::size_t n = static_cast<std::size_t>(rows.y1 - rows.y0) * static_cast<std::size_t>(src.w);
+    glyph_px_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) glyph_px_[i] = (static_cast<Uint32>(src.alpha[from + i]) << 24) | 0xFFFFFFu;
+    const SDL_Rect r{0, rows.y0, src.w, rows.y1 - rows.y0};
+    SDL_UpdateTexture(g.tex, &r, glyph_px_.data(), src.w * 4);
+    glyph_uploaded_ += static_cast<long long>(n) * 4;
     return g.tex;
 }
 

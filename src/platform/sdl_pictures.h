@@ -73,6 +73,8 @@ public:
     int glyph_textures() const;
     // pictures and glyph pages, 4 bytes a pixel
     std::size_t bytes() const { return picture_bytes_ + text_bytes_; }
+    // Bytes of glyph pages put up so far.
+    long long glyph_bytes_uploaded() const { return glyph_uploaded_; }
     std::size_t picture_bytes() const { return picture_bytes_; }
     long long loaded_late() const { return loaded_late_; }
     long long released() const { return released_; }
@@ -116,6 +118,7 @@ private:
     bool closed_ = false;
     std::unordered_map<long long, Tex> textures_;
     std::size_t picture_bytes_ = 0, text_bytes_ = 0;
+    long long glyph_uploaded_ = 0;
     long long frame_ = 0;
     long long loaded_late_ = 0, released_ = 0, uploaded_ = 0;
     std::vector<std::string> late_names_;
@@ -128,9 +131,10 @@ private:
     struct GlyphTex {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
-        std::uint32_t version = 0;
+        std::uint32_t version = 0, generation = 0;
     };
     std::vector<GlyphTex> glyph_tex_;
+    std::vector<std::uint32_t> glyph_px_;  // the rows of a page going up, as the texture takes them
 };
 
 }  // namespace eco

@@ -120,6 +120,10 @@ public:
     // frames of a fade or dimming drawn from the scene kept aside
     long long frames_redrawn_dimmed() const { return frames_dimmed_; }
     long long pixels_redrawn_part() const { return pixels_part_; }
+    // Pixels of the scene drawn again under a darkened frame (filling the copy: all of them).
+    long long pixels_redrawn_scene() const { return pixels_scene_; }
+    long long glyph_bytes_uploaded() const { return pictures_.glyph_bytes_uploaded(); }
+    const TextEngine::Made& text_made() const { return text_.made(); }
     // Every frame not drawn whole is also drawn whole aside and the two compared, pixel by
     // pixel (slow: for tests and checks of a whole run).
     void set_check_redraw(bool on) { check_ = on; }
@@ -210,7 +214,7 @@ private:
     static constexpr int kWholeFramesAfterShow = 10;
     int whole_left_ = kWholeFramesAfterShow;  // frames still to be drawn whole and shown
     double org_x_ = 0, org_y_ = 0;  // where the canvas starts in what is drawn to
-    long long frames_whole_ = 0, frames_part_ = 0, frames_same_ = 0, pixels_part_ = 0;
+    long long frames_whole_ = 0, frames_part_ = 0, frames_same_ = 0, pixels_part_ = 0, pixels_scene_ = 0;
     bool check_ = false;
     long long checks_ = 0, mismatches_ = 0;
     void check_against_whole(int w, int h, bool dimmed = false);

@@ -796,7 +796,7 @@ mergeInto(LibraryManager.library, {
 
   // A page of glyphs: two bytes a texel, both the glyph's coverage (white, premultiplied).
   eco_tex_alpha__deps: ['$ECO'],
-  eco_tex_alpha: function (id, w, h, data) {
+  eco_tex_alpha: function (id, w, h, anew, y, rows, data) {
     var gl = ECO.gl;
     var t = ECO.textures[id];
     if (!t) {
@@ -806,11 +806,15 @@ mergeInto(LibraryManager.library, {
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      anew = 1;
     }
     gl.bindTexture(gl.TEXTURE_2D, t);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.LUMINANCE_ALPHA, w, h, 0, gl.LUMINANCE_ALPHA, gl.UNSIGNED_BYTE,
-                  HEAPU8.subarray(data, data + w * h * 2));
+    // made anew it is empty (WebGL clears it); only the rows that changed go up
+    if (anew) gl.texImage2D(gl.TEXTURE_2D, 0, gl.LUMINANCE_ALPHA, w, h, 0, gl.LUMINANCE_ALPHA, gl.UNSIGNED_BYTE, null);
+    if (rows > 0)
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, w, rows, gl.LUMINANCE_ALPHA, gl.UNSIGNED_BYTE,
+                       HEAPU8.subarray(data, data + w * rows * 2));
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
   },
 

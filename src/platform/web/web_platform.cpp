@@ -44,7 +44,8 @@ void eco_check(const void* verts, int nverts, const void* batches, int nbatches,
                int kind);
 void eco_tex_load(int id, const char* url, std::uint8_t* state, std::int32_t* pixels);
 void eco_tex_free(int id);
-void eco_tex_alpha(int id, int w, int h, const std::uint8_t* luminance_alpha);
+// Rows [y, y + rows) of a w x h glyph page; anew: the texture is (re)made at that size first, empty.
+void eco_tex_alpha(int id, int w, int h, int anew, int y, int rows, const std::uint8_t* luminance_alpha);
 void eco_sound_init(int id, const char* url);
 void eco_sound_play(int id, int loop, double gain);
 void eco_sound_stop(int id);
@@ -749,10 +750,15 @@ int WebPlatform::glyph_tex(int page) {
             // text of this frame laid out on it before takes texels of the page as it was
             if (g.build == builds_ && (change == PageChange::Replaced || g.mark.h != pg.h)) pages_moved_ = true;
         }
-        // white with the coverage as alpha, premultiplied: both channels carry the coverage
-        glyph_upload_.resize(pg.alpha.size() * 2);
-        for (std::size_t i = 0; i < pg.alpha.size(); ++i) glyph_upload_[2 * i] = glyph_upload_[2 * i + 1] = pg.alpha[i];
-        eco_tex_alpha(id, pg.w, pg.h, glyph_upload_.data());
+        // Only the rows that changed since it went up (all that hold glyphs for a texture made
+        // anew); white with the coverage as alpha, premultiplied: both channels carry the coverage.
+        const bool same = g.uploaded && g.mark.w == pg.w && g.mark.h == pg.h && g.mark.generation == pg.generation;
+        const RowSpan rows = changed_rows(pg, same ? g.mark.version : 0);
+        const std::size_t from = static_cast<std::size_t>(rows.y0) * static_cast<std::size_t>(pg.w);
+        const std::size_t n = static_cast<std::size_t>(rows.y1 - rows.y0) * static_cast<std::size_t>(pg.w);
+        glyph_upload_.resize(n * 2);
+        for (std::size_t i = 0; i < n; ++i) glyph_upload_[2 * i] = glyph_upload_[2 * i + 1] = pg.alpha[from + i];
+        eco_tex_alpha(id, pg.w, pg.h, same ? 0 : 1, rows.y0, rows.y1 - rows.y0, glyph_upload_.data());
         g.mark = mark_of(pg);
         g.uploaded = true;
     }
