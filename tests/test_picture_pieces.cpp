@@ -164,6 +164,21 @@ TEST(PicturePieces, APartOfThePictureTakesThePiecesCutToIt) {
     }
 }
 
+TEST(PicturePieces, PiecesAreDrawnOnlyWhereEachPixelSamplesTheSameTexel) {
+    // A pixel's centre half a pixel into the copy falls on a texel's edge, where the whole copy
+    // and a piece may round to different texels.
+    struct Case {
+        float at;
+        bool alike;
+    };
+    const Case cases[] = {
+        {0, true},           {1168.3984375f, true},  {-36.75f, true},    {0.4375f, true},
+        {0.5625f, true},     {0.5f, false},          {960.5f, false},    {-0.5f, false},
+        {0.49609375f, false}, {0.55859375f, false},  {10.3f, false},  // off the grid of 1/256
+    };
+    for (const Case& k : cases) EXPECT_EQ(pieces_sample_alike(k.at), k.alike) << k.at;
+}
+
 TEST(PicturePieces, ABigPictureKeepsItsPiecesHoweverItWentUp) {
     test::TempDir save;
     SdlPlatform host{SdlPlatform::Mode::Offscreen, save.str(), false};

@@ -1,6 +1,7 @@
 #include "platform/picture_pieces.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eco {
 
@@ -90,6 +91,11 @@ std::vector<PicturePiece> picture_pieces(const std::uint32_t* pixels, int w, int
         }
     }
     return {};
+}
+
+bool pieces_sample_alike(float v) {
+    const float f = v - std::floor(v);
+    return f * 256 == std::floor(f * 256) && std::fabs(f - 0.5f) >= 1.0f / 16;
 }
 
 void piece_copies(const std::vector<PicturePiece>& pieces, int sx, int sy, int sw, int sh, int dx, int dy,

@@ -20,7 +20,13 @@ struct PicturePiece {
 // pieces): then the picture is drawn whole. pixels: ARGB words, alpha in the top byte.
 std::vector<PicturePiece> picture_pieces(const std::uint32_t* pixels, int w, int h, int pitch_words);
 
-// One copy of a picture drawn at 1:1 on whole pixels: a rectangle of the texture and where its
+// Whether a copy at 1:1 placed at v (a target pixel, on the list's grid of 1/256) samples its
+// texels away from their edges, by a sixteenth of a texel at least (the rasteriser errs by some
+// thousandths of that): then each pixel's centre takes the same texel from the whole picture and
+// from a piece, and the pieces may be drawn.
+bool pieces_sample_alike(float v);
+
+// One copy of a picture drawn at 1:1: a rectangle of the texture and where its
 // top-left goes.
 struct PieceCopy {
     int sx = 0, sy = 0, w = 0, h = 0;

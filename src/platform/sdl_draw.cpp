@@ -89,24 +89,25 @@ void SdlDraw::run(const DrawCmd& c, const TargetFit& fit, TextEngine& text) {
     }
 }
 
-// A picture copied pixel for pixel onto whole pixels samples the same texel at each pixel drawn
-// whole or in pieces, so its clear pieces are left out and its opaque ones need no blending.
-// Off whole pixels, texel edges could fall differently: drawn whole.
+// A picture copied pixel for pixel samples the same texel at each pixel whether drawn whole or in
+// pieces, so its clear pieces are left out and its opaque ones need no blending. Where a pixel's
+// centre could fall on a texel's edge it is drawn whole.
 bool SdlDraw::draw_pieces(const PictureDraw& p, SDL_Texture* t, std::uint8_t alpha) {
     if (!in_pieces_ || !pieces_on_ || !p.exact || p.angle != 0 || p.flip_x || p.flip_y) return false;
-    if (p.dx != std::floor(p.dx) || p.dy != std::floor(p.dy)) return false;
+    if (!pieces_sample_alike(p.dx) || !pieces_sample_alike(p.dy)) return false;
     const std::vector<PicturePiece>* pieces = pictures_.pieces(p.sprite, p.frame, p.src.tex);
     if (!pieces) return false;
     SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
     if (src.w <= 0 && SDL_QueryTexture(t, nullptr, nullptr, &src.w, &src.h) != 0) return false;
     if (p.dw != static_cast<float>(src.w) || p.dh != static_cast<float>(src.h)) return false;
-    piece_copies(*pieces, src.x, src.y, src.w, src.h, static_cast<int>(p.dx), static_cast<int>(p.dy), copies_);
+    const float x0 = std::floor(p.dx), y0 = std::floor(p.dy);
+    piece_copies(*pieces, src.x, src.y, src.w, src.h, static_cast<int>(x0), static_cast<int>(y0), copies_);
     for (const PieceCopy& c : copies_) {
         // the renderer takes a copy's blending with it when queued
         SDL_SetTextureBlendMode(t, c.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect s{c.sx, c.sy, c.w, c.h};
-        const SDL_FRect d{static_cast<float>(c.dx), static_cast<float>(c.dy), static_cast<float>(c.w),
-                          static_cast<float>(c.h)};
+        const SDL_FRect d{static_cast<float>(c.dx) + (p.dx - x0), static_cast<float>(c.dy) + (p.dy - y0),
+                          static_cast<float>(c.w), static_cast<float>(c.h)};
         SDL_RenderCopyF(renderer_, t, &s, &d);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
