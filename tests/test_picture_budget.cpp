@@ -1,6 +1,8 @@
 // The rule every backend follows to keep decoded pictures within their memory.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/picture_budget.h"
 
 using namespace eco;
@@ -61,4 +63,30 @@ TEST(PictureBudget, WhatMayGoAndWhatGoesFirst) {
     const PictureUse first = use(0, -2, now + 100, 3), second = use(0, -2, now + 100, 4);
     EXPECT_TRUE(goes_before(second, first, true));
     EXPECT_FALSE(goes_before(first, second, true));
+}
+
+// The time and bytes a frame gives uploads follow the frame before it: most after one that drew
+// nothing, little after a busy one (drawn whole, from the copy, or under a fade or veil that moved).
+TEST(PictureBudget, UploadsFollowTheFrameBefore) {
+    const UploadPolicy p = desktop_upload_policy();
+    struct Case {
+        LastFrame last;
+        double ms;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {{false, 0, false}, p.calm_ms, 0},
+        {{false, 0.5, false}, p.calm_ms * 0.5, 0},
+        {{false, 0.9, false}, p.busy_ms, 0},  // never less time than after a busy frame
+        {{true, 0, false}, p.busy_ms, p.busy_bytes},
+        {{false, 0.1, true}, p.busy_ms, p.busy_bytes},  // a veil moving over a scene drawn in part
+    };
+    for (const Case& c : cases) {
+        const std::string at = std::to_string(c.last.whole) + " " + std::to_string(c.last.screens) + " " + std::to_string(c.last.fading);
+        EXPECT_DOUBLE_EQ(upload_time(p, c.last), c.ms) << at;
+        EXPECT_EQ(upload_bytes(p, c.last), c.bytes) << at;
+    }
+    // a full-screen picture goes up over a few busy frames, in whole bands
+    EXPECT_GE(p.busy_bytes, p.band);
+    EXPECT_LT(p.busy_bytes, std::size_t{1920} * 1080 * 4);
 }

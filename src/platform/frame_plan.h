@@ -79,6 +79,8 @@ public:
     void drawing_whole() { after_turn_ = false; }
     // Since a fade's turn, until its darkness stands still (the new screen is in place).
     bool after_turn() const { return after_turn_; }
+    // The last frame's fade or veil changed its darkness.
+    bool dim_moving() const { return dim_moved_last_; }
     void set_turn() { after_turn_ = true; }
     // Whether the copy still holds something the planner counts on; the backend may free it when not.
     bool keeps_copy() const { return filled_ > 0; }

@@ -18,9 +18,15 @@ bool goes_before(const PictureUse& a, const PictureUse& b, bool past_ceiling) {
     return a.asked > b.asked;
 }
 
+namespace {
+bool busy(const LastFrame& last) { return last.whole || last.fading; }
+}  // namespace
+
 double upload_time(const UploadPolicy& p, const LastFrame& last) {
-    if (last.whole) return p.busy_ms;
+    if (busy(last)) return p.busy_ms;
     return std::max(p.busy_ms, p.calm_ms * (1 - last.screens));
 }
+
+std::size_t upload_bytes(const UploadPolicy& p, const LastFrame& last) { return busy(last) ? p.busy_bytes : 0; }
 
 }  // namespace eco

@@ -41,18 +41,24 @@ struct UploadPolicy {
     double dark_ms = 0;   // more, in the all-black frame at the turn of a fade
     double start_ms = 0;  // what taking a full-screen picture's texture costs by itself
     std::size_t band = 0; // bytes of rows uploaded at a time; smaller pictures go in one piece
+    // At most this many bytes after a busy frame (0: no bound): what a frame puts up slows its
+    // drawing beyond the time the upload itself takes, so a picture goes up over a few frames.
+    std::size_t busy_bytes = 0;
 };
 // How the last frame went, as the policy reads it.
 struct LastFrame {
     bool whole = false;  // drawn whole or from the scene kept aside
     double screens = 0;  // else the screens' worth of pixels drawn in part
+    bool fading = false; // its fade or veil changed its darkness (busy, whatever it drew)
 };
 // The desktop on two llvmpipe threads, where a full-screen picture takes some 15 ms to upload.
-constexpr UploadPolicy desktop_upload_policy() { return {12, 2.5, 14, 4, 512u * 1024}; }
+constexpr UploadPolicy desktop_upload_policy() { return {12, 2.5, 14, 4, 512u * 1024, 2u * 1024 * 1024}; }
 // The browser has no figures of its own: it uploads each picture as it arrives (eco_web.js), since
 // spreading them by this policy measured no better there (docs/picture-budget.md).
 // The time this frame may give uploads.
 double upload_time(const UploadPolicy& p, const LastFrame& last);
+// The bytes it may put up (0: as many as its time allows).
+std::size_t upload_bytes(const UploadPolicy& p, const LastFrame& last);
 
 // A picture asked for ahead is held this long, drawn or not.
 inline constexpr long long kPictureHoldFrames = 10 * FPS;

@@ -380,10 +380,12 @@ void SdlPictures::release_until(std::size_t limit, bool held_too) {
     }
 }
 
-void SdlPictures::upload_ahead(double ms) {
+void SdlPictures::upload_ahead(double ms, std::size_t max_bytes) {
     if (upload_cap_ms_ >= 0) ms = std::min(ms, upload_cap_ms_);
     using clk = std::chrono::steady_clock;
     const auto t0 = clk::now();
+    const long long bytes0 = uploaded_;
+    const auto room = [&] { return max_bytes == 0 || uploaded_ - bytes0 < static_cast<long long>(max_bytes); };
     bool stored = false;
     const auto spent = [&] { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); };
     do {
@@ -435,7 +437,7 @@ void SdlPictures::upload_ahead(double ms) {
             finish_upload();
             stored = true;
         }
-    } while (spent() < ms);
+    } while (spent() < ms && room());
     if (stored) make_room();
 }
 

@@ -55,7 +55,7 @@ public:
     // The pieces this frame is drawn in when copied pixel for pixel from tex, or null: whole.
     const std::vector<PicturePiece>* pieces(int sprite, int frame, std::intptr_t tex) const;
     // Uploads what the workers decoded ahead for about this long (at least one band).
-    void upload_ahead(double ms);
+    void upload_ahead(double ms, std::size_t max_bytes = 0);
     // Releases the pictures drawn least lately until the pictures fit the budget, with room
     // for this many bytes more.
     void make_room(std::size_t coming = 0);

@@ -395,6 +395,7 @@ void SdlPlatform::begin_draw_frame() {
     LastFrame last;
     last.whole = frames_whole_ > seen_whole_ || frames_dimmed_ > seen_dimmed_;
     if (frames_part_ > seen_part_) last.screens = static_cast<double>(pixels_part_ - seen_part_px_) / (CANVAS_W * CANVAS_H);
+    last.fading = planner_.dim_moving();
     const double ms = upload_time(SdlPictures::kUploads, last);
     // Past the turn of a fade the new screen's pictures are in place (it was drawn, hidden, under
     // the black): what still comes is for later, and these frames cost most already.
@@ -404,7 +405,7 @@ void SdlPlatform::begin_draw_frame() {
     seen_part_ = frames_part_;
     seen_part_px_ = pixels_part_;
     black_turn_ = false;
-    if (!fading_in) pictures_.upload_ahead(ms);
+    if (!fading_in) pictures_.upload_ahead(ms, upload_bytes(SdlPictures::kUploads, last));
     start_list();  // a frame drawn but never shown
 }
 
