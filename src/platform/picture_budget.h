@@ -51,7 +51,7 @@ struct LastFrame {
     double screens = 0;  // else the screens' worth of pixels drawn in part
     bool fading = false; // its fade or veil changed its darkness (busy, whatever it drew)
 };
-// The desktop on two llvmpipe threads, where a full-screen picture takes some 15 ms to upload.
+// The desktop window on llvmpipe (two drawing threads a core).
 constexpr UploadPolicy desktop_upload_policy() { return {12, 2.5, 14, 4, 512u * 1024, 2u * 1024 * 1024}; }
 // The browser has no figures of its own: it uploads each picture as it arrives (eco_web.js), since
 // spreading them by this policy measured no better there (docs/picture-budget.md).
