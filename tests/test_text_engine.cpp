@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <tuple>
 
 #include "core/text_engine.h"
@@ -235,7 +236,7 @@ TEST(TextEngine, APageWhoseGlyphsWentIsToldApartFromOneThatGrew) {
 }
 
 // A texture that took a page only needs the rows that changed since: every other row must be
-// the very bytes it took, and a page that grew or was given to others is all new.
+// the very bytes it took, and a new texture (a page that grew) the rows that hold glyphs.
 TEST(TextEngine, OnlyTheRowsOfNewGlyphsChange) {
     Engine t;
     TextEngine& e = t.e;
@@ -243,16 +244,21 @@ TEST(TextEngine, OnlyTheRowsOfNewGlyphsChange) {
     e.layout(0, 40, "GREAT", q);
     const int page = q.at(0).page;
     const auto now = [&]() -> const GlyphPage& { return e.pages()[static_cast<std::size_t>(page)]; };
+    const auto row = [](const GlyphPage& p, int y) { return &p.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.w)]; };
+    // every row outside the span a new texture takes is empty
+    const auto empty_outside = [&](const GlyphPage& p, const std::string& what) {
+        const RowSpan all = changed_rows(p, 0);
+        for (int y = 0; y < p.h; ++y) {
+            if (y >= all.y0 && y < all.y1) continue;
+            for (int x = 0; x < p.w; ++x) ASSERT_EQ(row(p, y)[x], 0) << what << ": row " << y;
+        }
+    };
     const GlyphPage taken = now();
     EXPECT_EQ(changed_rows(now(), taken.version).y1, 0) << "nothing changed yet";
-    // a new texture takes the rows that hold glyphs; every other row is empty
     const RowSpan first = changed_rows(taken, 0);
     EXPECT_LT(first.y0, first.y1);
     EXPECT_LT(first.y1, taken.h) << "a page taller than its one shelf";
-    for (int y = 0; y < taken.h; ++y) {
-        if (y >= first.y0 && y < first.y1) continue;
-        for (int x = 0; x < taken.w; ++x) ASSERT_EQ(taken.alpha[static_cast<std::size_t>(y) * taken.w + x], 0) << "row " << y;
-    }
+    empty_outside(taken, "GREAT");
     GlyphPage before = taken;
     // two glyphs on the shelf, a few more, then enough to need new shelves and a taller page
     for (const char* text : {"JOB", "!?", "WXYZ0123456789qwertyuiopasdfghjklzxcvbnm"}) {
@@ -262,14 +268,8 @@ TEST(TextEngine, OnlyTheRowsOfNewGlyphsChange) {
         if (p.w != before.w || p.h != before.h) {
             // grown: the texture is made again, and the rows it held are still the same
             for (int y = 0; y < before.h; ++y)
-                EXPECT_EQ(0, std::memcmp(&p.alpha[static_cast<std::size_t>(y) * p.w], &before.alpha[static_cast<std::size_t>(y) * before.w],
-                                         static_cast<std::size_t>(p.w)))
-                    << text << ": row " << y;
-            const RowSpan all = changed_rows(p, 0);
-            for (int y = 0; y < p.h; ++y) {
-                if (y >= all.y0 && y < all.y1) continue;
-                for (int x = 0; x < p.w; ++x) ASSERT_EQ(p.alpha[static_cast<std::size_t>(y) * p.w + x], 0) << text << ": row " << y;
-            }
+                EXPECT_EQ(0, std::memcmp(row(p, y), row(before, y), static_cast<std::size_t>(p.w))) << text << ": row " << y;
+            empty_outside(p, text);
             before = p;
             continue;
         }
@@ -283,8 +283,7 @@ TEST(TextEngine, OnlyTheRowsOfNewGlyphsChange) {
         }
         for (int y = 0; y < p.h; ++y) {
             if (y >= r.y0 && y < r.y1) continue;
-            EXPECT_EQ(0, std::memcmp(&p.alpha[static_cast<std::size_t>(y) * p.w], &before.alpha[static_cast<std::size_t>(y) * p.w],
-                                         static_cast<std::size_t>(p.w)))
+            EXPECT_EQ(0, std::memcmp(row(p, y), row(before, y), static_cast<std::size_t>(p.w)))
                 << text << ": row " << y << " changed outside the span";
         }
         before = p;

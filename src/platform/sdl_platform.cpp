@@ -700,7 +700,10 @@ void SdlPlatform::boxes_from_copy(const std::vector<Box>& boxes, std::size_t fro
 }
 
 void SdlPlatform::draw_dimmed(const FramePlan& plan) {
-    for (const Box& b : plan.fill ? std::vector<Box>{Box{0, 0, win_w_, win_h_}} : plan.scene_boxes) pixels_scene_ += b.area();
+    if (plan.fill)
+        pixels_scene_ += Box{0, 0, win_w_, win_h_}.area();
+    else
+        for (const Box& b : plan.scene_boxes) pixels_scene_ += b.area();
     if (plan.fill) {
         // The scene is drawn whole anyway: the copy takes it, and the black layer goes over it as
         // in the frame drawn whole, a plain fill where darkening the copy in would blend a picture.
